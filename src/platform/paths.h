@@ -1,0 +1,35 @@
+// Where Ostrel finds and keeps its files on Linux. Every directory returned
+// ends in '/'. Nothing here lower-cases a path: Linux names are case-sensitive.
+#pragma once
+
+#include <string>
+
+namespace ostrel {
+
+struct ProgramPaths {
+  std::string programFile;  // real path of the running executable
+  std::string programDir;   // its directory
+  std::string currentDir;   // the working directory
+  std::string configDir;    // $XDG_CONFIG_HOME/ostrel/ or ~/.config/ostrel/
+  std::string systemDir;    // /etc/ostrel/
+  std::string stateDir;     // $XDG_STATE_HOME/ostrel/ or ~/.local/state/ostrel/
+  std::string tempDir;      // $TMPDIR or /tmp/
+
+  // Reads the running process's environment.
+  static ProgramPaths FromProcess();
+
+  // Where a new store and the default script file are created: the program
+  // directory when it is writable, else the per-user config directory.
+  std::string HomeDir() const;
+};
+
+// Ensures a trailing '/'.
+std::string WithSlash(const std::string& dir);
+// Directory part of a path including its final '/', or "" when it has none.
+std::string DirectoryOf(const std::string& path);
+// File name part after the last '/'.
+std::string FileNameOf(const std::string& path);
+// The path with its extension (from the last '.' of the file name) replaced by ext.
+std::string ChangeExtension(const std::string& path, const std::string& ext);
+
+}  // namespace ostrel

@@ -1,0 +1,68 @@
+// The INI layer: the store as an in-memory document of the INI file.
+//
+// Reading follows the private-profile rules: section names and keys compare
+// without regard to case (ASCII letters), the first writer's spelling is kept,
+// blanks around keys and values are stripped, a value wrapped in a pair of
+// single or double quotes comes back without them, and the byte 0xFD reads as
+// "=". Writing turns "=" into 0xFD, appends a new section at the end of the
+// file and a new key at the end of its section. Nothing is cut: every section,
+// key and value is seen whole.
+//
+// Changes stay in memory until Flush(), which replaces the file atomically and
+// at most once however many changes it carries. Lines the layer does not
+// understand (comments, lines without "=", text before the first section) are
+// kept and written back byte for byte, and so are the line ends.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_writer.h"
+
+namespace ostrel {
+
+class TIniFile {
+ public:
+  // Loads fileName when it exists (a missing file is an empty store). The
+  // writer defaults to the atomic file writer.
+  explicit TIniFile(std::string fileName, FileWriter* writer = nullptr);
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::string& FileName() const;
+
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const;
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+  void WriteInteger(const std::string& section, const std::string& key, int value);
+  bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+  void WriteBool(const std::string& section, const std::string& key, bool value);
+  // Keys of a section in file order (empty when it does not exist).
+  std::vector<std::string> ReadSection(const std::string& section) const;
+  // All section names in file order.
+  std::vector<std::string> ReadSections() const;
+  bool SectionExists(const std::string& section) const;
+  bool KeyExists(const std::string& section, const std::string& key) const;
+  void EraseSection(const std::string& section);
+  // Removes one key, keeping the order of the others and the section's place.
+  void EraseKey(const std::string& section, const std::string& key);
+
+  // Writes pending changes to disk (no-op when there are none). Throws
+  // StoreWriteError ("Unable to write to {file}") when the write fails; the
+  // file on disk is then the previous one, and the changes stay pending.
+  void Flush();
+  bool Dirty() const;
+  // Number of times the file was written: one flush, one write.
+  int WriteCount() const;
+  // The file text as Flush() would write it.
+  std::string Serialize() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,28 @@
+// The main window's controls, as the main window's rules reach them.
+#pragma once
+
+#include "ui/controls.h"
+
+namespace ostrel {
+
+class MainWindowView {
+ public:
+  virtual ~MainWindowView() = default;
+  virtual FormView& Form() = 0;
+  virtual GroupBox& GroupBoxType() = 0;
+  virtual RadioGroup& RadioGroupUpDown() = 0;
+  virtual Label& LabelFtp() = 0;
+  virtual ComboBox& ComboBoxFtp() = 0;
+  virtual Label& LabelJobName() = 0;
+  virtual ListBox& ListBoxJobName() = 0;
+  virtual Button& BitBtnSetup() = 0;
+  virtual Label& LabelUserID() = 0;
+  virtual ComboBox& ComboBoxUserID() = 0;
+  virtual Button& BitBtnEditScript() = 0;
+  virtual Button& BitBtnRun() = 0;
+  virtual Button& BitBtnCancel() = 0;
+  virtual MenuItem& FileMenuSave() = 0;
+  virtual MenuItem& EditMenuUndo() = 0;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,36 @@
+// The message helper: the one routine through which every message and
+// question passes. With an empty log file name it shows a modal dialog
+// through Dialogs; otherwise it appends a dated entry to the log file, echoes
+// it to the error stream (when one is given) and returns mrNone.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "util/clock.h"
+#include "util/dialogs.h"
+
+namespace ostrel {
+
+class MessageHelper {
+ public:
+  MessageHelper(Dialogs& dialogs, const Clock& clock, std::ostream* echo = nullptr);
+
+  // Throws FileIoError when the log file cannot be created or written.
+  std::uint16_t Show(const std::string& text, MsgKind kind, unsigned buttons, int helpContext,
+                     const std::string& title, const std::string& logFile);
+
+  // "{short date} {long time}", the time left out at exactly midnight.
+  static std::string FormatStamp(const std::tm& when);
+
+ private:
+  Dialogs& dialogs_;
+  const Clock& clock_;
+  std::ostream* echo_;
+};
+
+// The standard caption of a kind: "Warning", "Error", "Information", "Confirm".
+const char* StandardCaption(MsgKind kind);
+
+}  // namespace ostrel
