@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds with sanitizers and warnings as errors,
+# and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DOSTREL_SANITIZE=ON -DOSTREL_WERROR=ON >/dev/null
+cmake --build build-test -j"$(nproc)"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+ctest --test-dir build-test --output-on-failure -j"$(nproc)"
