@@ -1,0 +1,25 @@
+// A fresh directory under $TMPDIR for one test, removed with everything in it.
+#pragma once
+
+#include <string>
+
+namespace ostrel::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  // The directory, ending in '/'.
+  const std::string& path() const { return path_; }
+  // path() + name
+  std::string File(const std::string& name) const { return path_ + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace ostrel::test
