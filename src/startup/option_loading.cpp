@@ -1,0 +1,107 @@
+#include "startup/option_loading.h"
+
+#include <cstdlib>
+
+#include "platform/file_writer.h"
+#include "startup/placement.h"
+#include "startup/search_list.h"
+#include "store/store_routines.h"
+#include "util/strbox.h"
+
+namespace ostrel {
+
+namespace {
+
+std::string FindOnPath(const std::string& name, const std::string& pathVariable) {
+  std::string::size_type start = 0;
+  while (start <= pathVariable.size()) {
+    auto colon = pathVariable.find(':', start);
+    std::string dir = pathVariable.substr(start, colon - start);
+    if (!dir.empty()) {
+      std::string candidate = WithSlash(dir) + name;
+      if (FileExists(candidate)) return candidate;
+    }
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string DefaultFtpProgram(const StartupState& state, const std::string& pathVariable) {
+  std::string found = FindOnSearchList(kFtpAdapterName, state.searchList);
+  if (found.empty()) found = FindOnPath(kFtpAdapterName, pathVariable);
+  if (found.empty()) found = ChangeExtension(state.programFile, ".bat");
+  return found;
+}
+
+void EnsureScriptConstants(TIniFile& store, const std::string& currentParms) {
+  if (store.ReadString("Options", "AllowEmptyOpenClose", "").empty())
+    store.WriteString("Options", "AllowEmptyOpenClose", "0");
+  if (store.ReadBool("Options", "AllowEmptyOpenClose", false)) return;
+  if (!store.ReadString("ScriptConstants", "Open0", "").empty()) return;
+  if (currentParms.compare(0, 15, kDefaultParms) == 0) {
+    store.WriteString("ScriptConstants", "Open0", "open <Addr>");
+    store.WriteString("ScriptConstants", "Open1", "<UserID>");
+    store.WriteString("ScriptConstants", "Open2", "<Password>");
+    store.WriteString("ScriptConstants", "Close0", "! pause");
+    store.WriteString("ScriptConstants", "Close1", "quit");
+  } else {
+    store.WriteString("ScriptConstants", "Open0", "open <Addr>");
+    store.WriteString("ScriptConstants", "Open1", "user <UserID>");
+    store.WriteString("ScriptConstants", "Close0", "lexec  pause");
+    store.WriteString("ScriptConstants", "Close1", "quit");
+  }
+}
+
+void LoadOptions(StartupState& state, TIniVal& values, const ProgramPaths& paths, FormView& form,
+                 const Screen& screen) {
+  TIniFile& store = *state.store;
+
+  // 1. Main window placement.
+  std::string placement = state.readOnlyMode && !state.remembered.mainForm.empty()
+                              ? state.remembered.mainForm
+                              : store.ReadString("Options", "MainForm", "ERROR");
+  values.mainFormPlacement = placement;
+  ApplyPlacement(form, placement, false, screen);
+
+  // 2. Script file.
+  values.scriptFile = store.ReadString("Alias", "ScriptFile", "ERROR");
+  if (values.scriptFile == "ERROR") {
+    values.scriptFile = paths.HomeDir() + "ostrel.spt";
+    store.WriteString("Alias", "ScriptFile", values.scriptFile);
+  }
+
+  // 3. FTP program command.
+  values.ftpProgram = store.ReadString("Options", "RunJob", "ERROR");
+  if (!state.remembered.runJob.empty()) values.ftpProgram = state.remembered.runJob;
+  if (values.ftpProgram == "ERROR") {
+    const char* path = std::getenv("PATH");
+    values.ftpProgram = DefaultFtpProgram(state, path ? path : "");
+    store.WriteString("Options", "RunJob", values.ftpProgram);
+  }
+
+  // 4. Parameter line.
+  if (store.ReadSection("Parms").empty()) {
+    values.currentParms = kDefaultParms;
+    store.WriteString("Parms", kDefaultParms, "1");
+  } else {
+    values.currentParms = FindKeyByValue(store, "Parms", "1", true);
+  }
+
+  // 5. Run options.
+  if (!store.KeyExists("Options", "AutoExit")) store.WriteString("Options", "AutoExit", "0");
+  values.testOnly = store.ReadBool("Options", "TestOnly", false);
+  if (!store.KeyExists("Options", "DeleteScript"))
+    store.WriteString("Options", "DeleteScript", "1");
+
+  // 6. The job name part of a remembered job; the job list settles it later.
+  const std::string& cur = state.remembered.curScript;
+  values.currentJob = cur.find('|') != std::string::npos ? cur.substr(0, cur.find('|')) : "";
+
+  // 7. Opening and closing commands.
+  EnsureScriptConstants(store, values.currentParms);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,29 @@
+#include "startup/search_list.h"
+
+#include "platform/file_writer.h"
+
+namespace ostrel {
+
+std::vector<std::string> BuildSearchList(const ProgramPaths& paths) {
+  std::vector<std::string> list;
+  list.push_back(WithSlash(paths.currentDir));
+  if (WithSlash(paths.programDir) != WithSlash(paths.currentDir)) {
+    list.push_back(WithSlash(paths.programDir));
+    list.push_back(WithSlash(paths.programDir) + "system/");
+  }
+  list.push_back(WithSlash(paths.configDir));
+  list.push_back(WithSlash(paths.systemDir));
+  return list;
+}
+
+std::string FindOnSearchList(const std::string& name, const std::vector<std::string>& list) {
+  for (const auto& dir : list) {
+    std::string candidate = dir + name;
+    if (FileExists(candidate)) return candidate;
+  }
+  return "";
+}
+
+bool HasDirectoryPart(const std::string& name) { return name.find('/') != std::string::npos; }
+
+}  // namespace ostrel

@@ -1,0 +1,98 @@
+#include "startup/store_choice.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "startup/search_list.h"
+#include "util/strbox.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* kStoreName = "ostrel.ini";
+
+// Two names of one file: compared by their resolved paths, so that a link or
+// "./" does not make Ostrel close and reopen the store it has open.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  char ra[PATH_MAX];
+  char rb[PATH_MAX];
+  if (!realpath(a.c_str(), ra) || !realpath(b.c_str(), rb)) return false;
+  return std::string(ra) == std::string(rb);
+}
+
+}  // namespace
+
+char ParameterLetter(const std::string& arg) {
+  if (arg.empty()) return 0;
+  char c = arg[0];
+  if (c == '/' || c == '-' || c == '%') c = arg.size() > 1 ? arg[1] : 0;
+  return UpperCase(std::string(1, c))[0];
+}
+
+EarlyScan ScanStoreParameter(const std::vector<std::string>& args) {
+  EarlyScan scan;
+  for (const auto& arg : args) {
+    char letter = ParameterLetter(arg);
+    if (letter == 'I') {
+      auto eq = arg.find('=');
+      if (eq == std::string::npos) continue;
+      std::string value = Trim(arg.substr(eq + 1));
+      if (!value.empty()) scan.storeFile = value;
+    } else if (letter == 'R') {
+      scan.sawRun = true;
+    }
+  }
+  return scan;
+}
+
+void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths,
+                 StartupState& state, MessageHelper& messages, FileWriter* writer) {
+  EarlyScan scan = ScanStoreParameter(args);
+
+  if (!scan.storeFile.empty()) {
+    std::string path = scan.storeFile;
+    if (!HasDirectoryPart(path)) path = FindOnSearchList(path, state.searchList);
+    if (!path.empty() && FileExists(path)) {
+      state.store = std::make_unique<TIniFile>(path, writer);
+      state.defaultStoreName = path;
+      state.currentIniName = path;
+      return;
+    }
+    // Dropped here; the start-up parameter check reports it.
+  }
+
+  std::string chosen = FindOnSearchList(kStoreName, state.searchList);
+  if (chosen.empty()) chosen = paths.HomeDir() + kStoreName;
+  state.store = std::make_unique<TIniFile>(chosen, writer);
+  state.defaultStoreName = chosen;
+  state.currentIniName = chosen;
+
+  std::string useIni = state.store->ReadString("Options", "UseIni", "");
+  if (useIni.empty()) {
+    state.store->WriteString("Options", "UseIni", state.defaultStoreName);
+    return;
+  }
+  if (useIni == chosen) return;
+  if (FileExists(useIni)) {
+    if (!SameFile(useIni, chosen)) {
+      // Unwritten defaults of the program's own file would be lost with it.
+      state.store->Flush();
+      state.store = std::make_unique<TIniFile>(useIni, writer);
+    }
+    state.currentIniName = useIni;
+    return;
+  }
+  std::string text = "INI file \"" + useIni +
+                     "\" not found.\rCorrect \"Use .INI file\" file name on Setup form Options page.";
+  if (scan.sawRun) {
+    state.pendingStartupMessage = text;
+    return;
+  }
+  text += "\r\rUsing default INI \"" + state.defaultStoreName + "\".";
+  messages.Show(text, MsgKind::Error, mbOK, 0, "Invalid INI file", state.logFile);
+  state.currentIniName = useIni;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,30 @@
+// The values the whole program shares while it runs: what is current, and the
+// values of the run being prepared.
+#pragma once
+
+#include <string>
+
+namespace ostrel {
+
+struct TIniVal {
+  std::string runAddress;      // address being run, or the start-up override
+  std::string savedComboText;  // a combo box's text when an edit command began
+  std::string currentJob;
+  std::string currentFtp;
+  std::string currentUser;
+  std::string useIni;         // the UseIni value in force
+  std::string useIniEdited;   // the UseIni value being edited in Setup
+  std::string programIni;     // the program's own INI file
+  std::string runPassword;
+  std::string ftpProgram;     // Options/RunJob as loaded
+  std::string currentParms;   // the [Parms] line in use; empty when none
+  std::string scriptFile;
+  bool ftpBackupFlag = false;
+  bool testOnly = false;
+  std::string currentDirFtp;
+  std::string currentJobKey;  // the current job when it cannot be marked in the store
+  std::string reassignedFtpProgram;
+  std::string mainFormPlacement;  // Options/MainForm as loaded
+};
+
+}  // namespace ostrel

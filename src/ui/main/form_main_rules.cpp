@@ -1,0 +1,200 @@
+#include "ui/main/form_main_rules.h"
+
+#include "platform/paths.h"
+#include "startup/option_loading.h"
+#include "startup/placement.h"
+#include "startup/search_list.h"
+#include "startup/store_choice.h"
+#include "startup/user_choice.h"
+#include "startup/user_state_file.h"
+#include "store/store_routines.h"
+#include "util/errors.h"
+#include "util/strbox.h"
+
+namespace ostrel {
+
+namespace {
+constexpr const char* kTitle = "Ostrel";
+}
+
+std::string TitleFromProgramFile(const std::string& programFile) {
+  std::string name = NameNoExt(programFile);
+  return SameText(name, kTitle) || name.empty() ? kTitle : name;
+}
+
+FormMainRules::FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock& clock,
+                             const Screen& screen, Environment env)
+    : view_(view),
+      dialogs_(dialogs),
+      screen_(screen),
+      env_(std::move(env)),
+      messages_(dialogs, clock, env_.echo) {
+  if (!env_.writer) env_.writer = &DefaultFileWriter();
+  state_.logFile = env_.logFile;
+}
+
+std::uint16_t FormMainRules::Message(const std::string& text, MsgKind kind, unsigned buttons,
+                                     int helpContext, const std::string& title) {
+  return messages_.Show(text, kind, buttons, helpContext, title, state_.logFile);
+}
+
+void FormMainRules::Guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const StoreWriteError& e) {
+    Message(e.what(), MsgKind::Error, mbOK, 0, "");
+    state_.exitStatus = 1;
+  } catch (const FileIoError& e) {
+    Message(std::string("File Input/Output error\r") + e.what(), MsgKind::Error, mbOK, 0, "");
+    state_.exitStatus = 1;
+  }
+}
+
+void FormMainRules::BuildPathsAndTitle() {
+  state_.programFile = env_.paths.programFile;
+  state_.programDir = WithSlash(env_.paths.programDir);
+  state_.searchList = BuildSearchList(env_.paths);
+  state_.userStatePath = WithSlash(env_.paths.configDir) + kUserStateFileName;
+  state_.title = TitleFromProgramFile(state_.programFile);
+  view_.Form().SetCaption(state_.title);
+}
+
+void FormMainRules::DetectReadOnly(const std::vector<std::string>& args) {
+  for (const auto& arg : args) {
+    std::string up = UpperCase(arg);
+    if (up == "/S" || up == "-S" || up == "%S") state_.startedWithS = true;
+  }
+  prmVal_.startedWithS = state_.startedWithS;
+  std::string config = state_.store->ReadString("Options", "Config", "");
+  state_.readOnlyOption = ExtractToken(config, ',', 1) == "1";
+  state_.viewScriptOption = config.empty() || ExtractToken(config, ',', 2) == "1";
+  state_.readOnlyMode = state_.readOnlyOption && !state_.startedWithS;
+  if (!state_.readOnlyMode) return;
+
+  state_.title += " [Read only]";
+  view_.Form().SetCaption(state_.title);
+  std::string found = FindOnSearchList(kUserStateFileName, state_.searchList);
+  if (found.empty()) return;
+  state_.userStatePath = found;
+  if (!ReadUserStateFile(found, state_.remembered)) {
+    // Go on without remembered values: the store still gives every choice.
+    state_.remembered = {};
+    Message("Open of " + found + " Scr failed.", MsgKind::Error, mbOK, 0, "");
+  }
+}
+
+void FormMainRules::ApplyModeLayout() {
+  view_.FileMenuSave().SetEnabled(false);
+  view_.FileMenuSave().SetVisible(false);
+  if (state_.startedWithS) return;
+  if (state_.readOnlyMode) {
+    view_.ComboBoxFtp().SetPickOnly(true);
+    view_.ComboBoxUserID().SetPickOnly(true);
+    view_.BitBtnSetup().SetEnabled(false);
+    view_.BitBtnSetup().SetVisible(false);
+    Rect list = view_.ListBoxJobName().Bounds();
+    list.width = view_.GroupBoxType().Bounds().width - 2 * list.left;
+    view_.ListBoxJobName().SetBounds(list);
+  }
+  if (!state_.viewScriptOption) {
+    Button& view = view_.BitBtnEditScript();
+    view.SetEnabled(false);
+    view.SetVisible(false);
+    const int h = view.Bounds().height;
+    Rect group = view_.GroupBoxType().Bounds();
+    group.height += h + 7;
+    view_.GroupBoxType().SetBounds(group);
+    Rect list = view_.ListBoxJobName().Bounds();
+    list.height += h + 16;
+    view_.ListBoxJobName().SetBounds(list);
+  }
+}
+
+void FormMainRules::FormCreate(const std::vector<std::string>& args) {
+  state_.runStatus = rsGoOn;
+  Guarded([&] {
+    BuildPathsAndTitle();
+    ChooseStore(args, env_.paths, state_, messages_, env_.writer);
+    values_.programIni = state_.defaultStoreName;
+    values_.useIni = state_.currentIniName;
+    DetectReadOnly(args);
+    if (state_.runStatus == rsGoOn)
+      values_.currentUser = ChooseUser(state_, view_.ComboBoxUserID(), messages_);
+    if (state_.runStatus == rsGoOn) {
+      LoadOptions(state_, values_, env_.paths, view_.Form(), screen_);
+      startupFtpProgram_ = values_.ftpProgram;
+    }
+    ApplyModeLayout();
+    view_.EditMenuUndo().SetEnabled(false);
+    // Whatever start-up wrote reaches the disk before anything else happens;
+    // a Read Only store is the administrator's and is never written.
+    if (!state_.readOnlyMode) state_.store->Flush();
+  });
+}
+
+void FormMainRules::FormPaint() {
+  if (firstPaintDone_) return;
+  firstPaintDone_ = true;
+  if (state_.runStatus == rsParametersRejected) BitBtnCancelClick();
+}
+
+void FormMainRules::BitBtnCancelClick() {
+  Guarded([&] {
+    std::string placement = BuildPlacement(view_.Form());
+    if (state_.readOnlyMode) {
+      state_.remembered.mainForm = placement == state_.remembered.mainForm
+                                       ? std::string(kNoChange) + placement
+                                       : placement;
+    } else if (state_.store) {
+      state_.store->WriteString("Options", "MainForm", placement);
+      state_.store->Flush();
+    }
+  });
+  view_.Form().Close();
+}
+
+std::string FormMainRules::CurrentJobKey() {
+  ListBox& jobs = view_.ListBoxJobName();
+  for (int i = 0; i < jobs.Count(); ++i)
+    if (jobs.Selected(i) && !values_.currentDirFtp.empty())
+      return jobs.Item(i) + "|" + values_.currentDirFtp;
+  return state_.remembered.curScript;
+}
+
+void FormMainRules::WriteUserStateOnClose() {
+  RememberedUserState& r = state_.remembered;
+  const std::string user = view_.ComboBoxUserID().Text();
+  const std::string jobKey = CurrentJobKey();
+  if (user == r.curUser && jobKey == r.curScript && IsUnchangedMark(r.mainForm) &&
+      IsUnchangedMark(r.editForm) && r.runJob == startupFtpProgram_)
+    return;
+  RememberedUserState out;
+  out.curUser = user.empty() ? r.curUser : user;
+  out.curScript = jobKey;
+  out.mainForm = WithoutUnchangedMark(r.mainForm);
+  out.editForm = WithoutUnchangedMark(r.editForm);
+  out.runJob = r.runJob;
+  try {
+    WriteUserStateFile(state_.userStatePath, out, *env_.writer);
+  } catch (const FileIoError&) {
+    Message("Close of " + state_.userStatePath + " Scr failed.", MsgKind::Error, mbOK, 0, "");
+    state_.exitStatus = 1;
+  }
+}
+
+void FormMainRules::FormClose() {
+  if (!state_.store) return;
+  if (state_.readOnlyMode) {
+    WriteUserStateOnClose();
+  } else {
+    Guarded([&] {
+      values_.currentUser = view_.ComboBoxUserID().Text();
+      SaveUsers(*state_.store, view_.ComboBoxUserID(), values_.currentUser, state_.readOnlyMode);
+      EraseBackups(*state_.store);
+      state_.store->Flush();
+    });
+  }
+  state_.store.reset();
+}
+
+}  // namespace ostrel

@@ -1,0 +1,78 @@
+// The main window's life: the start-up sequence that runs while the window
+// is created, the first-paint actions, Exit and Cancel, and the close
+// sequence. It owns the store and the shared state records for the whole run
+// and reaches the window, the person and the screen only through interfaces.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/file_writer.h"
+#include "platform/paths.h"
+#include "startup/startup_state.h"
+#include "store/ini_val.h"
+#include "store/prm_val.h"
+#include "ui/main/main_window_view.h"
+#include "util/clock.h"
+#include "util/dialogs.h"
+#include "util/message.h"
+
+namespace ostrel {
+
+class FormMainRules {
+ public:
+  struct Environment {
+    ProgramPaths paths;
+    std::string logFile;        // the message log file name at start ("" shows dialogs)
+    std::ostream* echo = nullptr;  // where logged messages are echoed
+    FileWriter* writer = nullptr;  // store and state file writes; default atomic
+  };
+
+  FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock& clock, const Screen& screen,
+                Environment env);
+
+  // The start-up sequence, with the command-line arguments (without argv[0]).
+  void FormCreate(const std::vector<std::string>& args);
+  // First paint of the main window: acts on what start-up decided.
+  void FormPaint();
+  // Exit and Cancel: keep the placement, then close the window.
+  void BitBtnCancelClick();
+  // The close sequence; the store is closed afterwards.
+  void FormClose();
+
+  StartupState& State() { return state_; }
+  TIniVal& Values() { return values_; }
+  TPrmVal& PrmVal() { return prmVal_; }
+  MessageHelper& Messages() { return messages_; }
+  // Shows a message with the program-wide log file name.
+  std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons, int helpContext,
+                        const std::string& title);
+
+ private:
+  // Runs a handler; a store or file error that escapes is reported, not lost.
+  void Guarded(const std::function<void()>& step);
+  void BuildPathsAndTitle();
+  void DetectReadOnly(const std::vector<std::string>& args);
+  void ApplyModeLayout();
+  void WriteUserStateOnClose();
+  std::string CurrentJobKey();
+
+  MainWindowView& view_;
+  Dialogs& dialogs_;
+  const Screen& screen_;
+  Environment env_;
+  MessageHelper messages_;
+  StartupState state_;
+  TIniVal values_;
+  TPrmVal prmVal_;
+  std::string startupFtpProgram_;
+  bool firstPaintDone_ = false;
+};
+
+// The title the window takes from the program file's name: the name without
+// its extension, or "Ostrel" when the name is Ostrel's own in any letter case.
+std::string TitleFromProgramFile(const std::string& programFile);
+
+}  // namespace ostrel

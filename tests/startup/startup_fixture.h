@@ -1,0 +1,61 @@
+// A program started on fresh directories: a program folder, a working
+// folder, the per-user config folder and the system folder, all empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "support/fixed_clock.h"
+#include "support/memory_controls.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+#include "store/ini_file.h"
+#include "ui/main/form_main_rules.h"
+
+namespace ostrel::test {
+
+class StartupFixture : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  ScriptedDialogs dialogs;
+  FixedClock clock{2026, 12, 12, 10, 30, 0};
+  MemScreen screen{1024, 768};
+  MemMainWindow window;
+  ProgramPaths paths;
+  std::ostringstream echo;
+  std::unique_ptr<FormMainRules> rules;
+
+  void SetUp() override {
+    for (const char* d : {"prog", "cwd", "config", "etc", "state"})
+      std::filesystem::create_directories(tmp.File(d));
+    paths.programFile = tmp.File("prog/ostrel");
+    paths.programDir = tmp.File("prog/");
+    paths.currentDir = tmp.File("cwd/");
+    paths.configDir = tmp.File("config/");
+    paths.systemDir = tmp.File("etc/");
+    paths.stateDir = tmp.File("state/");
+    paths.tempDir = tmp.path();
+  }
+
+  FormMainRules& Start(const std::vector<std::string>& args = {}, std::string logFile = "") {
+    FormMainRules::Environment env;
+    env.paths = paths;
+    env.logFile = std::move(logFile);
+    env.echo = &echo;
+    rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
+    rules->FormCreate(args);
+    return *rules;
+  }
+
+  // A fresh view of a file on disk, as the next start would read it.
+  static std::string Read(const std::string& file, const std::string& section,
+                          const std::string& key) {
+    TIniFile ini(file);
+    return ini.ReadString(section, key, "<missing>");
+  }
+};
+
+}  // namespace ostrel::test

@@ -1,0 +1,201 @@
+// In-memory controls: what the rules see of a window, without Qt.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/main/main_window_view.h"
+#include "util/strbox.h"
+
+namespace ostrel::test {
+
+template <class Base>
+class MemControl : public Base {
+ public:
+  bool enabled = true;
+  bool visible = true;
+  Rect bounds;
+  bool Enabled() const override { return enabled; }
+  void SetEnabled(bool e) override { enabled = e; }
+  bool Visible() const override { return visible; }
+  void SetVisible(bool v) override { visible = v; }
+  Rect Bounds() const override { return bounds; }
+  void SetBounds(const Rect& b) override { bounds = b; }
+};
+
+class MemLabel : public MemControl<Label> {
+ public:
+  std::string caption;
+  std::string Caption() const override { return caption; }
+  void SetCaption(const std::string& c) override { caption = c; }
+};
+
+class MemButton : public MemControl<Button> {
+ public:
+  std::string caption;
+  std::string Caption() const override { return caption; }
+};
+
+class MemGroupBox : public MemControl<GroupBox> {};
+
+class MemRadioGroup : public MemControl<RadioGroup> {
+ public:
+  int index = -1;
+  int ItemIndex() const override { return index; }
+  void SetItemIndex(int i) override { index = i; }
+};
+
+// Sorted like the real boxes: ignoring letter case.
+inline int SortedInsert(std::vector<std::string>& items, const std::string& text) {
+  auto it = std::upper_bound(items.begin(), items.end(), text,
+                             [](const std::string& a, const std::string& b) {
+                               return CompareText(a, b) < 0;
+                             });
+  auto pos = it - items.begin();
+  items.insert(it, text);
+  return static_cast<int>(pos);
+}
+
+class MemComboBox : public MemControl<ComboBox> {
+ public:
+  std::vector<std::string> items;
+  int index = -1;
+  std::string text;
+  bool pickOnly = false;
+  int Count() const override { return static_cast<int>(items.size()); }
+  std::string Item(int i) const override { return items.at(i); }
+  int AddItem(const std::string& t) override { return SortedInsert(items, t); }
+  void DeleteItem(int i) override {
+    items.erase(items.begin() + i);
+    if (index >= Count()) index = -1;
+  }
+  void Clear() override {
+    items.clear();
+    index = -1;
+  }
+  int IndexOf(const std::string& t) const override {
+    for (int i = 0; i < Count(); ++i)
+      if (SameText(items[i], t)) return i;
+    return -1;
+  }
+  int ItemIndex() const override { return index; }
+  void SetItemIndex(int i) override {
+    index = i;
+    if (i >= 0) text = items.at(i);
+  }
+  std::string Text() const override { return text; }
+  void SetText(const std::string& t) override { text = t; }
+  bool PickOnly() const override { return pickOnly; }
+  void SetPickOnly(bool p) override { pickOnly = p; }
+};
+
+class MemListBox : public MemControl<ListBox> {
+ public:
+  std::vector<std::string> items;
+  std::vector<bool> selected;
+  int Count() const override { return static_cast<int>(items.size()); }
+  std::string Item(int i) const override { return items.at(i); }
+  int AddItem(const std::string& t) override {
+    int pos = SortedInsert(items, t);
+    selected.insert(selected.begin() + pos, false);
+    return pos;
+  }
+  void InsertItem(int i, const std::string& t) override {
+    items.insert(items.begin() + i, t);
+    selected.insert(selected.begin() + i, false);
+  }
+  void DeleteItem(int i) override {
+    items.erase(items.begin() + i);
+    selected.erase(selected.begin() + i);
+  }
+  void Clear() override {
+    items.clear();
+    selected.clear();
+  }
+  bool Selected(int i) const override { return selected.at(i); }
+  void SetSelected(int i, bool s) override { selected.at(i) = s; }
+};
+
+class MemMenuItem : public MenuItem {
+ public:
+  bool enabled = true, visible = true, checked = false;
+  bool Enabled() const override { return enabled; }
+  void SetEnabled(bool e) override { enabled = e; }
+  bool Visible() const override { return visible; }
+  void SetVisible(bool v) override { visible = v; }
+  bool Checked() const override { return checked; }
+  void SetChecked(bool c) override { checked = c; }
+};
+
+class MemForm : public FormView {
+ public:
+  std::string caption;
+  Rect bounds{0, 0, 400, 330};
+  Rect designed{0, 0, 400, 330};
+  bool resizable = false;
+  bool hasMaximize = false;
+  bool maximized = false;
+  bool defaultPosition = false;
+  bool closed = false;
+  std::string Caption() const override { return caption; }
+  void SetCaption(const std::string& c) override { caption = c; }
+  Rect Bounds() const override { return bounds; }
+  void SetBounds(const Rect& b) override {
+    bounds = b;
+    defaultPosition = false;
+  }
+  Rect DesignedBounds() const override { return designed; }
+  bool Resizable() const override { return resizable; }
+  bool HasMaximizeButton() const override { return hasMaximize; }
+  bool Maximized() const override { return maximized; }
+  void SetMaximized(bool m) override { maximized = m; }
+  void SetDefaultPosition() override { defaultPosition = true; }
+  void Close() override { closed = true; }
+};
+
+class MemScreen : public Screen {
+ public:
+  int width = 1024, height = 768;
+  MemScreen() = default;
+  MemScreen(int w, int h) : width(w), height(h) {}
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+};
+
+// The main window's controls laid out roughly as the real one.
+class MemMainWindow : public MainWindowView {
+ public:
+  MemForm form;
+  MemGroupBox groupBoxType;
+  MemRadioGroup radioGroupUpDown;
+  MemLabel labelFtp, labelJobName, labelUserID;
+  MemComboBox comboBoxFtp, comboBoxUserID;
+  MemListBox listBoxJobName;
+  MemButton bitBtnSetup, bitBtnEditScript, bitBtnRun, bitBtnCancel;
+  MemMenuItem fileMenuSave, editMenuUndo;
+
+  MemMainWindow() {
+    groupBoxType.bounds = {8, 8, 384, 250};
+    listBoxJobName.bounds = {8, 100, 280, 140};
+    bitBtnEditScript.bounds = {8, 266, 90, 28};
+  }
+  FormView& Form() override { return form; }
+  GroupBox& GroupBoxType() override { return groupBoxType; }
+  RadioGroup& RadioGroupUpDown() override { return radioGroupUpDown; }
+  Label& LabelFtp() override { return labelFtp; }
+  ComboBox& ComboBoxFtp() override { return comboBoxFtp; }
+  Label& LabelJobName() override { return labelJobName; }
+  ListBox& ListBoxJobName() override { return listBoxJobName; }
+  Button& BitBtnSetup() override { return bitBtnSetup; }
+  Label& LabelUserID() override { return labelUserID; }
+  ComboBox& ComboBoxUserID() override { return comboBoxUserID; }
+  Button& BitBtnEditScript() override { return bitBtnEditScript; }
+  Button& BitBtnRun() override { return bitBtnRun; }
+  Button& BitBtnCancel() override { return bitBtnCancel; }
+  MenuItem& FileMenuSave() override { return fileMenuSave; }
+  MenuItem& EditMenuUndo() override { return editMenuUndo; }
+};
+
+}  // namespace ostrel::test
