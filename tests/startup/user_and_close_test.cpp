@@ -88,18 +88,16 @@ TEST_F(ReadOnlyMode, NeverWritesTheStore) {
 
 TEST_F(ReadOnlyMode, ExitWithoutChangesLeavesTheUserStateFileAlone) {
   const std::string state =
-      "[Options]\nCurUser=bob\nCurScript=\nMainForm=10,20,330,400,0\nEditForm=NoChgERROR\n"
+      "[Options]\nCurUser=bob\nCurScript=\nMainForm=10,20,330,400,0\nEditForm=ERROR\n"
       "RunJob=/usr/bin/ostrel-ftp\n";
   tmp.Write("config/ftp_user.ini", state);
   Start();
-  // Stand-in for the viewer, which marks an unmoved placement the same way.
-  rules->State().remembered.editForm = "NoChg" + rules->State().remembered.editForm;
-  rules->State().remembered.runJob = "/usr/bin/ostrel-ftp";
-  std::filesystem::remove(tmp.File("config/ftp_user.ini"));
-  tmp.Write("config/ftp_user.ini", state);
+  // The script viewer, closed unmoved, marks its placement the same way.
+  rules->State().remembered.editForm = "NoChgERROR";
   auto before = std::filesystem::last_write_time(tmp.File("config/ftp_user.ini"));
   rules->BitBtnCancelClick();
   EXPECT_TRUE(window.form.closed);
+  EXPECT_EQ("NoChg10,20,330,400,0", rules->State().remembered.mainForm);
   rules->FormClose();
   EXPECT_EQ(before, std::filesystem::last_write_time(tmp.File("config/ftp_user.ini")));
   EXPECT_EQ(state, tmp.Read("config/ftp_user.ini"));
@@ -109,7 +107,6 @@ TEST_F(ReadOnlyMode, CloseBoxRewritesTheUserStateFileWithTheSameValues) {
   tmp.Write("config/ftp_user.ini",
             "[Options]\nCurUser=bob\nCurScript=\nMainForm=10,20,330,400,0\nEditForm=ERROR\n"
             "RunJob=/usr/bin/ostrel-ftp\n");
-  tmp.Write("config/ftp_user.ini.bak", "");
   Start();
   window.comboBoxUserID.SetText("ann");
   rules->FormClose();  // no Exit: the placement is not marked
