@@ -23,13 +23,15 @@ struct ProgramPaths {
   std::string HomeDir() const;
 };
 
-// Ensures a trailing '/'.
+// Ensures a trailing '/'; an empty directory (the working one) stays empty.
 std::string WithSlash(const std::string& dir);
 // Directory part of a path including its final '/', or "" when it has none.
 std::string DirectoryOf(const std::string& path);
 // File name part after the last '/'.
 std::string FileNameOf(const std::string& path);
-// The path with its extension (from the last '.' of the file name) replaced by ext.
+// The path with its extension (from the last '.' of the file name) replaced by
+// ext, which brings its own dot (".spt"); a name without one gets ext appended.
+// A leading dot marks a hidden file, not an extension.
 std::string ChangeExtension(const std::string& path, const std::string& ext);
 
 }  // namespace ostrel

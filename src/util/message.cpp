@@ -1,0 +1,128 @@
+// The message helper: a modal dialog through Dialogs, or, with a log file
+// name, a dated entry appended to that file (for runs with nobody to answer).
+#include "util/message.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_writer.h"
+#include "platform/paths.h"
+#include "util/errors.h"
+#include "util/strbox.h"
+
+namespace ostrel {
+namespace {
+
+std::string Strftime(const char* format, const std::tm& when) {
+  char buf[128];
+  std::size_t n = std::strftime(buf, sizeof buf, format, &when);
+  return std::string(buf, n);
+}
+
+[[noreturn]] void ThrowIo(const std::string& file, int err) {
+  throw FileIoError("File Input/Output error: " + file + ": " + std::strerror(err));
+}
+
+void WriteAll(int fd, const std::string& bytes, const std::string& file) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      ThrowIo(file, err);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+// Appends one entry; a file created here first gets the header block.
+void AppendToLog(const std::string& file, const std::string& stamp, const std::string& title,
+                 const std::string& text) {
+  std::string dir = DirectoryOf(file);
+  if (!dir.empty() && !MakeDirectories(dir, 0700)) ThrowIo(file, errno);
+
+  // O_EXCL tells a file made now from one that was there, without a race
+  // between the test and the creation.
+  std::string bytes;
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    bytes = "\n" + stamp + "     " + file + "\n\n";
+  } else if (errno == EEXIST) {
+    fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
+  if (fd < 0) ThrowIo(file, errno);
+
+  bytes += "\n" + stamp + "     " + title + "     " + text + "\n";
+  WriteAll(fd, bytes, file);
+  if (::close(fd) != 0) ThrowIo(file, errno);
+}
+
+// One readable entry for the error stream: the text's line breaks become
+// indented lines.
+void Echo(std::ostream& out, const std::string& title, const std::string& text) {
+  std::string body = ReplaceCount(text, "\r", "\n  ", 999, 1);
+  if (!title.empty()) out << title << ": ";
+  out << body << '\n';
+  out.flush();
+}
+
+}  // namespace
+
+const char* StandardCaption(MsgKind kind) {
+  switch (kind) {
+    case MsgKind::Warning:
+      return "Warning";
+    case MsgKind::Error:
+      return "Error";
+    case MsgKind::Information:
+      return "Information";
+    case MsgKind::Confirmation:
+      return "Confirm";
+  }
+  return "";
+}
+
+MessageHelper::MessageHelper(Dialogs& dialogs, const Clock& clock, std::ostream* echo)
+    : dialogs_(dialogs), clock_(clock), echo_(echo) {}
+
+std::string MessageHelper::FormatStamp(const std::tm& when) {
+  std::string stamp = Strftime("%x", when);
+  if (when.tm_hour != 0 || when.tm_min != 0 || when.tm_sec != 0) {
+    stamp += ' ';
+    stamp += Strftime("%X", when);
+  }
+  return stamp;
+}
+
+std::uint16_t MessageHelper::Show(const std::string& text, MsgKind kind, unsigned buttons,
+                                  int helpContext, const std::string& title,
+                                  const std::string& logFile) {
+  if (!logFile.empty()) {
+    // The error stream first: should the log fail, the message is still seen.
+    if (echo_) Echo(*echo_, title, text);
+    AppendToLog(logFile, FormatStamp(clock_.Now()), title, text);
+    return mrNone;
+  }
+
+  MessageRequest request;
+  request.text = text;
+  request.kind = kind;
+  request.buttons = buttons;
+  request.helpContext = helpContext;
+  request.caption = title.empty() ? StandardCaption(kind) : title;
+  std::string upper = UpperCase(title);
+  bool addOrChange =
+      upper.find("ADD") != std::string::npos && upper.find("CHANGE") != std::string::npos;
+  request.yesCaption = addOrChange ? "Add" : "&Yes";
+  request.noCaption = addOrChange ? "Change" : "&No";
+  return dialogs_.ShowMessage(request);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,154 @@
+// Atomic whole-file writes and the small file queries beside them.
+#include "platform/file_writer.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "util/errors.h"
+
+namespace ostrel {
+namespace {
+
+// Names in a directory, so that a test can see a temporary file left behind.
+std::set<std::string> Entries(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.insert(n);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Makes every write past `limit` bytes fail with EFBIG, even for root, and
+// puts the limit back afterwards.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit l = saved_;
+    l.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &l);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+class AtomicWriterTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  AtomicFileWriter writer;
+};
+
+TEST_F(AtomicWriterTest, NewFileGetsItsBytesAndTheGivenMode) {
+  const std::string bytes("a=b\r\n\0\xFD\n", 8);
+  writer.WriteWhole(dir.File("new.ini"), bytes);
+  EXPECT_EQ(dir.Read("new.ini"), bytes);
+  EXPECT_EQ(ModeOf(dir.File("new.ini")), 0600u);
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"new.ini"}) << "no temporary file left";
+
+  writer.WriteWhole(dir.File("shared.txt"), "x", 0644);
+  EXPECT_EQ(ModeOf(dir.File("shared.txt")), 0644u);
+}
+
+TEST_F(AtomicWriterTest, ExistingFileIsReplacedAndKeepsItsMode) {
+  dir.Write("store.ini", "a much longer old content\n");
+  ASSERT_EQ(chmod(dir.File("store.ini").c_str(), 0644), 0);
+  writer.WriteWhole(dir.File("store.ini"), "new\n");  // the 0600 default is for new files only
+  EXPECT_EQ(dir.Read("store.ini"), "new\n");
+  EXPECT_EQ(ModeOf(dir.File("store.ini")), 0644u);
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"store.ini"});
+}
+
+TEST_F(AtomicWriterTest, SymbolicLinkStaysALinkAndItsTargetIsRewritten) {
+  dir.Write("real.ini", "old");
+  ASSERT_EQ(symlink(dir.File("real.ini").c_str(), dir.File("link.ini").c_str()), 0);
+  writer.WriteWhole(dir.File("link.ini"), "new");
+  struct stat st {};
+  ASSERT_EQ(lstat(dir.File("link.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.Read("real.ini"), "new");
+}
+
+TEST_F(AtomicWriterTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+  const std::string old = "the old store, which must survive\n";
+  dir.Write("store.ini", old);
+  try {
+    FileSizeLimit limit(8);
+    writer.WriteWhole(dir.File("store.ini"), std::string(4096, 'x'));
+    ADD_FAILURE() << "a write past the file size limit succeeded";
+  } catch (const FileIoError& e) {
+    EXPECT_NE(std::string(e.what()).find("store.ini"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dir.Read("store.ini"), old);
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"store.ini"});
+}
+
+TEST_F(AtomicWriterTest, UnreachableTargetsThrowAndLeaveNothingBehind) {
+  ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0700), 0);
+  const std::string cases[] = {
+      dir.File("missing/store.ini"),  // no such directory
+      dir.File("sub"),                // a directory cannot be replaced by a file
+  };
+  for (const auto& path : cases) {
+    EXPECT_THROW(writer.WriteWhole(path, "x"), FileIoError) << path;
+  }
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"sub"});
+  EXPECT_TRUE(Entries(dir.File("sub")).empty());
+}
+
+TEST(FileQueries, ReadExistsWritableAndMakeDirectories) {
+  test::TempDir dir;
+  const std::string bytes("x\0y\r\n", 5);
+  dir.Write("f", bytes);
+
+  std::string got = "untouched";
+  EXPECT_TRUE(ReadWholeFile(dir.File("f"), got));
+  EXPECT_EQ(got, bytes);
+  got = "untouched";
+  EXPECT_FALSE(ReadWholeFile(dir.File("missing"), got));
+  EXPECT_FALSE(ReadWholeFile(dir.path(), got)) << "a directory is not a file";
+  EXPECT_EQ(got, "untouched") << "a failed read leaves the buffer alone";
+
+  EXPECT_TRUE(FileExists(dir.File("f")));
+  EXPECT_FALSE(FileExists(dir.File("missing")));
+  EXPECT_FALSE(FileExists(dir.path()));
+
+  EXPECT_TRUE(DirectoryWritable(dir.path()));
+  EXPECT_FALSE(DirectoryWritable(dir.File("missing/")));
+  EXPECT_FALSE(DirectoryWritable(dir.File("f")));
+
+  EXPECT_TRUE(MakeDirectories(dir.File("a/b/c/")));
+  EXPECT_EQ(ModeOf(dir.File("a")), 0700u);
+  EXPECT_EQ(ModeOf(dir.File("a/b/c")), 0700u);
+  EXPECT_TRUE(MakeDirectories(dir.File("a/b")));  // already there
+  EXPECT_FALSE(MakeDirectories(dir.File("f/sub")));
+  EXPECT_FALSE(MakeDirectories(dir.File("f")));
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,167 @@
+// The message helper: what a dialog is asked to show, and the exact bytes of
+// the log file when messages go there instead.
+#include "util/message.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <sstream>
+
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+#include "util/errors.h"
+
+namespace ostrel {
+namespace {
+
+class FixedClock : public Clock {
+ public:
+  std::tm now{};
+  FixedClock() { Set(2024, 3, 5, 14, 7, 9); }
+  void Set(int y, int mo, int d, int h, int mi, int s) {
+    now = std::tm{};
+    now.tm_year = y - 1900;
+    now.tm_mon = mo - 1;
+    now.tm_mday = d;
+    now.tm_hour = h;
+    now.tm_min = mi;
+    now.tm_sec = s;
+  }
+  std::tm Now() const override { return now; }
+};
+
+class MessageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::setlocale(LC_ALL, "C"); }
+
+  test::ScriptedDialogs dialogs;
+  FixedClock clock;
+  std::ostringstream echo;
+  MessageHelper helper{dialogs, clock, &echo};
+  test::TempDir dir;
+};
+
+// --- Dialog mode ---
+
+struct DialogCase {
+  MsgKind kind;
+  std::string title;
+  std::string caption;
+  std::string yes;
+  std::string no;
+};
+
+TEST_F(MessageTest, DialogCaptionAndButtonLabelsFollowTheTitle) {
+  const DialogCase cases[] = {
+      {MsgKind::Error, "", "Error", "&Yes", "&No"},
+      {MsgKind::Warning, "", "Warning", "&Yes", "&No"},
+      {MsgKind::Information, "", "Information", "&Yes", "&No"},
+      {MsgKind::Confirmation, "", "Confirm", "&Yes", "&No"},
+      {MsgKind::Error, "Run", "Run", "&Yes", "&No"},
+      {MsgKind::Confirmation, "Add or change", "Add or change", "Add", "Change"},
+      {MsgKind::Confirmation, "add OR Change ftp id", "add OR Change ftp id", "Add", "Change"},
+      {MsgKind::Confirmation, "Add user", "Add user", "&Yes", "&No"},
+      {MsgKind::Confirmation, "Change", "Change", "&Yes", "&No"},
+  };
+  for (const auto& c : cases) {
+    dialogs.shown.clear();
+    helper.Show("text", c.kind, mbYes | mbNo, 0, c.title, "");
+    ASSERT_EQ(dialogs.shown.size(), 1u) << c.title;
+    const MessageRequest& r = dialogs.shown[0];
+    EXPECT_EQ(r.caption, c.caption) << "title \"" << c.title << "\"";
+    EXPECT_EQ(r.yesCaption, c.yes) << "title \"" << c.title << "\"";
+    EXPECT_EQ(r.noCaption, c.no) << "title \"" << c.title << "\"";
+    EXPECT_EQ(r.kind, c.kind) << "title \"" << c.title << "\"";
+  }
+}
+
+TEST_F(MessageTest, DialogGetsTheRequestAndItsAnswerIsReturned) {
+  dialogs.answers = {mrNo, mrCancel};
+  EXPECT_EQ(helper.Show("Delete it?\rReally", MsgKind::Confirmation, mbYes | mbNo | mbCancel, 1234,
+                        "Delete", ""),
+            mrNo);
+  const MessageRequest& r = dialogs.shown.at(0);
+  EXPECT_EQ(r.text, "Delete it?\rReally");
+  EXPECT_EQ(r.buttons, unsigned(mbYes | mbNo | mbCancel));
+  EXPECT_EQ(r.helpContext, 1234);
+
+  EXPECT_EQ(helper.Show("x", MsgKind::Information, mbOK | mbCancel, 0, "", ""), mrCancel);
+  EXPECT_TRUE(echo.str().empty()) << "dialog mode writes nothing to the error stream";
+}
+
+TEST_F(MessageTest, AddChangeLabelsAndTitleLastForOneDialogOnly) {
+  helper.Show("q", MsgKind::Confirmation, mbYes | mbNo, 0, "Add or change", "");
+  helper.Show("q", MsgKind::Confirmation, mbYes | mbNo, 0, "", "");
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].caption, "Confirm");
+  EXPECT_EQ(dialogs.shown[1].yesCaption, "&Yes");
+  EXPECT_EQ(dialogs.shown[1].noCaption, "&No");
+}
+
+// --- Log mode ---
+
+TEST_F(MessageTest, StampLeavesOutTheTimeOnlyAtExactMidnight) {
+  struct {
+    int h, m, s;
+    const char* expected;
+  } cases[] = {
+      {0, 0, 0, "03/05/24"},
+      {0, 0, 1, "03/05/24 00:00:01"},
+      {12, 0, 0, "03/05/24 12:00:00"},
+      {23, 59, 59, "03/05/24 23:59:59"},
+  };
+  for (const auto& c : cases) {
+    clock.Set(2024, 3, 5, c.h, c.m, c.s);
+    EXPECT_EQ(MessageHelper::FormatStamp(clock.now), c.expected) << c.h << ":" << c.m << ":" << c.s;
+  }
+}
+
+TEST_F(MessageTest, LogFileGetsHeaderOnceThenOneEntryPerMessage) {
+  const std::string log = dir.File("state/ostrel/ostrel.log");  // directories missing
+
+  EXPECT_EQ(helper.Show("Line one\rLine two", MsgKind::Error, mbOK, 55, "Run", log), mrNone);
+  const std::string header = "\n03/05/24 14:07:09     " + log + "\n\n";
+  const std::string first = "\n03/05/24 14:07:09     Run     Line one\rLine two\n";
+  EXPECT_EQ(dir.Read("state/ostrel/ostrel.log"), header + first);
+
+  clock.Set(2024, 3, 6, 0, 0, 0);
+  EXPECT_EQ(helper.Show("Second", MsgKind::Confirmation, mbYes | mbNo, 0, "Ask", log), mrNone);
+  EXPECT_EQ(dir.Read("state/ostrel/ostrel.log"),
+            header + first + "\n03/06/24     Ask     Second\n");
+
+  EXPECT_TRUE(dialogs.shown.empty()) << "log mode shows no dialog";
+  EXPECT_EQ(echo.str(), "Run: Line one\n  Line two\nAsk: Second\n");
+
+  struct stat st {};
+  ASSERT_EQ(stat(dir.File("state/ostrel").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(dir.File("state").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(MessageTest, ExistingLogFileIsAppendedToWithoutHeader) {
+  dir.Write("old.log", "earlier\n");
+  helper.Show("text", MsgKind::Information, mbOK, 0, "", dir.File("old.log"));
+  EXPECT_EQ(dir.Read("old.log"), "earlier\n\n03/05/24 14:07:09          text\n");
+}
+
+TEST_F(MessageTest, UnwritableLogThrowsFileIoErrorAfterEchoing) {
+  dir.Write("plain", "a file, not a directory");
+  const std::string cases[] = {
+      dir.File("plain/ostrel.log"),  // the directory cannot be made
+      dir.path(),                    // a directory, not a file
+      "/dev/full",                   // opens, but every write fails
+  };
+  for (const auto& log : cases) {
+    if (log == "/dev/full" && access("/dev/full", W_OK) != 0) continue;
+    echo.str("");
+    EXPECT_THROW(helper.Show("lost?", MsgKind::Error, mbOK, 0, "T", log), FileIoError) << log;
+    EXPECT_EQ(echo.str(), "T: lost?\n") << log;
+  }
+  EXPECT_EQ(dir.Read("plain"), "a file, not a directory");
+}
+
+}  // namespace
+}  // namespace ostrel
