@@ -1,0 +1,46 @@
+#include "startup/run_environment.h"
+
+#include "util/strbox.h"
+
+namespace ostrel {
+
+namespace {
+bool Set(const GetEnv& env, const char* name) {
+  const char* v = env(name);
+  return v && *v;
+}
+}  // namespace
+
+bool HasDisplay(const GetEnv& env) {
+  const char* platform = env("QT_QPA_PLATFORM");
+  if (platform && std::string(platform) == "offscreen") return false;
+  return Set(env, "DISPLAY") || Set(env, "WAYLAND_DISPLAY");
+}
+
+std::string InitialLogFile(const GetEnv& env, bool hasDisplay, const std::string& stateDir) {
+  if (Set(env, "OSTREL_LOG")) return env("OSTREL_LOG");
+  if (hasDisplay) return "";
+  return stateDir + "ostrel.log";
+}
+
+std::string ValidParametersText() {
+  return "Valid Start up parameters:\r /E  View script\r /R  Run immediate\r /J=Jobname\r "
+         "/P=Password\r /U=User ID\r /I=UseIni\r /X=FTP Executable\r /<Alias name>=Replacement "
+         "value\r Surround parm with double-quotes (\") if parm contains spaces";
+}
+
+std::string HelpText() {
+  std::string list = ReplaceCount(ValidParametersText(), "\r", "\n", 999, 1);
+  return "Usage: ostrel [parameter ...]\n\n" + list +
+         "\n\nParameters may begin with /, - or %.\n"
+         "Without a display Ostrel runs only unattended jobs (/R) and writes its\n"
+         "messages to $OSTREL_LOG (default ~/.local/state/ostrel/ostrel.log).\n\n"
+         "  --help     show this text and exit\n"
+         "  --version  show the version and exit\n";
+}
+
+std::string VersionText() {
+  return std::string("Ostrel ") + OSTREL_VERSION + "\n";
+}
+
+}  // namespace ostrel

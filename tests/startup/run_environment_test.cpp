@@ -1,0 +1,48 @@
+#include "startup/run_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ostrel::test {
+namespace {
+
+GetEnv Env(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const char* name) -> const char* {
+    auto it = vars.find(name);
+    return it == vars.end() ? nullptr : it->second.c_str();
+  };
+}
+
+TEST(RunEnvironment, DisplayAndLogFile) {
+  struct Case {
+    std::map<std::string, std::string> vars;
+    bool display;
+    std::string log;
+  } cases[] = {
+      {{}, false, "/st/ostrel.log"},
+      {{{"DISPLAY", ":0"}}, true, ""},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, true, ""},
+      {{{"DISPLAY", ""}}, false, "/st/ostrel.log"},
+      {{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "offscreen"}}, false, "/st/ostrel.log"},
+      {{{"DISPLAY", ":0"}, {"OSTREL_LOG", "/var/log/o.log"}}, true, "/var/log/o.log"},
+      {{{"OSTREL_LOG", "/var/log/o.log"}}, false, "/var/log/o.log"},
+  };
+  for (const auto& c : cases) {
+    auto env = Env(c.vars);
+    bool display = HasDisplay(env);
+    EXPECT_EQ(c.display, display) << ::testing::PrintToString(c.vars);
+    EXPECT_EQ(c.log, InitialLogFile(env, display, "/st/")) << ::testing::PrintToString(c.vars);
+  }
+}
+
+TEST(RunEnvironment, HelpListsEveryParameterOnItsOwnLine) {
+  std::string help = HelpText();
+  EXPECT_EQ(std::string::npos, help.find('\r'));
+  for (const char* p : {"\n /E  View script\n", "\n /R  Run immediate\n", "\n /J=Jobname\n",
+                        "\n /X=FTP Executable\n", "--version"})
+    EXPECT_NE(std::string::npos, help.find(p)) << p;
+}
+
+}  // namespace
+}  // namespace ostrel::test
