@@ -1,2 +1,62 @@
-// Program entry; replaced by the real start-up once the windows exist.
-int main() { return 0; }
+// Program entry: the GNU-style options, the choice between a real display and
+// Qt's offscreen platform, then the main window and its message loop.
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "qt/app_controller.h"
+#include "qt/form_main.h"
+#include "qt/qt_controls.h"
+#include "qt/qt_dialogs.h"
+#include "startup/run_environment.h"
+#include "ui/main/form_main_rules.h"
+#include "util/clock.h"
+
+int main(int argc, char** argv) {
+  using namespace ostrel;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& arg : args) {
+    if (arg == "--help") {
+      std::cout << HelpText();
+      return kExitOk;
+    }
+    if (arg == "--version") {
+      std::cout << VersionText();
+      return kExitOk;
+    }
+  }
+
+  GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
+  const bool display = HasDisplay(env);
+  // Without a display Qt still needs a platform: offscreen, so that an
+  // unattended run from cron works and nothing waits for a person.
+  if (!display) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Ostrel");
+  std::setlocale(LC_ALL, "");
+
+  FormMainRules::Environment environment;
+  environment.paths = ProgramPaths::FromProcess();
+  environment.logFile = InitialLogFile(env, display, environment.paths.stateDir);
+  if (!environment.logFile.empty()) environment.echo = &std::cerr;
+
+  QtDialogs dialogs;
+  QtScreen screen;
+  SystemClock clock;
+  TFormMain window;
+  FormMainRules rules(window, dialogs, clock, screen, environment);
+  AppController controller(window, rules);
+
+  rules.FormCreate(args);
+  if (!display && rules.WaitsForPerson()) {
+    rules.Message(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display");
+    rules.FormClose();
+    return kExitRejected;
+  }
+  window.show();
+  app.exec();
+  return rules.State().exitStatus;
+}

@@ -42,6 +42,9 @@ class FormMainRules {
   // The close sequence; the store is closed afterwards.
   void FormClose();
 
+  // Whether the start would wait for a person: anything but an unattended run.
+  bool WaitsForPerson() const { return state_.runMode != 'R'; }
+
   StartupState& State() { return state_; }
   TIniVal& Values() { return values_; }
   TPrmVal& PrmVal() { return prmVal_; }

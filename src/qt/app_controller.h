@@ -1,0 +1,19 @@
+// Connects the real main window to the main window's rules: each hook of the
+// window calls the rule that handles it. Holds no rules of its own.
+#pragma once
+
+#include "qt/form_main.h"
+#include "ui/main/form_main_rules.h"
+
+namespace ostrel {
+
+class AppController {
+ public:
+  AppController(TFormMain& window, FormMainRules& rules);
+
+ private:
+  TFormMain& window_;
+  FormMainRules& rules_;
+};
+
+}  // namespace ostrel
