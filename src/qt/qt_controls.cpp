@@ -207,13 +207,21 @@ QtFormView::QtFormView(QWidget* window, QSize designedClientSize)
 std::string QtFormView::Caption() const { return FromQ(w_->windowTitle()); }
 void QtFormView::SetCaption(const std::string& caption) { w_->setWindowTitle(ToQ(caption)); }
 
-// The frame's size less the inside's; zero until the window system has
-// framed the window.
-QSize QtFormView::FrameExtra() const { return w_->frameGeometry().size() - w_->size(); }
+// The frame's size less the inside's. The window system frames a window
+// only once it is shown, yet placements are applied before that; a hidden
+// window is assumed to get the frame last seen on a shown one, so that a
+// placement saved from a framed window restores the same size.
+QSize QtFormView::FrameExtra() const {
+  static QSize lastSeen;
+  if (!w_->isVisible()) return lastSeen;
+  lastSeen = w_->frameGeometry().size() - w_->size();
+  return lastSeen;
+}
 
 Rect QtFormView::Bounds() const {
-  const QRect f = w_->frameGeometry();
-  return {f.x(), f.y(), f.width(), f.height()};
+  const QPoint at = w_->pos();  // a window's position is its frame's
+  const QSize size = w_->size() + FrameExtra();
+  return {at.x(), at.y(), size.width(), size.height()};
 }
 
 void QtFormView::SetBounds(const Rect& b) {
