@@ -239,11 +239,15 @@ std::string TFormMain::NamedOwner(const QObject* object) const {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+    return QMainWindow::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::ChildAdded: {
-      // A combo box made editable again gets a new edit field.
+      // A combo box made editable again gets a new edit field. It is still
+      // being constructed here, so its class cannot be asked yet; the drop-
+      // down window, also a child, is skipped below as a window.
       auto* added = static_cast<QChildEvent*>(event)->child();
-      if (qobject_cast<QLineEdit*>(added)) added->installEventFilter(this);
+      if (added->isWidgetType()) added->installEventFilter(this);
       break;
     }
     case QEvent::MouseButtonDblClick: {
