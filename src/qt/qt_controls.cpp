@@ -1,5 +1,6 @@
 #include "qt/qt_controls.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -209,13 +210,15 @@ void QtFormView::SetCaption(const std::string& caption) { w_->setWindowTitle(ToQ
 
 // The frame's size less the inside's. The window system frames a window
 // only once it is shown, yet placements are applied before that; a hidden
-// window is assumed to get the frame last seen on a shown one, so that a
-// placement saved from a framed window restores the same size.
+// window is assumed to get the frame of a shown window of the program (the
+// main window, when a dialog is placed), so that a placement saved from a
+// framed window restores the same size.
 QSize QtFormView::FrameExtra() const {
-  static QSize lastSeen;
-  if (!w_->isVisible()) return lastSeen;
-  lastSeen = w_->frameGeometry().size() - w_->size();
-  return lastSeen;
+  auto extra = [](const QWidget* w) { return w->frameGeometry().size() - w->size(); };
+  if (w_->isVisible()) return extra(w_);
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != w_ && other->isVisible() && extra(other) != QSize(0, 0)) return extra(other);
+  return {0, 0};
 }
 
 Rect QtFormView::Bounds() const {

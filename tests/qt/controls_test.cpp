@@ -254,10 +254,9 @@ TEST(FormView, PlacementAppliedBeforeShowKeepsTheFrameSize) {
   // Placements are applied while a window is created, before the window
   // system frames it; the size saved from a framed window must come back
   // unchanged, not grown by the frame on every start.
-  QWidget earlier;
-  earlier.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&earlier));
-  earlier.hide();
+  QWidget mainWindow;
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
 
   QWidget window;
   QtFormView form(&window, QSize(300, 200));
