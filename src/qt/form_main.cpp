@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <iterator>
 
 #include "qt/qt_text.h"
 

@@ -1,5 +1,7 @@
 #include "qt/qt_controls.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -85,6 +84,28 @@ TEST_F(FormMainTest, EveryControlHasItsNameCaptionAndHelpTopic) {
   EXPECT_TRUE(Find<QPushButton>("BitBtnRun")->isDefault());
   EXPECT_TRUE(Find<QComboBox>("ComboBoxFtp")->isEditable());
   EXPECT_TRUE(Find<QComboBox>("ComboBoxUserID")->isEditable());
+}
+
+TEST_F(FormMainTest, CaptionsFitTheirControls) {
+  // Absolute geometry does not grow with the font; a clipped caption loses
+  // its access key. Both captions of the direction label must fit.
+  form.LabelFtp().SetCaption("T&o PC from:");
+  for (const char* name : {"LabelFtp", "LabelJobName", "LabelUserID", "BitBtnSetup",
+                           "BitBtnEditScript", "BitBtnRun", "BitBtnCancel"}) {
+    const QWidget* w = Find(name);
+    EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+  }
+  auto* radio = Find<RadioGroupWidget>("RadioGroupUpDown");
+  EXPECT_LE(radio->sizeHint().width(), radio->width());
+  // Every control lies inside its parent.
+  form.show();
+  for (const char* name : {"RadioGroupUpDown", "LabelFtp", "ComboBoxFtp", "ListBoxJobName",
+                           "BitBtnSetup", "GroupBoxType", "BitBtnEditScript", "LabelUserID",
+                           "ComboBoxUserID", "BitBtnRun", "BitBtnCancel"}) {
+    const QWidget* w = Find(name);
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+        << name << " at " << w->geometry().bottom() << " in " << w->parentWidget()->height();
+  }
 }
 
 TEST_F(FormMainTest, LabelsLeadToTheirControls) {
