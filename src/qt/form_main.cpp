@@ -55,13 +55,13 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 TFormMain::~TFormMain() = default;
 
 void TFormMain::BuildControls(QWidget* client) {
-  auto* group = Named(new QGroupBox(QStringLiteral("Type Upload/Download:"), client),
-                      "GroupBoxType");
+  auto* group =
+      Named(new QGroupBox(QStringLiteral("Type Upload/Download:"), client), "GroupBoxType");
   group->setGeometry(8, 6, 384, 214);
 
-  auto* radio = Named(
-      new RadioGroupWidget({QStringLiteral("&Upload"), QStringLiteral("&Download")}, group),
-      "RadioGroupUpDown", 72);
+  auto* radio =
+      Named(new RadioGroupWidget({QStringLiteral("&Upload"), QStringLiteral("&Download")}, group),
+            "RadioGroupUpDown", 72);
   radio->setGeometry(8, 20, 368, 26);
   radio->SetItemIndex(0);
 
@@ -95,7 +95,7 @@ void TFormMain::BuildControls(QWidget* client) {
   auto* cancel = MakeButton(client, "BitBtnCancel", "Cancel", 79, QRect(302, 263, 90, 28));
 
   // Tab order as the controls are listed for the user, not as they sit.
-  QWidget* order[] = {radio->Button(0), radio->Button(1), comboFtp, list, setup,
+  QWidget* order[] = {radio->Button(0), radio->Button(1), comboFtp, list,  setup,
                       comboUser,        editScript,       run,      cancel};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
@@ -306,8 +306,6 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
   QMainWindow::keyPressEvent(event);
 }
 
-void TFormMain::contextMenuEvent(QContextMenuEvent* event) {
-  popup_->exec(event->globalPos());
-}
+void TFormMain::contextMenuEvent(QContextMenuEvent* event) { popup_->exec(event->globalPos()); }
 
 }  // namespace ostrel

@@ -1,12 +1,11 @@
 #include "qt/qt_controls.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "qt/qt_text.h"
 
@@ -69,7 +68,8 @@ int QtComboBox::AddItem(const std::string& text) {
   const QSignalBlocker quiet(w_);
   const QString shown = w_->currentText();
   const int selected = w_->currentIndex();
-  const int at = SortedPosition(w_->count(), [this](int i) { return Item(i); }, text);
+  const int at = SortedPosition(
+      w_->count(), [this](int i) { return Item(i); }, text);
   w_->insertItem(at, ToQ(text));
   // Qt selects the first entry put into an empty list; adding must leave the
   // selection and the edit field as they were.
@@ -165,7 +165,8 @@ std::string QtListBox::Item(int index) const {
 
 int QtListBox::AddItem(const std::string& text) {
   const QSignalBlocker quiet(w_);
-  const int at = SortedPosition(w_->count(), [this](int i) { return Item(i); }, text);
+  const int at = SortedPosition(
+      w_->count(), [this](int i) { return Item(i); }, text);
   w_->insertItem(at, NewItem(text));
   return at;
 }

@@ -12,10 +12,14 @@ namespace {
 
 QMessageBox::Icon IconFor(MsgKind kind) {
   switch (kind) {
-    case MsgKind::Warning: return QMessageBox::Warning;
-    case MsgKind::Error: return QMessageBox::Critical;
-    case MsgKind::Information: return QMessageBox::Information;
-    case MsgKind::Confirmation: return QMessageBox::Question;
+    case MsgKind::Warning:
+      return QMessageBox::Warning;
+    case MsgKind::Error:
+      return QMessageBox::Critical;
+    case MsgKind::Information:
+      return QMessageBox::Information;
+    case MsgKind::Confirmation:
+      return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }
@@ -53,7 +57,8 @@ std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
   box.setText(LineBreaks(request.text));
   box.setProperty("helpContext", request.helpContext);
 
-  const unsigned set = (request.buttons & (mbYes | mbNo | mbOK | mbCancel)) ? request.buttons : mbOK;
+  const unsigned set =
+      (request.buttons & (mbYes | mbNo | mbOK | mbCancel)) ? request.buttons : mbOK;
   std::vector<std::pair<QPushButton*, ModalResult>> made;
   for (const ButtonSpec& spec : kButtons) {
     if (!(set & spec.bit)) continue;

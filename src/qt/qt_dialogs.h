@@ -1,8 +1,8 @@
 // Dialogs over Qt: the message helper's modal box as a QMessageBox.
 #pragma once
 
-#include <QWidget>
 #include <QPointer>
+#include <QWidget>
 
 #include "util/dialogs.h"
 

@@ -45,7 +45,7 @@ TEST_F(ComboBoxTest, AddItemKeepsAsciiCaseInsensitiveOrderAndReportsWhere) {
   };
   // "_" sorts before the letters once they are folded to lower case; bytes
   // above 127 are not letters and sort after them.
-  const Case adds[] = {{"beta", 0}, {"Alpha", 0}, {"gamma", 2}, {"ALPHA", 1},
+  const Case adds[] = {{"beta", 0}, {"Alpha", 0}, {"gamma", 2},       {"ALPHA", 1},
                        {"_x", 0},   {"Zulu", 5},  {"\xC3\xA9mile", 6}};
   for (const Case& c : adds) EXPECT_EQ(box->AddItem(c.text), c.at) << c.text;
   EXPECT_EQ(Items(*box), (std::vector<std::string>{"_x", "Alpha", "ALPHA", "beta", "gamma", "Zulu",
@@ -72,8 +72,11 @@ TEST_F(ComboBoxTest, IndexOfIgnoresAsciiCaseOnly) {
     const char* text;
     int expected;
   };
-  const Case cases[] = {{"my site", 0}, {"MY SITE", 0},       {"new ftp id", 1},
-                        {"My Site ", -1}, {"\xC3\x89T\xC3\x89", -1},  // É is not folded
+  const Case cases[] = {{"my site", 0},
+                        {"MY SITE", 0},
+                        {"new ftp id", 1},
+                        {"My Site ", -1},
+                        {"\xC3\x89T\xC3\x89", -1},  // É is not folded
                         {"", -1}};
   for (const Case& c : cases) EXPECT_EQ(box->IndexOf(c.text), c.expected) << c.text;
 }

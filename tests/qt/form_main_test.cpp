@@ -1,6 +1,8 @@
 // The real main window, offscreen: every control and menu item is where the
 // rules and the help topics look for it, and the window reports the user's
 // actions through its hooks.
+#include "qt/form_main.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "qt/form_main.h"
 #include "qt/qt_text.h"
 
 namespace ostrel {
@@ -64,12 +65,18 @@ TEST_F(FormMainTest, EveryControlHasItsNameCaptionAndHelpTopic) {
     int help;
   };
   const Row rows[] = {
-      {"GroupBoxType", "Type Upload/Download:", 0}, {"RadioGroupUpDown", "", 72},
-      {"LabelFtp", "Fr&om PC to:", 0},              {"ComboBoxFtp", "", 73},
-      {"LabelJobName", "&Job Name:", 0},            {"ListBoxJobName", "", 74},
-      {"BitBtnSetup", "&Setup", 76},                {"LabelUserID", "User &ID:", 0},
-      {"ComboBoxUserID", "", 75},                   {"BitBtnEditScript", "&View script", 130},
-      {"BitBtnRun", "&Run", 78},                    {"BitBtnCancel", "Cancel", 79},
+      {"GroupBoxType", "Type Upload/Download:", 0},
+      {"RadioGroupUpDown", "", 72},
+      {"LabelFtp", "Fr&om PC to:", 0},
+      {"ComboBoxFtp", "", 73},
+      {"LabelJobName", "&Job Name:", 0},
+      {"ListBoxJobName", "", 74},
+      {"BitBtnSetup", "&Setup", 76},
+      {"LabelUserID", "User &ID:", 0},
+      {"ComboBoxUserID", "", 75},
+      {"BitBtnEditScript", "&View script", 130},
+      {"BitBtnRun", "&Run", 78},
+      {"BitBtnCancel", "Cancel", 79},
   };
   for (const Row& r : rows) {
     const QWidget* w = Find(r.name);
@@ -119,12 +126,18 @@ TEST_F(FormMainTest, LabelsLeadToTheirControls) {
 TEST_F(FormMainTest, ViewReachesTheNamedWidgets) {
   // A view accessor bound to the wrong widget would show the rules' work elsewhere.
   std::pair<Control*, const char*> controls[] = {
-      {&form.GroupBoxType(), "GroupBoxType"},     {&form.RadioGroupUpDown(), "RadioGroupUpDown"},
-      {&form.LabelFtp(), "LabelFtp"},             {&form.ComboBoxFtp(), "ComboBoxFtp"},
-      {&form.LabelJobName(), "LabelJobName"},     {&form.ListBoxJobName(), "ListBoxJobName"},
-      {&form.BitBtnSetup(), "BitBtnSetup"},       {&form.LabelUserID(), "LabelUserID"},
-      {&form.ComboBoxUserID(), "ComboBoxUserID"}, {&form.BitBtnEditScript(), "BitBtnEditScript"},
-      {&form.BitBtnRun(), "BitBtnRun"},           {&form.BitBtnCancel(), "BitBtnCancel"},
+      {&form.GroupBoxType(), "GroupBoxType"},
+      {&form.RadioGroupUpDown(), "RadioGroupUpDown"},
+      {&form.LabelFtp(), "LabelFtp"},
+      {&form.ComboBoxFtp(), "ComboBoxFtp"},
+      {&form.LabelJobName(), "LabelJobName"},
+      {&form.ListBoxJobName(), "ListBoxJobName"},
+      {&form.BitBtnSetup(), "BitBtnSetup"},
+      {&form.LabelUserID(), "LabelUserID"},
+      {&form.ComboBoxUserID(), "ComboBoxUserID"},
+      {&form.BitBtnEditScript(), "BitBtnEditScript"},
+      {&form.BitBtnRun(), "BitBtnRun"},
+      {&form.BitBtnCancel(), "BitBtnCancel"},
   };
   for (auto& [control, name] : controls) {
     control->SetVisible(false);
@@ -207,7 +220,8 @@ TEST_F(FormMainTest, MenusHoldTheirItemsInOrder) {
   std::vector<std::pair<std::string, int>> bar;
   for (const QAction* a : form.menuBar()->actions())
     bar.emplace_back(FromQ(a->text()), a->property("helpContext").toInt());
-  EXPECT_EQ(bar, (std::vector<std::pair<std::string, int>>{{"&File", 51}, {"&Edit", 57}, {"&Help", 66}}));
+  EXPECT_EQ(
+      bar, (std::vector<std::pair<std::string, int>>{{"&File", 51}, {"&Edit", 57}, {"&Help", 66}}));
 
   // Save exists for the save-only request but is never offered.
   EXPECT_FALSE(Action("FileMenuSave")->isVisible());
@@ -303,9 +317,9 @@ TEST_F(FormMainTest, ReportsTypingLeavingAndDoubleClicksButNotProgramChanges) {
                     list->visualItemRect(list->item(0)).center());
   Find<QPushButton>("BitBtnRun")->setFocus(Qt::TabFocusReason);
   QTest::mouseClick(Find<RadioGroupWidget>("RadioGroupUpDown")->Button(1), Qt::LeftButton);
-  EXPECT_EQ(heard, (std::vector<std::string>{
-                       "ComboBoxFtp:Change", "ComboBoxFtp:DblClick", "ComboBoxFtp:Exit",
-                       "ListBoxJobName:Click", "ListBoxJobName:Exit", "RadioGroupUpDown:Click"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"ComboBoxFtp:Change", "ComboBoxFtp:DblClick",
+                                             "ComboBoxFtp:Exit", "ListBoxJobName:Click",
+                                             "ListBoxJobName:Exit", "RadioGroupUpDown:Click"}));
   EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 1);
 }
 

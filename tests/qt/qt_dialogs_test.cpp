@@ -1,5 +1,7 @@
 // The message box as a person meets it: caption, icon, button captions, and
 // the result of the button pressed.
+#include "qt/qt_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "qt/qt_dialogs.h"
 #include "qt/qt_text.h"
 
 namespace ostrel {
@@ -94,12 +95,20 @@ TEST(QtDialogs, KindsButtonSetsAndResults) {
       {MsgKind::Error, mbOK, "OK", mrOk, QMessageBox::Critical, {"OK"}},
       {MsgKind::Warning, mbOK, "OK", mrOk, QMessageBox::Warning, {"OK"}},
       {MsgKind::Information, mbYes | mbNo, "&No", mrNo, QMessageBox::Information, {"&No", "&Yes"}},
-      {MsgKind::Information, mbOK | mbCancel, "Cancel", mrCancel, QMessageBox::Information,
+      {MsgKind::Information,
+       mbOK | mbCancel,
+       "Cancel",
+       mrCancel,
+       QMessageBox::Information,
        {"Cancel", "OK"}},
       {MsgKind::Confirmation, mbYes | mbNo, "&Yes", mrYes, QMessageBox::Question, {"&No", "&Yes"}},
       // Escape answers with Cancel, else No, else OK.
       {MsgKind::Confirmation, mbYes | mbNo, nullptr, mrNo, QMessageBox::Question, {"&No", "&Yes"}},
-      {MsgKind::Confirmation, mbYes | mbNo | mbCancel, nullptr, mrCancel, QMessageBox::Question,
+      {MsgKind::Confirmation,
+       mbYes | mbNo | mbCancel,
+       nullptr,
+       mrCancel,
+       QMessageBox::Question,
        {"&No", "&Yes", "Cancel"}},
       {MsgKind::Error, mbOK, nullptr, mrOk, QMessageBox::Critical, {"OK"}},
   };
@@ -109,11 +118,11 @@ TEST(QtDialogs, KindsButtonSetsAndResults) {
     r.buttons = c.buttons;
     r.caption = "Title";
     r.text = "Line one\rLine two";
-    const std::string label = std::string(c.press ? c.press : "Escape") + " in " +
-                              std::to_string(c.buttons);
+    const std::string label =
+        std::string(c.press ? c.press : "Escape") + " in " + std::to_string(c.buttons);
     Seen seen;
-    auto act = c.press ? Click(c.press)
-                       : [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    auto act =
+        c.press ? Click(c.press) : [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); };
     EXPECT_EQ(ShowAndAnswer(r, seen, act), c.result) << label;
     EXPECT_EQ(seen.icon, c.icon) << label;
     EXPECT_EQ(seen.buttons, c.shown) << label;

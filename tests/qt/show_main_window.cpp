@@ -16,7 +16,8 @@ TEST(Show, DISABLED_MainWindow) {
   form.ComboBoxFtp().AddItem("My site");
   form.ComboBoxFtp().AddItem("Backup server");
   form.ComboBoxFtp().SetItemIndex(form.ComboBoxFtp().IndexOf("My site"));
-  for (const char* job : {"Backup", "Web pages", "Logs", "New Job"}) form.ListBoxJobName().AddItem(job);
+  for (const char* job : {"Backup", "Web pages", "Logs", "New Job"})
+    form.ListBoxJobName().AddItem(job);
   form.ListBoxJobName().SetSelected(0, true);
   form.ListBoxJobName().SetSelected(2, true);
   for (const char* user : {"", "anonymous", "guest", "jsmith"}) form.ComboBoxUserID().AddItem(user);
