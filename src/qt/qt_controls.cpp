@@ -1,0 +1,276 @@
+#include "qt/qt_controls.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "qt/qt_text.h"
+
+namespace ostrel {
+namespace {
+
+// ASCII-only case fold, so that multi-byte UTF-8 names sort and match
+// byte for byte apart from the letters A-Z.
+int CompareNoCase(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Where text goes in a sorted list: after every entry that is not greater,
+// so equal entries keep the order they were added in.
+template <class ItemAt>
+int SortedPosition(int count, ItemAt itemAt, const std::string& text) {
+  int at = 0;
+  while (at < count && CompareNoCase(itemAt(at), text) <= 0) ++at;
+  return at;
+}
+
+}  // namespace
+
+std::string QtLabel::Caption() const { return FromQ(w_->text()); }
+void QtLabel::SetCaption(const std::string& caption) { w_->setText(ToQ(caption)); }
+
+std::string QtButton::Caption() const { return FromQ(w_->text()); }
+
+void QtRadioGroup::SetItemIndex(int index) {
+  const QSignalBlocker quiet(w_);
+  w_->SetItemIndex(index);
+}
+
+// --- combo box ---
+
+QtComboBox::QtComboBox(QComboBox* box) : QtControl(box) {
+  w_->setInsertPolicy(QComboBox::NoInsert);
+  if (w_->isEditable()) ConfigureEditor();
+}
+
+void QtComboBox::ConfigureEditor() {
+  // Inline completion would change what the user typed before the commit
+  // rules see it.
+  w_->setCompleter(nullptr);
+  // The window's own pop-up menu serves the edit field too.
+  w_->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+std::string QtComboBox::Item(int index) const { return FromQ(w_->itemText(index)); }
+
+int QtComboBox::AddItem(const std::string& text) {
+  const QSignalBlocker quiet(w_);
+  const QString shown = w_->currentText();
+  const int selected = w_->currentIndex();
+  const int at = SortedPosition(
+      w_->count(), [this](int i) { return Item(i); }, text);
+  w_->insertItem(at, ToQ(text));
+  // Qt selects the first entry put into an empty list; adding must leave the
+  // selection and the edit field as they were.
+  if (selected < 0 && w_->currentIndex() >= 0) {
+    w_->setCurrentIndex(-1);
+    if (w_->isEditable()) w_->setEditText(shown);
+  }
+  return at;
+}
+
+void QtComboBox::DeleteItem(int index) {
+  if (index < 0 || index >= w_->count()) return;
+  const QSignalBlocker quiet(w_);
+  const QString shown = w_->currentText();
+  const bool wasSelected = index == w_->currentIndex();
+  w_->removeItem(index);
+  // Qt moves the selection to a neighbour; the rules choose what to show next.
+  if (wasSelected) {
+    w_->setCurrentIndex(-1);
+    if (w_->isEditable()) w_->setEditText(shown);
+  }
+}
+
+void QtComboBox::Clear() {
+  const QSignalBlocker quiet(w_);
+  w_->clear();
+}
+
+int QtComboBox::IndexOf(const std::string& text) const {
+  for (int i = 0; i < w_->count(); ++i)
+    if (CompareNoCase(Item(i), text) == 0) return i;
+  return -1;
+}
+
+void QtComboBox::SetItemIndex(int index) {
+  const QSignalBlocker quiet(w_);
+  if (index >= 0 && index < w_->count()) {
+    w_->setCurrentIndex(index);
+    return;
+  }
+  const QString shown = w_->currentText();
+  w_->setCurrentIndex(-1);
+  if (w_->isEditable()) w_->setEditText(shown);
+}
+
+std::string QtComboBox::Text() const { return FromQ(w_->currentText()); }
+
+void QtComboBox::SetText(const std::string& text) {
+  const QSignalBlocker quiet(w_);
+  if (w_->isEditable()) {
+    w_->setEditText(ToQ(text));
+    return;
+  }
+  // A pick-only list can show only its entries.
+  const int i = IndexOf(text);
+  if (i >= 0) w_->setCurrentIndex(i);
+}
+
+void QtComboBox::SetPickOnly(bool pickOnly) {
+  if (pickOnly == PickOnly()) return;
+  const QSignalBlocker quiet(w_);
+  const std::string shown = Text();
+  w_->setEditable(!pickOnly);
+  if (pickOnly) {
+    // Keep the entry the user sees when it is one of the list's.
+    if (w_->currentIndex() < 0) {
+      const int i = IndexOf(shown);
+      if (i >= 0) w_->setCurrentIndex(i);
+    }
+  } else {
+    ConfigureEditor();
+  }
+}
+
+// --- list box ---
+
+QtListBox::QtListBox(QListWidget* list) : QtControl(list) {
+  w_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+QListWidgetItem* QtListBox::NewItem(const std::string& text) const {
+  auto* item = new QListWidgetItem(ToQ(text));
+  QFont bold = w_->font();
+  bold.setBold(true);
+  item->setFont(bold);
+  return item;
+}
+
+std::string QtListBox::Item(int index) const {
+  const QListWidgetItem* item = w_->item(index);
+  return item ? FromQ(item->text()) : std::string();
+}
+
+int QtListBox::AddItem(const std::string& text) {
+  const QSignalBlocker quiet(w_);
+  const int at = SortedPosition(
+      w_->count(), [this](int i) { return Item(i); }, text);
+  w_->insertItem(at, NewItem(text));
+  return at;
+}
+
+void QtListBox::InsertItem(int index, const std::string& text) {
+  const QSignalBlocker quiet(w_);
+  w_->insertItem(index, NewItem(text));
+}
+
+void QtListBox::DeleteItem(int index) {
+  const QSignalBlocker quiet(w_);
+  delete w_->takeItem(index);
+}
+
+void QtListBox::Clear() {
+  const QSignalBlocker quiet(w_);
+  w_->clear();
+}
+
+bool QtListBox::Selected(int index) const {
+  const QListWidgetItem* item = w_->item(index);
+  return item && item->isSelected();
+}
+
+void QtListBox::SetSelected(int index, bool selected) {
+  const QSignalBlocker quiet(w_);
+  if (QListWidgetItem* item = w_->item(index)) item->setSelected(selected);
+}
+
+// --- menu item ---
+
+void QtMenuItem::SetChecked(bool checked) {
+  if (checked) a_->setCheckable(true);
+  a_->setChecked(checked);
+}
+
+// --- form ---
+
+QtFormView::QtFormView(QWidget* window, QSize designedClientSize)
+    : w_(window), designed_(designedClientSize) {}
+
+std::string QtFormView::Caption() const { return FromQ(w_->windowTitle()); }
+void QtFormView::SetCaption(const std::string& caption) { w_->setWindowTitle(ToQ(caption)); }
+
+// The frame's size less the inside's. The window system frames a window
+// only once it is shown, yet placements are applied before that; a hidden
+// window is assumed to get the frame of a shown window of the program (the
+// main window, when a dialog is placed), so that a placement saved from a
+// framed window restores the same size.
+QSize QtFormView::FrameExtra() const {
+  auto extra = [](const QWidget* w) { return w->frameGeometry().size() - w->size(); };
+  if (w_->isVisible()) return extra(w_);
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != w_ && other->isVisible() && extra(other) != QSize(0, 0)) return extra(other);
+  return {0, 0};
+}
+
+Rect QtFormView::Bounds() const {
+  const QPoint at = w_->pos();  // a window's position is its frame's
+  const QSize size = w_->size() + FrameExtra();
+  return {at.x(), at.y(), size.width(), size.height()};
+}
+
+void QtFormView::SetBounds(const Rect& b) {
+  w_->move(b.left, b.top);
+  if (Resizable()) {
+    const QSize extra = FrameExtra();
+    w_->resize(std::max(1, b.width - extra.width()), std::max(1, b.height - extra.height()));
+  }
+}
+
+Rect QtFormView::DesignedBounds() const {
+  const QSize extra = FrameExtra();
+  return {0, 0, designed_.width() + extra.width(), designed_.height() + extra.height()};
+}
+
+bool QtFormView::Resizable() const { return w_->minimumSize() != w_->maximumSize(); }
+
+bool QtFormView::HasMaximizeButton() const {
+  const Qt::WindowFlags f = w_->windowFlags();
+  // Without customised decorations the window system offers maximize
+  // whenever the window can change size.
+  if (!(f & Qt::CustomizeWindowHint)) return Resizable();
+  return (f & Qt::WindowMaximizeButtonHint) != 0;
+}
+
+void QtFormView::SetMaximized(bool maximized) {
+  if (maximized && !HasMaximizeButton()) return;
+  Qt::WindowStates s = w_->windowState();
+  w_->setWindowState(maximized ? (s | Qt::WindowMaximized) : (s & ~Qt::WindowMaximized));
+}
+
+void QtFormView::SetDefaultPosition() { w_->setAttribute(Qt::WA_Moved, false); }
+
+// --- screen ---
+
+int QtScreen::Width() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry().width() : 0;
+}
+
+int QtScreen::Height() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry().height() : 0;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,282 @@
+// The control adapters over real widgets: what the rules rely on and plain
+// Qt would do differently (case-insensitive sorting, selection left alone
+// when adding, pick-only lists, own visibility flags, frame geometry).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "qt/qt_controls.h"
+#include "qt/qt_text.h"
+
+namespace ostrel {
+namespace {
+
+std::vector<std::string> Items(const ComboBox& c) {
+  std::vector<std::string> v;
+  for (int i = 0; i < c.Count(); ++i) v.push_back(c.Item(i));
+  return v;
+}
+std::vector<std::string> Items(const ListBox& l) {
+  std::vector<std::string> v;
+  for (int i = 0; i < l.Count(); ++i) v.push_back(l.Item(i));
+  return v;
+}
+
+class ComboBoxTest : public ::testing::Test {
+ protected:
+  ComboBoxTest() {
+    widget.setEditable(true);
+    box = std::make_unique<QtComboBox>(&widget);
+  }
+  QComboBox widget;
+  std::unique_ptr<QtComboBox> box;
+};
+
+TEST_F(ComboBoxTest, AddItemKeepsAsciiCaseInsensitiveOrderAndReportsWhere) {
+  struct Case {
+    const char* text;
+    int at;
+  };
+  // "_" sorts before the letters once they are folded to lower case; bytes
+  // above 127 are not letters and sort after them.
+  const Case adds[] = {{"beta", 0}, {"Alpha", 0}, {"gamma", 2},       {"ALPHA", 1},
+                       {"_x", 0},   {"Zulu", 5},  {"\xC3\xA9mile", 6}};
+  for (const Case& c : adds) EXPECT_EQ(box->AddItem(c.text), c.at) << c.text;
+  EXPECT_EQ(Items(*box), (std::vector<std::string>{"_x", "Alpha", "ALPHA", "beta", "gamma", "Zulu",
+                                                   "\xC3\xA9mile"}));
+}
+
+TEST_F(ComboBoxTest, AddingLeavesSelectionAndTypedTextAlone) {
+  // Qt selects the first entry put into an empty list; the rules add and
+  // select in separate steps.
+  box->SetText("typed");
+  box->AddItem("Site");
+  EXPECT_EQ(box->ItemIndex(), -1);
+  EXPECT_EQ(box->Text(), "typed");
+
+  box->SetItemIndex(0);
+  box->AddItem("Another");  // sorts in front of the selected entry
+  EXPECT_EQ(box->ItemIndex(), 1);
+  EXPECT_EQ(box->Text(), "Site");
+}
+
+TEST_F(ComboBoxTest, IndexOfIgnoresAsciiCaseOnly) {
+  for (const char* s : {"New FTP ID", "My Site", "\xC3\xA9t\xC3\xA9"}) box->AddItem(s);
+  struct Case {
+    const char* text;
+    int expected;
+  };
+  const Case cases[] = {{"my site", 0},
+                        {"MY SITE", 0},
+                        {"new ftp id", 1},
+                        {"My Site ", -1},
+                        {"\xC3\x89T\xC3\x89", -1},  // É is not folded
+                        {"", -1}};
+  for (const Case& c : cases) EXPECT_EQ(box->IndexOf(c.text), c.expected) << c.text;
+}
+
+TEST_F(ComboBoxTest, SelectNoneAndDeleteSelectedKeepTheText) {
+  for (const char* s : {"a", "b", "c"}) box->AddItem(s);
+  box->SetItemIndex(1);
+  EXPECT_EQ(box->Text(), "b");
+  box->SetItemIndex(-1);
+  EXPECT_EQ(box->ItemIndex(), -1);
+  EXPECT_EQ(box->Text(), "b");
+
+  box->SetItemIndex(1);
+  box->DeleteItem(1);
+  EXPECT_EQ(Items(*box), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(box->ItemIndex(), -1);
+  EXPECT_EQ(box->Text(), "b");
+
+  box->SetItemIndex(1);
+  box->DeleteItem(0);  // another entry: the selection follows its entry
+  EXPECT_EQ(box->ItemIndex(), 0);
+  EXPECT_EQ(box->Text(), "c");
+}
+
+TEST_F(ComboBoxTest, ProgramChangesAreNotReportedAsUserChanges) {
+  QSignalSpy changed(&widget, &QComboBox::currentTextChanged);
+  box->AddItem("one");
+  box->AddItem("two");
+  box->SetText("x");
+  box->SetItemIndex(1);
+  box->DeleteItem(1);
+  box->Clear();
+  EXPECT_EQ(changed.count(), 0);
+
+  QTest::keyClicks(widget.lineEdit(), "ab");
+  EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(ComboBoxTest, EnterAndCompletionNeverChangeTheList) {
+  box->AddItem("Backup server");
+  widget.show();
+  widget.lineEdit()->setFocus();
+  QTest::keyClicks(widget.lineEdit(), "Back");
+  EXPECT_EQ(box->Text(), "Back");  // no inline completion
+  QTest::keyClick(widget.lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(box->Count(), 1);
+}
+
+TEST_F(ComboBoxTest, PickOnlyKeepsTheSelectedEntryAndRefusesOtherText) {
+  for (const char* s : {"anonymous", "guest", "jsmith"}) box->AddItem(s);
+  box->SetItemIndex(-1);
+  box->SetText("GUEST");  // typed in another case, not yet committed
+  box->SetPickOnly(true);
+  EXPECT_TRUE(box->PickOnly());
+  EXPECT_FALSE(widget.isEditable());
+  EXPECT_EQ(box->ItemIndex(), 1);
+  EXPECT_EQ(box->Text(), "guest");
+
+  box->SetText("nobody");
+  EXPECT_EQ(box->Text(), "guest");
+  box->SetText("JSMITH");
+  EXPECT_EQ(box->Text(), "jsmith");
+
+  box->SetPickOnly(false);
+  EXPECT_TRUE(widget.isEditable());
+  EXPECT_EQ(box->Text(), "jsmith");
+  // The new edit field is set up as the first one was.
+  EXPECT_EQ(widget.completer(), nullptr);
+  EXPECT_EQ(widget.lineEdit()->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+class ListBoxTest : public ::testing::Test {
+ protected:
+  ListBoxTest() : list(&widget) {}
+  QListWidget widget;
+  QtListBox list;
+};
+
+TEST_F(ListBoxTest, SortedAddInsertAtAndBoldEntries) {
+  for (const char* s : {"web", "Backup", "logs"}) list.AddItem(s);
+  EXPECT_EQ(list.AddItem("LOGS"), 2);
+  list.InsertItem(0, "New Job");  // Add puts the new job first, out of order
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"New Job", "Backup", "logs", "LOGS", "web"}));
+  for (int i = 0; i < widget.count(); ++i) EXPECT_TRUE(widget.item(i)->font().bold()) << i;
+  list.DeleteItem(2);
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"New Job", "Backup", "LOGS", "web"}));
+  EXPECT_FALSE(list.Selected(99));
+}
+
+TEST_F(ListBoxTest, UserSelectsSeveralEntriesWithControlAndShift) {
+  for (const char* s : {"a", "b", "c", "d"}) list.AddItem(s);
+  widget.resize(200, 200);
+  widget.show();
+  auto click = [this](int row, Qt::KeyboardModifiers mods) {
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, mods,
+                      widget.visualItemRect(widget.item(row)).center());
+  };
+  click(0, Qt::NoModifier);
+  click(2, Qt::ControlModifier);
+  EXPECT_TRUE(list.Selected(0));
+  EXPECT_FALSE(list.Selected(1));
+  EXPECT_TRUE(list.Selected(2));
+  click(3, Qt::ShiftModifier);
+  EXPECT_TRUE(list.Selected(3));
+
+  list.SetSelected(0, false);
+  list.SetSelected(1, true);
+  EXPECT_FALSE(list.Selected(0));
+  EXPECT_TRUE(list.Selected(1));
+}
+
+TEST(RadioGroup, IndexNoneAndUserClicks) {
+  RadioGroupWidget widget({QStringLiteral("&Upload"), QStringLiteral("&Download")});
+  QtRadioGroup group(&widget);
+  QSignalSpy clicked(&widget, &RadioGroupWidget::clicked);
+  EXPECT_EQ(group.ItemIndex(), -1);
+  group.SetItemIndex(1);
+  EXPECT_EQ(group.ItemIndex(), 1);
+  group.SetItemIndex(-1);  // an exclusive group would keep its last button
+  EXPECT_EQ(group.ItemIndex(), -1);
+  EXPECT_EQ(clicked.count(), 0);
+
+  QTest::mouseClick(widget.Button(0), Qt::LeftButton);
+  EXPECT_EQ(group.ItemIndex(), 0);
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked.at(0).at(0).toInt(), 0);
+}
+
+TEST(Control, EnabledAndVisibleAreTheControlsOwnFlags) {
+  QWidget window;  // never shown
+  auto* child = new QPushButton(QStringLiteral("&Setup"), &window);
+  QtButton button(child);
+  EXPECT_TRUE(button.Visible());
+  button.SetVisible(false);
+  EXPECT_FALSE(button.Visible());
+  button.SetVisible(true);
+  EXPECT_TRUE(button.Visible());
+
+  window.setEnabled(false);
+  EXPECT_TRUE(button.Enabled());
+  button.SetEnabled(false);
+  window.setEnabled(true);
+  EXPECT_FALSE(button.Enabled());
+  EXPECT_EQ(button.Caption(), "&Setup");
+
+  button.SetBounds({5, 6, 70, 25});
+  EXPECT_EQ(button.Bounds(), (Rect{5, 6, 70, 25}));
+}
+
+TEST(MenuItem, CheckingMakesTheItemCheckable) {
+  QAction action(QStringLiteral("&Add"));
+  QtMenuItem item(&action);
+  item.SetChecked(true);
+  EXPECT_TRUE(item.Checked());
+  item.SetChecked(false);
+  EXPECT_FALSE(item.Checked());
+  item.SetVisible(false);
+  EXPECT_FALSE(item.Visible());
+}
+
+TEST(FormView, ResizableWindowFollowsBoundsAndOffersMaximize) {
+  QWidget window;
+  QtFormView form(&window, QSize(300, 200));
+  EXPECT_TRUE(form.Resizable());
+  EXPECT_TRUE(form.HasMaximizeButton());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  form.SetBounds({30, 40, 320, 240});
+  EXPECT_EQ(form.Bounds(), (Rect{30, 40, 320, 240}));
+  // Bounds and the designed size both count the frame.
+  const int frame = window.frameGeometry().width() - window.width();
+  EXPECT_EQ(form.DesignedBounds().width, 300 + frame);
+  form.SetCaption("Ostrel [Read only]");
+  EXPECT_EQ(FromQ(window.windowTitle()), "Ostrel [Read only]");
+}
+
+TEST(FormView, PlacementAppliedBeforeShowKeepsTheFrameSize) {
+  // Placements are applied while a window is created, before the window
+  // system frames it; the size saved from a framed window must come back
+  // unchanged, not grown by the frame on every start.
+  QWidget mainWindow;
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+
+  QWidget window;
+  QtFormView form(&window, QSize(300, 200));
+  form.SetBounds({50, 60, 320, 240});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(form.Bounds(), (Rect{50, 60, 320, 240}));
+  EXPECT_EQ(window.frameGeometry().size(), QSize(320, 240));
+}
+
+TEST(Screen, IsThePrimaryScreensAvailableArea) {
+  QtScreen screen;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_GT(screen.Width(), 0);
+  EXPECT_EQ(screen.Width(), area.width());
+  EXPECT_EQ(screen.Height(), area.height());
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,388 @@
+// The real main window, offscreen: every control and menu item is where the
+// rules and the help topics look for it, and the window reports the user's
+// actions through its hooks.
+#include "qt/form_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "qt/qt_text.h"
+
+namespace ostrel {
+namespace {
+
+using Event = TFormMain::ControlEvent;
+
+class FormMainTest : public ::testing::Test {
+ protected:
+  template <class T = QWidget>
+  T* Find(const char* name) {
+    return form.findChild<T*>(QString::fromLatin1(name));
+  }
+  QAction* Action(const char* name) { return Find<QAction>(name); }
+  QLineEdit* FtpEdit() { return Find<QComboBox>("ComboBoxFtp")->lineEdit(); }
+
+  void ShowActive() {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+
+  // What the hooks heard, in order.
+  void Record() {
+    form.onCommand = [this](const std::string& s) { heard.push_back(s); };
+    form.onExit = [this] { heard.push_back("exit"); };
+    form.onControlEvent = [this](const std::string& c, Event e) {
+      static const char* const kNames[] = {"Change", "Click", "DblClick", "Exit"};
+      heard.push_back(c + ":" + kNames[static_cast<int>(e)]);
+    };
+  }
+
+  TFormMain form;
+  std::vector<std::string> heard;
+};
+
+std::string Caption(const QWidget* w) {
+  if (auto* l = qobject_cast<const QLabel*>(w)) return FromQ(l->text());
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return FromQ(b->text());
+  if (auto* g = qobject_cast<const QGroupBox*>(w)) return FromQ(g->title());
+  return {};
+}
+
+TEST_F(FormMainTest, EveryControlHasItsNameCaptionAndHelpTopic) {
+  struct Row {
+    const char* name;
+    const char* caption;
+    int help;
+  };
+  const Row rows[] = {
+      {"GroupBoxType", "Type Upload/Download:", 0},
+      {"RadioGroupUpDown", "", 72},
+      {"LabelFtp", "Fr&om PC to:", 0},
+      {"ComboBoxFtp", "", 73},
+      {"LabelJobName", "&Job Name:", 0},
+      {"ListBoxJobName", "", 74},
+      {"BitBtnSetup", "&Setup", 76},
+      {"LabelUserID", "User &ID:", 0},
+      {"ComboBoxUserID", "", 75},
+      {"BitBtnEditScript", "&View script", 130},
+      {"BitBtnRun", "&Run", 78},
+      {"BitBtnCancel", "Cancel", 79},
+  };
+  for (const Row& r : rows) {
+    const QWidget* w = Find(r.name);
+    ASSERT_NE(w, nullptr) << r.name;
+    EXPECT_EQ(Caption(w), r.caption) << r.name;
+    EXPECT_EQ(w->property("helpContext").toInt(), r.help) << r.name;
+  }
+  auto* radio = Find<RadioGroupWidget>("RadioGroupUpDown");
+  ASSERT_EQ(radio->Count(), 2);
+  EXPECT_EQ(FromQ(radio->Button(0)->text()), "&Upload");
+  EXPECT_EQ(FromQ(radio->Button(1)->text()), "&Download");
+  EXPECT_TRUE(Find<QPushButton>("BitBtnRun")->isDefault());
+  EXPECT_TRUE(Find<QComboBox>("ComboBoxFtp")->isEditable());
+  EXPECT_TRUE(Find<QComboBox>("ComboBoxUserID")->isEditable());
+}
+
+TEST_F(FormMainTest, CaptionsFitTheirControls) {
+  // Absolute geometry does not grow with the font; a clipped caption loses
+  // its access key. Both captions of the direction label must fit.
+  form.LabelFtp().SetCaption("T&o PC from:");
+  for (const char* name : {"LabelFtp", "LabelJobName", "LabelUserID", "BitBtnSetup",
+                           "BitBtnEditScript", "BitBtnRun", "BitBtnCancel"}) {
+    const QWidget* w = Find(name);
+    EXPECT_LE(w->sizeHint().width(), w->width()) << name;
+  }
+  auto* radio = Find<RadioGroupWidget>("RadioGroupUpDown");
+  EXPECT_LE(radio->sizeHint().width(), radio->width());
+  // Every control lies inside its parent.
+  form.show();
+  for (const char* name : {"RadioGroupUpDown", "LabelFtp", "ComboBoxFtp", "ListBoxJobName",
+                           "BitBtnSetup", "GroupBoxType", "BitBtnEditScript", "LabelUserID",
+                           "ComboBoxUserID", "BitBtnRun", "BitBtnCancel"}) {
+    const QWidget* w = Find(name);
+    EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+        << name << " at " << w->geometry().bottom() << " in " << w->parentWidget()->height();
+  }
+}
+
+TEST_F(FormMainTest, LabelsLeadToTheirControls) {
+  const std::pair<const char*, const char*> buddies[] = {{"LabelFtp", "ComboBoxFtp"},
+                                                         {"LabelJobName", "ListBoxJobName"},
+                                                         {"LabelUserID", "ComboBoxUserID"}};
+  for (const auto& [label, control] : buddies)
+    EXPECT_EQ(Find<QLabel>(label)->buddy(), Find(control)) << label;
+}
+
+TEST_F(FormMainTest, ViewReachesTheNamedWidgets) {
+  // A view accessor bound to the wrong widget would show the rules' work elsewhere.
+  std::pair<Control*, const char*> controls[] = {
+      {&form.GroupBoxType(), "GroupBoxType"},
+      {&form.RadioGroupUpDown(), "RadioGroupUpDown"},
+      {&form.LabelFtp(), "LabelFtp"},
+      {&form.ComboBoxFtp(), "ComboBoxFtp"},
+      {&form.LabelJobName(), "LabelJobName"},
+      {&form.ListBoxJobName(), "ListBoxJobName"},
+      {&form.BitBtnSetup(), "BitBtnSetup"},
+      {&form.LabelUserID(), "LabelUserID"},
+      {&form.ComboBoxUserID(), "ComboBoxUserID"},
+      {&form.BitBtnEditScript(), "BitBtnEditScript"},
+      {&form.BitBtnRun(), "BitBtnRun"},
+      {&form.BitBtnCancel(), "BitBtnCancel"},
+  };
+  for (auto& [control, name] : controls) {
+    control->SetVisible(false);
+    EXPECT_TRUE(Find(name)->isHidden()) << name;
+    control->SetVisible(true);
+  }
+  form.EditMenuUndo().SetEnabled(false);
+  EXPECT_FALSE(Action("EditMenuUndo")->isEnabled());
+  form.LabelFtp().SetCaption("T&o PC from:");
+  EXPECT_EQ(FromQ(Find<QLabel>("LabelFtp")->text()), "T&o PC from:");
+}
+
+TEST_F(FormMainTest, MenusHoldTheirItemsInOrder) {
+  struct Item {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    int help;
+  };
+  // nullptr caption: a separator.
+  const std::vector<std::pair<const char*, std::vector<Item>>> menus = {
+      {"FileMenu",
+       {{"FileMenuSetup", "&Setup...", "", 53},
+        {"FileMenuRun", "&Run", "Ctrl+R", 54},
+        {"FileMenuEditScript", "&View script", "", 129},
+        {"FileMenuSep1", nullptr, "", 0},
+        {"FileMenuExit", "E&xit", "", 56},
+        {"FileMenuSave", "Save", "", 0}}},
+      {"EditMenu",
+       {{"EditMenuUndo", "&Undo", "", 58},
+        {"EditMenuSep1", nullptr, "", 0},
+        {"EditMenuCut", "Cu&t", "Ctrl+X", 59},
+        {"EditMenuCopy", "&Copy", "Ctrl+C", 60},
+        {"EditMenuPaste", "&Paste", "Ctrl+V", 61},
+        {"EditMenuSep2", nullptr, "", 0},
+        {"EditMenuAdd", "&Add", "", 62},
+        {"EditMenuChange", "C&hange", "", 63},
+        {"EditMenuDelete", "&Delete...", "Ctrl+D", 64},
+        {"EditMenuSep3", nullptr, "", 0},
+        {"EditMenuSelectAll", "Select All", "Ctrl+A", 65}}},
+      {"HelpMenu",
+       {{"HelpMenuContents", "&Contents", "", 67},
+        {"HelpMenuIndex", "&Index", "", 68},
+        {"HelpMenuSep1", nullptr, "", 0},
+        {"HelpMenuAbout", "&About...", "", 69}}},
+      {"PopupMenu",
+       {{"PopupMenuUndo", "&Undo", "", 121},
+        {"PopupMenuSep1", nullptr, "", 0},
+        {"PopupMenuCut", "Cu&t", "", 122},
+        {"PopupMenuCopy", "&Copy", "", 123},
+        {"PopupMenuPaste", "&Paste", "", 124},
+        {"PopupMenuSep2", nullptr, "", 0},
+        {"PopupMenuAdd", "&Add", "", 125},
+        {"PopupMenuChange", "C&hange", "", 126},
+        {"PopupMenuDelete", "&Delete...", "", 127},
+        {"PopupMenuSep3", nullptr, "", 0},
+        {"PopupMenuSelectAll", "Select All", "", 128},
+        {"PopupMenuSep4", nullptr, "", 0},
+        {"PopupMenuHelp", "Help", "", 68}}},
+  };
+  for (const auto& [menuName, items] : menus) {
+    const QMenu* menu = Find<QMenu>(menuName);
+    ASSERT_NE(menu, nullptr) << menuName;
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size())) << menuName;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& want = items[i];
+      const QAction* a = actions[static_cast<qsizetype>(i)];
+      EXPECT_EQ(FromQ(a->objectName()), want.name) << menuName << " #" << i;
+      EXPECT_EQ(a->isSeparator(), want.caption == nullptr) << want.name;
+      if (want.caption) {
+        EXPECT_EQ(FromQ(a->text()), want.caption) << want.name;
+      }
+      EXPECT_EQ(FromQ(a->shortcut().toString(QKeySequence::PortableText)), want.shortcut)
+          << want.name;
+      EXPECT_EQ(a->property("helpContext").toInt(), want.help) << want.name;
+    }
+  }
+  // The bar itself, with the menus' own topics.
+  std::vector<std::pair<std::string, int>> bar;
+  for (const QAction* a : form.menuBar()->actions())
+    bar.emplace_back(FromQ(a->text()), a->property("helpContext").toInt());
+  EXPECT_EQ(
+      bar, (std::vector<std::pair<std::string, int>>{{"&File", 51}, {"&Edit", 57}, {"&Help", 66}}));
+
+  // Save exists for the save-only request but is never offered.
+  EXPECT_FALSE(Action("FileMenuSave")->isVisible());
+  EXPECT_FALSE(Action("FileMenuSave")->isEnabled());
+  EXPECT_FALSE(form.FileMenuSave().Visible());
+  for (const char* name : {"FileMenuSetup", "EditMenuUndo", "EditMenuAdd", "PopupMenuHelp"})
+    EXPECT_TRUE(Action(name)->isVisible()) << name;
+  ASSERT_NE(form.Menu("PopupMenuChange"), nullptr);
+  EXPECT_EQ(form.Menu("NoSuchMenu"), nullptr);
+}
+
+TEST_F(FormMainTest, WindowHasAFixedSizeAndNoMaximizeButton) {
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(form.Form().Resizable());
+  EXPECT_FALSE(form.Form().HasMaximizeButton());
+  form.Form().SetMaximized(true);
+  EXPECT_FALSE(form.Form().Maximized());
+}
+
+TEST_F(FormMainTest, PlacementMovesButNeverResizes) {
+  ShowActive();
+  const Rect designed = form.Form().DesignedBounds();
+  form.Form().SetBounds({120, 80, designed.width, designed.height});
+  EXPECT_EQ(form.Form().Bounds(), (Rect{120, 80, designed.width, designed.height}));
+  form.Form().SetBounds({10, 20, 900, 700});
+  EXPECT_EQ(form.Form().Bounds(), (Rect{10, 20, designed.width, designed.height}));
+}
+
+TEST_F(FormMainTest, TabVisitsTheControlsInTheirListedOrder) {
+  ShowActive();
+  auto owner = [this](QWidget* w) -> std::string {
+    for (; w && w != &form; w = w->parentWidget())
+      if (!w->objectName().isEmpty() && w->objectName() != QLatin1String("qt_scrollarea_viewport"))
+        return FromQ(w->objectName());
+    return "?";
+  };
+  Find<RadioGroupWidget>("RadioGroupUpDown")->Button(0)->setFocus();
+  std::vector<std::string> visited{owner(QApplication::focusWidget())};
+  for (int i = 0; i < 10; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const std::string now = owner(QApplication::focusWidget());
+    if (now != visited.back()) visited.push_back(now);
+  }
+  visited.resize(8);
+  EXPECT_EQ(visited, (std::vector<std::string>{"RadioGroupUpDown", "ComboBoxFtp", "ListBoxJobName",
+                                               "BitBtnSetup", "ComboBoxUserID", "BitBtnEditScript",
+                                               "BitBtnRun", "BitBtnCancel"}));
+}
+
+TEST_F(FormMainTest, CancelAndExitGoToTheExitHookOtherCommandsByName) {
+  Record();
+  QTest::mouseClick(Find<QPushButton>("BitBtnCancel"), Qt::LeftButton);
+  Action("FileMenuExit")->trigger();
+  QTest::mouseClick(Find<QPushButton>("BitBtnSetup"), Qt::LeftButton);
+  Action("FileMenuEditScript")->trigger();
+  Action("PopupMenuHelp")->trigger();
+  EXPECT_EQ(heard, (std::vector<std::string>{"exit", "exit", "BitBtnSetup", "FileMenuEditScript",
+                                             "PopupMenuHelp"}));
+}
+
+TEST_F(FormMainTest, EnterPressesRunUnlessRunIsDisabled) {
+  Record();
+  ShowActive();
+  FtpEdit()->setFocus();
+  QTest::keyClick(FtpEdit(), Qt::Key_Return);
+  EXPECT_EQ(heard, std::vector<std::string>{"BitBtnRun"});
+
+  heard.clear();
+  form.BitBtnRun().SetEnabled(false);
+  QTest::keyClick(FtpEdit(), Qt::Key_Return);
+  EXPECT_TRUE(heard.empty());
+
+  // A focused button takes Enter for itself.
+  form.BitBtnRun().SetEnabled(true);
+  Find<QPushButton>("BitBtnSetup")->setFocus();
+  QTest::keyClick(Find<QPushButton>("BitBtnSetup"), Qt::Key_Return);
+  EXPECT_EQ(heard, (std::vector<std::string>{"ComboBoxFtp:Exit", "BitBtnSetup"}));
+}
+
+TEST_F(FormMainTest, ReportsTypingLeavingAndDoubleClicksButNotProgramChanges) {
+  form.ComboBoxFtp().AddItem("My site");
+  form.ListBoxJobName().AddItem("Backup");
+  Record();
+  ShowActive();
+  FtpEdit()->setFocus();
+  form.ComboBoxFtp().SetText("set by the program");
+  QTest::keyClicks(FtpEdit(), "x");
+  QTest::mouseDClick(FtpEdit(), Qt::LeftButton);
+  auto* list = Find<QListWidget>("ListBoxJobName");
+  list->setFocus(Qt::TabFocusReason);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(0)).center());
+  Find<QPushButton>("BitBtnRun")->setFocus(Qt::TabFocusReason);
+  QTest::mouseClick(Find<RadioGroupWidget>("RadioGroupUpDown")->Button(1), Qt::LeftButton);
+  EXPECT_EQ(heard, (std::vector<std::string>{"ComboBoxFtp:Change", "ComboBoxFtp:DblClick",
+                                             "ComboBoxFtp:Exit", "ListBoxJobName:Click",
+                                             "ListBoxJobName:Exit", "RadioGroupUpDown:Click"}));
+  EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 1);
+}
+
+TEST_F(FormMainTest, ComboBoxStaysWiredAfterPickOnlyAndBack) {
+  Record();
+  ShowActive();
+  form.ComboBoxFtp().SetPickOnly(true);
+  form.ComboBoxFtp().SetPickOnly(false);
+  FtpEdit()->setFocus();
+  QTest::mouseDClick(FtpEdit(), Qt::LeftButton);
+  QTest::keyClicks(FtpEdit(), "y");
+  EXPECT_EQ(heard, (std::vector<std::string>{"ComboBoxFtp:DblClick", "ComboBoxFtp:Change"}));
+}
+
+TEST_F(FormMainTest, FirstShowHookRunsOnceAfterTheWindowIsUp) {
+  int firstShows = 0;
+  bool visibleThen = false;
+  form.onFirstShow = [&] {
+    ++firstShows;
+    visibleThen = form.isVisible();
+  };
+  form.show();
+  EXPECT_EQ(firstShows, 0);  // not inside show()
+  QTest::qWait(20);
+  EXPECT_EQ(firstShows, 1);
+  EXPECT_TRUE(visibleThen);
+  form.hide();
+  form.show();
+  QTest::qWait(20);
+  EXPECT_EQ(firstShows, 1);
+}
+
+TEST_F(FormMainTest, CloseHookSeesEveryCloseAndMayKeepTheWindow) {
+  int closes = 0;
+  bool keep = true;
+  form.onClose = [&](QCloseEvent& e) {
+    ++closes;
+    if (keep) e.ignore();
+  };
+  form.show();
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  keep = false;
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(closes, 2);
+}
+
+TEST_F(FormMainTest, ContextMenuOpensThePopupAfterAskingItsOwner) {
+  std::vector<std::string> opened;
+  form.onMenuOpen = [&](const std::string& m) { opened.push_back(m); };
+  ShowActive();
+  QWidget* shownPopup = nullptr;
+  QTimer::singleShot(50, [&] {
+    shownPopup = QApplication::activePopupWidget();
+    if (shownPopup) shownPopup->close();
+  });
+  auto* list = Find<QListWidget>("ListBoxJobName");
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          list->viewport()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(list->viewport(), &event);
+  EXPECT_EQ(shownPopup, form.PopupMenu());
+  EXPECT_EQ(opened, std::vector<std::string>{"PopupMenu"});
+}
+
+}  // namespace
+}  // namespace ostrel
