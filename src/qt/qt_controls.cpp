@@ -8,30 +8,17 @@
 #include <algorithm>
 
 #include "qt/qt_text.h"
+#include "util/strbox.h"
 
 namespace ostrel {
 namespace {
-
-// ASCII-only case fold, so that multi-byte UTF-8 names sort and match
-// byte for byte apart from the letters A-Z.
-int CompareNoCase(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 // Where text goes in a sorted list: after every entry that is not greater,
 // so equal entries keep the order they were added in.
 template <class ItemAt>
 int SortedPosition(int count, ItemAt itemAt, const std::string& text) {
   int at = 0;
-  while (at < count && CompareNoCase(itemAt(at), text) <= 0) ++at;
+  while (at < count && CompareListOrder(itemAt(at), text) <= 0) ++at;
   return at;
 }
 
@@ -100,7 +87,7 @@ void QtComboBox::Clear() {
 
 int QtComboBox::IndexOf(const std::string& text) const {
   for (int i = 0; i < w_->count(); ++i)
-    if (CompareNoCase(Item(i), text) == 0) return i;
+    if (CompareListOrder(Item(i), text) == 0) return i;
   return -1;
 }
 

@@ -51,5 +51,8 @@ std::string LowerCase(std::string_view text);  // ASCII letters only
 bool SameText(std::string_view a, std::string_view b);
 bool StartsWithText(std::string_view text, std::string_view prefix);  // ignoring case
 int CompareText(std::string_view a, std::string_view b);              // <0, 0, >0 ignoring case
+// The order of sorted lists: letters folded to lower case, so that "_" and
+// the other punctuation sort before the letters, as users know from lists.
+int CompareListOrder(std::string_view a, std::string_view b);
 
 }  // namespace ostrel

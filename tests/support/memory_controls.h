@@ -51,7 +51,7 @@ class MemRadioGroup : public MemControl<RadioGroup> {
 inline int SortedInsert(std::vector<std::string>& items, const std::string& text) {
   auto it = std::upper_bound(items.begin(), items.end(), text,
                              [](const std::string& a, const std::string& b) {
-                               return CompareText(a, b) < 0;
+                               return CompareListOrder(a, b) < 0;
                              });
   auto pos = it - items.begin();
   items.insert(it, text);

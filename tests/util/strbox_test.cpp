@@ -193,6 +193,12 @@ const std::vector<Case>& Cases() {
       {"CompareText(\"ab\", \"abc\")", [] { return Sign(CompareText("ab", "abc")); }, "<0"},
       {"CompareText(\"_\", \"a\") folds to upper", [] { return Sign(CompareText("_", "a")); },
        ">0"},
+      {"CompareListOrder(\"_x\", \"alpha\") puts punctuation first",
+       [] { return Sign(CompareListOrder("_x", "alpha")); }, "<0"},
+      {"CompareListOrder(\"Zulu\", \"_x\")", [] { return Sign(CompareListOrder("Zulu", "_x")); },
+       ">0"},
+      {"CompareListOrder(\"ALPHA\", \"alpha\")", [] { return Sign(CompareListOrder("ALPHA", "alpha")); },
+       "0"},
       {"CompareText(\"\xC3\", \"z\") unsigned bytes", [] { return Sign(CompareText("\xC3", "z")); },
        ">0"},
   };
