@@ -9,6 +9,42 @@ AppController::AppController(TFormMain& window, FormMainRules& rules)
   window_.onExit = [this] { rules_.BitBtnCancelClick(); };
   window_.onClose = [this](QCloseEvent&) { rules_.FormClose(); };
   window_.onFirstShow = [this] { rules_.FormPaint(); };
+  window_.onActivate = [this] { rules_.FormActivate(); };
+  window_.onControlEvent = [this](const std::string& control, TFormMain::ControlEvent event) {
+    ControlEvent(control, event);
+  };
+}
+
+void AppController::ControlEvent(const std::string& control, TFormMain::ControlEvent event) {
+  using E = TFormMain::ControlEvent;
+  rules_.Handle([&] {
+    MainSelection& s = rules_.Selection();
+    if (control == "RadioGroupUpDown") {
+      if (event == E::Click) s.RadioGroupUpDownClick();
+    } else if (control == "ComboBoxFtp" || control == "ComboBoxUserID") {
+      const BoxBinding box = control == "ComboBoxFtp" ? s.FtpBox() : s.UserBox();
+      switch (event) {
+        case E::Change:
+          s.ComboBoxChange(box);
+          break;
+        case E::Pick:
+          s.ComboBoxPick(box);
+          break;
+        case E::Exit:
+          s.ComboBoxUpdate(box);
+          break;
+        case E::DblClick:
+          if (control == "ComboBoxFtp") s.ComboBoxFtpDblClick();
+          break;
+        case E::Click:
+          break;
+      }
+    } else if (control == "ListBoxJobName") {
+      if (event == E::Click) s.ListBoxJobNameClick();
+      if (event == E::Exit) s.ListBoxJobNameExit();
+      if (event == E::DblClick) s.ListBoxJobNameDblClick();
+    }
+  });
 }
 
 }  // namespace ostrel

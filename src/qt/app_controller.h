@@ -2,6 +2,8 @@
 // window calls the rule that handles it. Holds no rules of its own.
 #pragma once
 
+#include <string>
+
 #include "qt/form_main.h"
 #include "ui/main/form_main_rules.h"
 
@@ -12,6 +14,8 @@ class AppController {
   AppController(TFormMain& window, FormMainRules& rules);
 
  private:
+  void ControlEvent(const std::string& control, TFormMain::ControlEvent event);
+
   TFormMain& window_;
   FormMainRules& rules_;
 };

@@ -123,6 +123,7 @@ void TFormMain::BuildControls(QWidget* client) {
     const std::string name = FromQ(box->objectName());
     connect(box, &QComboBox::currentTextChanged, this,
             [this, name] { Report(name, ControlEvent::Change); });
+    connect(box, &QComboBox::activated, this, [this, name] { Report(name, ControlEvent::Pick); });
     Watch(box);
     Watch(box->lineEdit());
   }
@@ -217,6 +218,14 @@ void TFormMain::Command(const std::string& sender) {
     return;
   }
   if (onCommand) onCommand(sender);
+}
+
+std::string TFormMain::FocusedControl() const {
+  for (const QObject* o = QApplication::focusWidget(); o && o != this; o = o->parent()) {
+    const QString name = o->objectName();
+    if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) return FromQ(name);
+  }
+  return {};
 }
 
 void TFormMain::Report(const std::string& control, ControlEvent event) {

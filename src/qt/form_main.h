@@ -23,6 +23,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
   // What a control reports to the hooks' owner.
   enum class ControlEvent {
     Change,    // the user typed into or picked in a combo box
+    Pick,      // the user chose an entry from a combo box's drop-down list (after Change)
     Click,     // the user clicked a direction or the job list
     DblClick,  // double-click on a combo box's edit field or on the job list
     Exit,      // the focus left a combo box or the job list
@@ -61,6 +62,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
   Button& BitBtnCancel() override { return *bitBtnCancel_; }
   MenuItem& FileMenuSave() override { return *Menu("FileMenuSave"); }
   MenuItem& EditMenuUndo() override { return *Menu("EditMenuUndo"); }
+  std::string FocusedControl() const override;
 
   // Any menu item by objectName, for the Edit and pop-up menu rules; null
   // when there is none.

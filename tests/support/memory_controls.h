@@ -175,6 +175,7 @@ class MemMainWindow : public MainWindowView {
   MemListBox listBoxJobName;
   MemButton bitBtnSetup, bitBtnEditScript, bitBtnRun, bitBtnCancel;
   MemMenuItem fileMenuSave, editMenuUndo;
+  std::string focused;
 
   MemMainWindow() {
     groupBoxType.bounds = {8, 8, 384, 250};
@@ -196,6 +197,7 @@ class MemMainWindow : public MainWindowView {
   Button& BitBtnCancel() override { return bitBtnCancel; }
   MenuItem& FileMenuSave() override { return fileMenuSave; }
   MenuItem& EditMenuUndo() override { return editMenuUndo; }
+  std::string FocusedControl() const override { return focused; }
 };
 
 }  // namespace ostrel::test

@@ -7,6 +7,7 @@
 #include "startup/store_choice.h"
 #include "startup/user_choice.h"
 #include "startup/user_state_file.h"
+#include "platform/os_version.h"
 #include "store/store_routines.h"
 #include "util/errors.h"
 #include "util/strbox.h"
@@ -31,6 +32,19 @@ FormMainRules::FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock
       messages_(dialogs, clock, env_.echo) {
   if (!env_.writer) env_.writer = &DefaultFileWriter();
   state_.logFile = env_.logFile;
+  context_.main = &view_;
+  context_.messages = &messages_;
+  context_.logFile = state_.logFile;
+  context_.sample.homeDir = env_.paths.HomeDir();
+  context_.sample.tempDir = env_.paths.tempDir;
+  context_.sample.versionText = OsVersionText();
+}
+
+void FormMainRules::Handle(const std::function<void()>& operation) {
+  Guarded([&] {
+    operation();
+    if (state_.store && !state_.readOnlyMode) state_.store->Flush();
+  });
 }
 
 std::uint16_t FormMainRules::Message(const std::string& text, MsgKind kind, unsigned buttons,
@@ -118,18 +132,37 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     values_.programIni = state_.defaultStoreName;
     values_.useIni = state_.currentIniName;
     DetectReadOnly(args);
+    context_.readOnlyMode = state_.readOnlyMode;
+    jobs_ = std::make_unique<JobStore>(*state_.store, values_, context_);
+    selection_ = std::make_unique<MainSelection>(view_, *jobs_, context_, values_, state_);
     if (state_.runStatus == rsGoOn)
       values_.currentUser = ChooseUser(state_, view_.ComboBoxUserID(), messages_);
+    if (state_.runStatus == rsGoOn) jobs_->LoadStore();
     if (state_.runStatus == rsGoOn) {
       LoadOptions(state_, values_, env_.paths, view_.Form(), screen_);
       startupFtpProgram_ = values_.ftpProgram;
+      selection_->ShowJob(state_.readOnlyMode ? state_.remembered.curScript : "", false);
     }
+    if (state_.runStatus == rsGoOn) jobs_->SavedAddress(AddressOp::Restore);
     ApplyModeLayout();
+    context_.marks.comboBoxFtp = 0;
+    context_.marks.comboBoxUserID = 0;
+    context_.marks.listBoxJobName = 0;
     view_.EditMenuUndo().SetEnabled(false);
+    selection_->Edit().committingOnClose = false;
     // Whatever start-up wrote reaches the disk before anything else happens;
     // a Read Only store is the administrator's and is never written.
     if (!state_.readOnlyMode) state_.store->Flush();
   });
+}
+
+void FormMainRules::FormActivate() {
+  if (selection_) Handle([&] { selection_->FormActivate(); });
+}
+
+void FormMainRules::SaveSelection() {
+  if (state_.readOnlyMode) return;
+  jobs_->CommitChanges(true);
 }
 
 void FormMainRules::FormPaint() {
@@ -187,13 +220,20 @@ void FormMainRules::FormClose() {
   if (state_.readOnlyMode) {
     WriteUserStateOnClose();
   } else {
-    Guarded([&] {
-      values_.currentUser = view_.ComboBoxUserID().Text();
-      SaveUsers(*state_.store, view_.ComboBoxUserID(), values_.currentUser, state_.readOnlyMode);
+    Handle([&] {
+      selection_->Edit().committingOnClose = true;
+      selection_->ComboBoxUpdate(selection_->FtpBox());
+      if (state_.runStatus != rsEndProgram && state_.runStatus != rsParametersRejected) {
+        SaveSelection();
+        jobs_->RestoreFtpBackups(false);
+      }
+      jobs_->SavedAddress(AddressOp::Restore);
+      selection_->ComboBoxUpdate(selection_->UserBox());
+      jobs_->SaveUsers();
       EraseBackups(*state_.store);
-      state_.store->Flush();
     });
   }
+  if (jobs_) jobs_->FreeJobIndex();
   state_.store.reset();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "platform/paths.h"
 #include "startup/startup_state.h"
 #include "store/ini_val.h"
+#include "store/job_store.h"
 #include "store/prm_val.h"
+#include "store/store_context.h"
 #include "ui/main/main_window_view.h"
+#include "ui/main/selection_model.h"
 #include "util/clock.h"
 #include "util/dialogs.h"
 #include "util/message.h"
@@ -39,6 +43,8 @@ class FormMainRules {
   void FormPaint();
   // Exit and Cancel: keep the placement, then close the window.
   void BitBtnCancelClick();
+  // The window became active: the job list follows the job index.
+  void FormActivate();
   // The close sequence; the store is closed afterwards.
   void FormClose();
 
@@ -49,6 +55,14 @@ class FormMainRules {
   TIniVal& Values() { return values_; }
   TPrmVal& PrmVal() { return prmVal_; }
   MessageHelper& Messages() { return messages_; }
+  StoreContext& Context() { return context_; }
+  JobStore& Jobs() { return *jobs_; }
+  MainSelection& Selection() { return *selection_; }
+  // Runs one user-level operation: errors are reported, and what it changed
+  // in the store reaches the disk once at its end.
+  void Handle(const std::function<void()>& operation);
+  // Writes the job list's pending changes, the selection and the current job.
+  void SaveSelection();
   // Shows a message with the program-wide log file name.
   std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons, int helpContext,
                         const std::string& title);
@@ -71,6 +85,9 @@ class FormMainRules {
   TIniVal values_;
   TPrmVal prmVal_;
   std::string startupFtpProgram_;
+  StoreContext context_;
+  std::unique_ptr<JobStore> jobs_;
+  std::unique_ptr<MainSelection> selection_;
   bool firstPaintDone_ = false;
 };
 

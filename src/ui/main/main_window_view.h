@@ -1,6 +1,8 @@
 // The main window's controls, as the main window's rules reach them.
 #pragma once
 
+#include <string>
+
 #include "ui/controls.h"
 
 namespace ostrel {
@@ -23,6 +25,8 @@ class MainWindowView {
   virtual Button& BitBtnCancel() = 0;
   virtual MenuItem& FileMenuSave() = 0;
   virtual MenuItem& EditMenuUndo() = 0;
+  // The name of the control that has the focus ("BitBtnCancel", ...), or "".
+  virtual std::string FocusedControl() const = 0;
 };
 
 }  // namespace ostrel

@@ -1,0 +1,101 @@
+// The main window's selection model: what the FTP ID box, the direction
+// choice, the job list and the user ID box show, how they stay in step with
+// the job index, and the commit step that turns text typed into a combo box
+// into an added, changed or deleted FTP ID or user ID. The Setup dialog
+// reuses the commit step for its own boxes through a BoxBinding.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "startup/startup_state.h"
+#include "store/ini_val.h"
+#include "store/job_store.h"
+#include "store/store_context.h"
+#include "ui/main/main_window_view.h"
+#include "util/message.h"
+
+namespace ostrel {
+
+// Edit mode set by the Add, Change and Delete commands, read by the commit step.
+enum EditMode { emNone = 0, emAdd = 1, emDelete = 2, emAddFromList = 3, emChange = 5 };
+
+enum class BoxKind { MainFtp, MainUser, SetupFtp, SetupJob, SetupParm };
+
+// One combo box as the commit step sees it.
+struct BoxBinding {
+  ComboBox* box = nullptr;
+  BoxKind kind = BoxKind::MainFtp;
+  std::string* current = nullptr;  // the box's committed value
+  int* marker = nullptr;           // its changed marker
+  bool IsUserBox() const { return kind == BoxKind::MainUser; }
+  bool IsFtpBox() const { return kind == BoxKind::MainFtp || kind == BoxKind::SetupFtp; }
+  bool InMainWindow() const { return kind == BoxKind::MainFtp || kind == BoxKind::MainUser; }
+  // "New FTP ID", "New User ID", "New Job" or "New Parm".
+  const char* Placeholder() const;
+};
+
+enum class BoxAction { None, Add, Delete, Change };
+
+struct EditState {
+  int mode = emNone;
+  std::string textBeforeEdit;
+  std::string editText;          // the box's text while an edit is in progress
+  std::string editTextBeforePick;  // what it was before a pick replaced it
+  bool committingOnClose = false;
+  bool setupLoaded = false;  // the Setup dialog is loading its pages
+};
+
+class MainSelection {
+ public:
+  MainSelection(MainWindowView& view, JobStore& jobs, StoreContext& context, TIniVal& values,
+                StartupState& state);
+
+  BoxBinding FtpBox();
+  BoxBinding UserBox();
+  EditState& Edit() { return edit_; }
+
+  // Fills the FTP ID box and chooses the FTP ID and direction for key (a
+  // job key or dir FTP; empty: the store's current job), then the job list.
+  void ShowJob(const std::string& key, bool showMessage);
+  // Refills the job list for dirFtp (the active one when empty); the current
+  // job becomes its alphabetically first selected name.
+  void RefillJobList(const std::string& dirFtp = "");
+
+  // Events of the main window.
+  void RadioGroupUpDownClick();
+  void ComboBoxChange(const BoxBinding& box);
+  void ComboBoxPick(const BoxBinding& box);
+  void ComboBoxFtpDblClick();
+  void ListBoxJobNameClick();
+  void ListBoxJobNameExit();
+  void ListBoxJobNameDblClick();
+  void FormActivate();
+
+  // The commit step (also run on close and by the edit commands).
+  void ComboBoxUpdate(const BoxBinding& box);
+
+  // Opens the Setup dialog as its menu item does; set by the owner.
+  std::function<void()> openSetup;
+
+ private:
+  std::uint16_t Ask(const std::string& text, MsgKind kind, unsigned buttons,
+                    const std::string& title);
+  bool AliasRefused(const BoxBinding& b);
+  BoxAction Decide(const BoxBinding& b, const std::string& oldValue, const std::string& newText);
+  void ApplyToList(const BoxBinding& b, BoxAction action, const std::string& oldValue,
+                   const std::string& newText);
+  void ApplyFtpToStore(BoxAction action, const std::string& oldValue, const std::string& newText);
+  void EnableRunButtons(bool enable);
+  void MakeCurrent(const BoxBinding& b, int index);
+  std::string FirstSelectedJob() const;
+
+  MainWindowView& view_;
+  JobStore& jobs_;
+  StoreContext& context_;
+  TIniVal& values_;
+  StartupState& state_;
+  EditState edit_;
+};
+
+}  // namespace ostrel
