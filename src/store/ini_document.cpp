@@ -311,7 +311,8 @@ std::vector<std::string> IniDocument::Sections() const {
   names.reserve(index_.size());
   for (const Section& s : sections_) {
     std::string_view name;
-    if (!s.dead && !s.duplicate && ParseHeader(s.header.text, name)) names.push_back(Unescape(name));
+    if (!s.dead && !s.duplicate && ParseHeader(s.header.text, name))
+      names.push_back(Unescape(name));
   }
   return names;
 }

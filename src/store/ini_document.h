@@ -23,7 +23,7 @@ enum class Eol : uint8_t { kNone, kLf, kCrLf };
 enum class Change : uint8_t {
   kUnchanged,  // the document already said so
   kChanged,
-  kRefused,    // a name or value holds a line break and cannot be stored
+  kRefused,  // a name or value holds a line break and cannot be stored
 };
 
 class IniDocument {

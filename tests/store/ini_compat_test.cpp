@@ -26,10 +26,12 @@ const std::string kWindowsStore =
     "\r\n"
     "[Alias]\r\n"
     "Greeting=' hello '\r\n"
-    "Query=\"a\xFD" "b\"\r\n"
+    "Query=\"a\xFD"
+    "b\"\r\n"
     "\r\n"
     "[Backup|UpLoadMy Site]\r\n"
-    "put a\xFD" "b=1\r\n"
+    "put a\xFD"
+    "b=1\r\n"
     "get x=1\r\n"
     "GET X\xFE=1\r\n";
 
@@ -106,8 +108,7 @@ TEST_F(IniFileTest, DamagedStoresLoadAndKeepWhatCannotBeParsed) {
   };
   const std::string megabyte(1 << 20, 'x');
   const Case cases[] = {
-      {"NUL bytes", "[Op\0tions]\nke\0y = va\0lue\n\0\0\0\n"s, "Op\0tions"s, "ke\0y"s,
-       "va\0lue"s},
+      {"NUL bytes", "[Op\0tions]\nke\0y = va\0lue\n\0\0\0\n"s, "Op\0tions"s, "ke\0y"s, "va\0lue"s},
       {"lines without =", "[A]\njust text\nk=v\n   \n", "A", "k", "v"},
       {"text before the first section", "stray=1\nnoise\n[A]\nk=v\n", "A", "k", "v"},
       {"header never closed", "[broken\nk=v\n[A]\nj=w\n", "A", "j", "w"},

@@ -27,7 +27,8 @@ TEST_F(IniFileTest, NothingIsWrittenWithoutAChange) {
 
 TEST_F(IniFileTest, OneFlushWritesEveryChangeOnce) {
   TIniFile& ini = Open(kStore);
-  for (int i = 0; i < 1000; ++i) ini.WriteInteger("Job|UpLoadMy site", "put " + std::to_string(i), i);
+  for (int i = 0; i < 1000; ++i)
+    ini.WriteInteger("Job|UpLoadMy site", "put " + std::to_string(i), i);
   ini.EraseKey("Job|UpLoadMy site", "put 7");
   ini.EraseSection("Options");
   ini.WriteBool("Options", "AutoExit", true);

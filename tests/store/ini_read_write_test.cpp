@@ -17,7 +17,10 @@ using Keys = std::vector<std::string>;
 TEST_F(IniFileTest, EqualsIsStoredAsFdAndReadBackAsEquals) {
   TIniFile& ini = OpenMissing();
   ini.WriteString("Job=1|UpLoadS", "put a=b", "x=y");
-  EXPECT_EQ(ini.Serialize(), "[Job\xFD" "1|UpLoadS]\nput a\xFD" "b=x\xFDy\n");
+  EXPECT_EQ(ini.Serialize(),
+            "[Job\xFD"
+            "1|UpLoadS]\nput a\xFD"
+            "b=x\xFDy\n");
 
   TIniFile& again = Reopen();
   EXPECT_EQ(again.ReadSections(), Keys{"Job=1|UpLoadS"});
@@ -26,16 +29,24 @@ TEST_F(IniFileTest, EqualsIsStoredAsFdAndReadBackAsEquals) {
 }
 
 TEST_F(IniFileTest, FdInTheFileReadsAsEqualsWhateverWroteIt) {
-  TIniFile& ini = Open("[A\xFD" "B]\nk\xFDk=\xFDv\xFD\n");
+  TIniFile& ini = Open(
+      "[A\xFD"
+      "B]\nk\xFDk=\xFDv\xFD\n");
   EXPECT_EQ(ini.ReadString("A=B", "k=k", "ERROR"), "=v=");
   // A lookup spelled with the byte finds the same entry.
-  EXPECT_EQ(ini.ReadString("A\xFD" "B", "k\xFDk", "ERROR"), "=v=");
+  EXPECT_EQ(ini.ReadString("A\xFD"
+                           "B",
+                           "k\xFDk", "ERROR"),
+            "=v=");
 }
 
 TEST_F(IniFileTest, DefaultIsReturnedUnescapedAndNotEscapedWhenMissing) {
   TIniFile& ini = OpenMissing();
   EXPECT_EQ(ini.ReadString("S", "k", "a=b"), "a=b");
-  EXPECT_EQ(ini.ReadString("S", "k", "a\xFD" "b"), "a=b");
+  EXPECT_EQ(ini.ReadString("S", "k",
+                           "a\xFD"
+                           "b"),
+            "a=b");
 }
 
 TEST_F(IniFileTest, NamesCompareWithoutCaseAndKeepTheFirstSpelling) {
@@ -182,7 +193,8 @@ TEST_F(IniFileTest, ManyErasesInALargeStoreKeepTheRestIntact) {
   // Enough erases to make the store tidy its tombstones along the way.
   TIniFile& ini = OpenMissing();
   for (int s = 0; s < 300; ++s) {
-    for (int k = 0; k < 300; ++k) ini.WriteInteger("S" + std::to_string(s), "k" + std::to_string(k), k);
+    for (int k = 0; k < 300; ++k)
+      ini.WriteInteger("S" + std::to_string(s), "k" + std::to_string(k), k);
   }
   for (int s = 0; s < 300; s += 2) ini.EraseSection("S" + std::to_string(s));
   for (int k = 0; k < 300; ++k) {
@@ -225,6 +237,7 @@ TEST_F(IniFileTest, DuplicatesInTheFileShowTheFirstAndAreKeptVerbatim) {
   // Erasing must not uncover the later copies.
   ini.EraseKey("A", "k");
   EXPECT_FALSE(ini.KeyExists("A", "k"));
+  EXPECT_EQ(ini.Serialize(), "[A]\n[a]\nk=third\nonly=here\n");
   ini.EraseSection("A");
   EXPECT_FALSE(ini.SectionExists("A"));
   EXPECT_EQ(ini.Serialize(), "");

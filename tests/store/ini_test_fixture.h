@@ -30,8 +30,8 @@ class IniFileTest : public ::testing::Test {
   // What a later run of the program reads after this one flushed.
   TIniFile& Reopen() {
     ini_->Flush();
-    dir_.Write("ostrel.ini", writer_.writes.empty() ? dir_.Read("ostrel.ini")
-                                                    : writer_.writes.back().bytes);
+    dir_.Write("ostrel.ini",
+               writer_.writes.empty() ? dir_.Read("ostrel.ini") : writer_.writes.back().bytes);
     ini_ = std::make_unique<TIniFile>(Path(), &writer_);
     return *ini_;
   }
