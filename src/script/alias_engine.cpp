@@ -91,18 +91,17 @@ void AliasEngine::PasswordStage(std::string& result, int& count, bool allowPassw
     const Action action = passwordSeen_         ? Action::Remove
                           : allowPasswordPrompt ? Action::Insert
                                                 : Action::Keep;
-    if (action == Action::Insert &&
-        (password.empty() || ContainsText(password, kPasswordRef) ||
-         ContainsText(startupPassword_, kPasswordRef))) {
+    if (action == Action::Insert && (password.empty() || ContainsText(password, kPasswordRef) ||
+                                     ContainsText(startupPassword_, kPasswordRef))) {
       // In a "B" run a cancelled dialog goes on with whatever password there is.
       if (!AskRunPassword() && !ctx_.Unattended()) status = rsKeepWindow;
     }
     if (status != rsGoOn) return;
     passwordSeen_ = true;
     if (action == Action::Insert) {
-      result.replace(at, kPasswordRef.size(),
-                     InReferenceCase(std::string_view(result).substr(at, kPasswordRef.size()),
-                                     password));
+      result.replace(
+          at, kPasswordRef.size(),
+          InReferenceCase(std::string_view(result).substr(at, kPasswordRef.size()), password));
     } else if (action == Action::Remove) {
       result.erase(at, kPasswordRef.size());
       result = Trim(result);
@@ -160,8 +159,7 @@ std::string AliasEngine::UserAliasValue(const std::string& name, const std::stri
       Report("Run validation", UnattendedPromptText(shownLine));
       status = rsEndProgram;
     } else {
-      const std::string question =
-          prompt.empty() ? "Enter replacement value for " + name : prompt;
+      const std::string question = prompt.empty() ? "Enter replacement value for " + name : prompt;
       TextAnswer answer = ctx_.dialogs.InputBox("Enter alias value", question, "");
       if (answer.result == mrOk) {
         StoreRunAlias(name, answer.text);

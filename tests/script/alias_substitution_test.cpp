@@ -60,11 +60,8 @@ TEST_F(AliasSubstitution, UserIdComesFromStartUpThenFtpIdThenCurrentUser) {
     const char* ftpUserId;  // nullptr: no entry
     const char* expected;
   } cases[] = {
-      {"", "Bob", "Bob"},
-      {"Carl", "Bob", "Carl"},
-      {"", "", "jane"},
-      {"", nullptr, "jane"},
-      {"", "<userid>", "jane"},
+      {"", "Bob", "Bob"},    {"Carl", "Bob", "Carl"},  {"", "", "jane"},
+      {"", nullptr, "jane"}, {"", "<userid>", "jane"},
   };
   for (const Case& c : cases) {
     params.userId = c.startupUser;

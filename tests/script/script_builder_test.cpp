@@ -73,7 +73,9 @@ TEST_F(ScriptBuilderTest, OpeningListEndsAtTheFirstMissingNumberOrNoMore) {
   } cases[] = {
       {"Open0 missing", {{"Open1", "user x"}, {"Close0", "quit"}}, "binary\nquit\n"},
       {"empty Open1 skipped", {{"Open0", "a"}, {"Open1", ""}, {"Open2", "c"}}, "a\nc\nbinary\n"},
-      {"NoMore ends the list", {{"Open0", "a"}, {"Open1", "NoMore"}, {"Open2", "c"}}, "a\nbinary\n"},
+      {"NoMore ends the list",
+       {{"Open0", "a"}, {"Open1", "NoMore"}, {"Open2", "c"}},
+       "a\nbinary\n"},
       {"an alias giving NoMore", {{"Open0", "<Stop>"}, {"Open1", "c"}}, "binary\n"},
       {"no constants at all", {}, "binary\n"},
   };
