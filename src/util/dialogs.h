@@ -15,6 +15,16 @@ enum MsgButton : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
 // Modal results; 0 means the message went to the log and nobody answered.
 enum ModalResult : std::uint16_t { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
+// What a person typed into an input box or the password prompt, and how the
+// box was closed (mrOk or mrCancel).
+struct TextAnswer {
+  std::uint16_t result = mrCancel;
+  std::string text;
+};
+
+// How the Setup dialog ended, as the main window acts on it.
+enum class SetupOutcome { Pending, Accepted, Cancelled, Restart };
+
 struct MessageRequest {
   std::string text;  // "\r" is a line break
   MsgKind kind = MsgKind::Information;
@@ -30,6 +40,29 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // Shows a modal message dialog and returns the button pressed.
   virtual std::uint16_t ShowMessage(const MessageRequest& request) = 0;
+
+  // The free-text prompt: a caption, one prompt line, an edit field that
+  // starts with defaultText, OK and Cancel. The default body, for views that
+  // have no such box yet, answers Cancel so that nothing runs on a guess.
+  virtual TextAnswer InputBox(const std::string& caption, const std::string& prompt,
+                              const std::string& defaultText) {
+    (void)caption;
+    (void)prompt;
+    (void)defaultText;
+    return {};
+  }
+
+  // The password dialog: one masked field, OK and Cancel. An empty text
+  // confirmed with OK is a valid (empty) password.
+  virtual TextAnswer PasswordPrompt() { return {}; }
+
+  // Opens the Setup dialog modally on the page the caller has just written to
+  // Options/SetUpPage ("{page},{control}", passed here as well) and returns its
+  // outcome once it closes.
+  virtual SetupOutcome OpenSetupDialog(const std::string& page) {
+    (void)page;
+    return SetupOutcome::Cancelled;
+  }
 };
 
 }  // namespace ostrel

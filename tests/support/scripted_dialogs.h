@@ -4,7 +4,9 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "util/dialogs.h"
@@ -27,11 +29,59 @@ class ScriptedDialogs : public Dialogs {
     if (request.buttons & mbYes) return mrYes;
     return mrCancel;
   }
+  // Input boxes: every call is recorded; answers are taken in order, and a
+  // box with no answer left is cancelled.
+  struct InputCall {
+    std::string caption;
+    std::string prompt;
+    std::string defaultText;
+  };
+  std::vector<InputCall> inputs;
+  std::deque<TextAnswer> inputAnswers;
+
+  TextAnswer InputBox(const std::string& caption, const std::string& prompt,
+                      const std::string& defaultText) override {
+    inputs.push_back({caption, prompt, defaultText});
+    return Next(inputAnswers);
+  }
+
+  // Password prompts: counted; answers in order, cancelled when none is left.
+  int passwordPrompts = 0;
+  std::deque<TextAnswer> passwordAnswers;
+
+  TextAnswer PasswordPrompt() override {
+    ++passwordPrompts;
+    return Next(passwordAnswers);
+  }
+
+  // Setup dialog hand-offs: the pages asked for, and an optional action that
+  // stands for what the user does inside the dialog (editing the store).
+  std::vector<std::string> setupPages;
+  std::function<void()> onSetup;
+  SetupOutcome setupOutcome = SetupOutcome::Accepted;
+
+  SetupOutcome OpenSetupDialog(const std::string& page) override {
+    setupPages.push_back(page);
+    if (onSetup) onSetup();
+    return setupOutcome;
+  }
+
+  static TextAnswer Ok(std::string text) { return {mrOk, std::move(text)}; }
+  static TextAnswer Cancelled() { return {mrCancel, {}}; }
+
   // The texts of all messages shown, in order.
   std::vector<std::string> Texts() const {
     std::vector<std::string> t;
     for (const auto& m : shown) t.push_back(m.text);
     return t;
+  }
+
+ private:
+  static TextAnswer Next(std::deque<TextAnswer>& queue) {
+    if (queue.empty()) return Cancelled();
+    TextAnswer a = std::move(queue.front());
+    queue.pop_front();
+    return a;
   }
 };
 

@@ -1,0 +1,31 @@
+// The fixed texts that alias substitution reports. "\r" is a line break.
+#pragma once
+
+#include <string>
+
+namespace ostrel {
+
+inline std::string UnattendedPromptText(const std::string& line) {
+  return "Line \"" + line +
+         "\" results in user prompt for alias value.\rJobs containing user prompts can not be run "
+         "with only the /R Start up parameter.\rRemove /R parameter or also send required value "
+         "(Example: \"Ostrel /R /P=DbYkkotnfh /<GetExt>=TXT\")\ror supply value in Setup form "
+         "FtpID Password or Alias Replacement.";
+}
+
+inline const char* const kUnattendedPasswordText =
+    "<Password> alias (prompt for password) is included in script being executed.\rInclude "
+    "Password parameter when running job with /R Start up parameter.\rExample: \"Ostrel /R "
+    "/P=DbYkkotnfh\"";
+
+inline std::string CircularReferenceText(const std::string& line) {
+  return "Cannot assign alias replacement value in line \"" + line +
+         "\".\rThe alias replacement value is the same as the alias name itself\ror references "
+         "another alias whose replacement value calls it.\r\rFor example, if you have an Alias "
+         "\"X\" with a replacement value of \"<X>\",\rthen using \"<X>\" in your script results in "
+         "replacing \"<X>\" with \"<X>\",\rwhich will then try to get a new value for \"<X>\" and "
+         "on and on.\r\rChange replacement value (Setup Form Alias page, user prompt or Start up "
+         "parameter).";
+}
+
+}  // namespace ostrel

@@ -1,0 +1,189 @@
+#include "script/script_builder.h"
+
+#include "platform/paths.h"
+#include "store/ini_file.h"
+#include "util/errors.h"
+#include "util/strbox.h"
+
+namespace ostrel {
+namespace {
+
+// A repeated detail line is stored with 0xFE bytes appended to keep its key
+// apart from the earlier one; they are no part of the command.
+std::string WithoutDuplicateMark(const std::string& key) { return key.substr(0, key.find('\xFE')); }
+
+bool IsLocalPause(const std::string& line) {
+  if (line.find('!') == std::string::npos) return false;
+  std::string squeezed;
+  for (char c : line) {
+    if (c != ' ') squeezed += c;
+  }
+  return UpperCase(squeezed) == "!PAUSE";
+}
+
+}  // namespace
+
+ScriptBuilder::ScriptBuilder(const ScriptContext& context, AliasEngine& aliases,
+                             std::string defaultScriptFile)
+    : ctx_(context), aliases_(aliases), defaultScriptFile_(std::move(defaultScriptFile)) {}
+
+ScriptBuilder::~ScriptBuilder() = default;
+
+std::string ScriptBuilder::WorkCopyName(const std::string& scriptFile) {
+  return ChangeExtension(scriptFile, ".@NW");
+}
+
+void ScriptBuilder::ResolveScriptFile() {
+  std::string name = aliases_.ScriptFileOverride();
+  if (name.empty()) {
+    name = ctx_.Store().ReadString("Alias", "ScriptFile", "");
+    if (name.empty()) {
+      name = defaultScriptFile_;
+      ctx_.Store().WriteString("Alias", "ScriptFile", name);
+    }
+  }
+  ctx_.values.scriptFile = name;
+}
+
+bool ScriptBuilder::OpenScript(bool makeWorkCopy) {
+  const std::string& file = ctx_.values.scriptFile;
+  writer_.reset();
+  if (makeWorkCopy) {
+    const std::string copy = WorkCopyName(file);
+    CopyFileBytes(file, copy);  // a failed copy shows when it is read
+    workLines_ = ReadTextLines(copy);
+    workCopyOpen_ = true;
+  }
+  try {
+    writer_ = std::make_unique<ScriptFileWriter>(file);
+  } catch (const FileIoError&) {
+    // The request ends here; the copy of the script must not stay behind.
+    if (workCopyOpen_) WipeFile(WorkCopyName(file));
+    workCopyOpen_ = false;
+    workLines_.clear();
+    throw;
+  }
+  return true;
+}
+
+void ScriptBuilder::WriteScriptConstants(std::string_view kind, bool allowPasswordPrompt) {
+  for (int n = 0;; ++n) {
+    const std::string key = std::string(kind) + std::to_string(n);
+    const std::string line = aliases_.SubstituteAliases(
+        ctx_.Store().ReadString("ScriptConstants", key, "NoMore"), allowPasswordPrompt);
+    if (line == "NoMore") return;
+    if (!line.empty()) WriteScriptLine(line);
+  }
+}
+
+std::vector<std::string> ScriptBuilder::DetailLines(const std::string& jobKey) const {
+  return ctx_.Store().ReadSection(jobKey);
+}
+
+std::vector<std::string> ScriptBuilder::MissingDetailLines(const std::string& jobKey) {
+  unsigned char& status = ctx_.state.runStatus;
+  const std::string job = BeforeChar(jobKey, '|');
+  const char* const title = "Enter detail scripts";
+  if (ctx_.state.runMode == 'R') {
+    runMessage_ = "Detail scripts not found for Job \"" + jobKey + "\"";
+    status = rsEndProgram;
+    return {};
+  }
+  if (ctx_.state.readOnlyMode) {
+    ctx_.messages.Show("Detail scripts not found for Job \"" + job +
+                           "\".\rContact your System Administrator to add the scripts.",
+                       MsgKind::Information, mbOK, 0, title, ctx_.state.logFile);
+    status = rsKeepWindow;
+    return {};
+  }
+  const auto answer =
+      ctx_.messages.Show("Detail scripts not found for Job \"" + job + "\". Enter now?",
+                         MsgKind::Information, mbYes | mbNo, 0, title, ctx_.state.logFile);
+  if (answer != mrYes) {
+    status = rsKeepWindow;
+    return {};
+  }
+  const std::string page = "0,3";
+  ctx_.Store().WriteString("Options", "SetUpPage", page);
+  ctx_.dialogs.OpenSetupDialog(page);
+  status = rsStartOver;
+  return DetailLines(jobKey);
+}
+
+void ScriptBuilder::WriteDetailLines(const std::vector<std::string>& selectedJobKeys,
+                                     bool allowPasswordPrompt) {
+  for (const std::string& jobKey : selectedJobKeys) {
+    std::vector<std::string> lines = DetailLines(jobKey);
+    if (lines.empty() && ctx_.state.runStatus == rsGoOn) lines = MissingDetailLines(jobKey);
+    for (const std::string& key : lines) {
+      // The mark comes off before substitution so that an alias value can
+      // never be cut by it.
+      const std::string line =
+          aliases_.SubstituteAliases(WithoutDuplicateMark(key), allowPasswordPrompt);
+      if (!line.empty()) WriteScriptLine(line);
+    }
+  }
+}
+
+void ScriptBuilder::WriteScriptLine(const std::string& line) {
+  if (ctx_.Unattended() && IsLocalPause(line)) return;
+  WritePlainLine(line);
+}
+
+void ScriptBuilder::WritePlainLine(const std::string& line) {
+  if (!writer_) throw FileIoError("File Input/Output error: " + ctx_.values.scriptFile);
+  writer_->WriteLine(line);
+}
+
+bool ScriptBuilder::CloseScript(bool makeWorkCopy) {
+  bool ok = true;
+  if (makeWorkCopy && workCopyOpen_) {
+    workLines_.clear();
+    workCopyOpen_ = false;
+    // The viewed script may hold anything the user typed into it.
+    ok = WipeFile(WorkCopyName(ctx_.values.scriptFile));
+  }
+  if (writer_) {
+    try {
+      writer_->Close();
+    } catch (const FileIoError&) {
+      ok = false;
+    }
+    writer_.reset();
+  }
+  if (!ok) {
+    ctx_.messages.Show("File Input/Output error", MsgKind::Error, mbOK, 0, "FileClose",
+                       ctx_.state.logFile);
+  }
+  return ok;
+}
+
+void ScriptBuilder::RewriteAfterView() {
+  unsigned char& status = ctx_.state.runStatus;
+  // Without a kept password reference the viewed file is already final.
+  if (status != rsGoOn || !aliases_.PasswordSeen()) return;
+  OpenScript(true);
+  aliases_.ClearPasswordSeen();
+  const std::vector<std::string> lines = workLines_;
+  for (std::string line : lines) {
+    if (UpperCase(line) == "<PASSWORD>") {
+      // The line that stood for the password gets it as typed. With no
+      // password known yet it is asked for now, as a direct run would have;
+      // otherwise the login would take the next command as its password.
+      if (ctx_.values.runPassword.empty() && status == rsGoOn) {
+        if (!aliases_.AskRunPassword() && !ctx_.Unattended()) status = rsKeepWindow;
+      }
+      line = ctx_.values.runPassword;
+    }
+    line = aliases_.SubstituteAliases(line, true);
+    if (!line.empty()) WritePlainLine(line);
+  }
+  CloseScript(true);
+}
+
+void ScriptBuilder::WipeScript() {
+  if (!ctx_.Store().ReadBool("Options", "DeleteScript", true)) return;
+  WipeFile(ctx_.values.scriptFile);
+}
+
+}  // namespace ostrel

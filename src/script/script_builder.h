@@ -1,0 +1,88 @@
+// The script builder: writes the FTP script that the FTP program executes —
+// opening commands, the detail lines of the selected jobs, closing commands —
+// each line after alias substitution; rewrites it once more after the user
+// has viewed it; wipes it after the run.
+//
+// The run request calls these in order and checks the run status between
+// them; the builder never starts the FTP program. Creating or writing the file
+// throws FileIoError, which ends the run request; a failed close is reported
+// here ("File Input/Output error", title "FileClose").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/alias_engine.h"
+#include "script/script_context.h"
+#include "script/script_file.h"
+
+namespace ostrel {
+
+class ScriptBuilder {
+ public:
+  // defaultScriptFile is used, and written to [Alias] / "ScriptFile", when the
+  // store names no script file.
+  ScriptBuilder(const ScriptContext& context, AliasEngine& aliases, std::string defaultScriptFile);
+  ~ScriptBuilder();
+  ScriptBuilder(const ScriptBuilder&) = delete;
+  ScriptBuilder& operator=(const ScriptBuilder&) = delete;
+
+  // Fixes the run's script file name: the start-up <SCRIPTFILE> value (the
+  // store is left alone), else [Alias] / "ScriptFile", else the default.
+  void ResolveScriptFile();
+
+  // Creates (or truncates) the script file for writing. With makeWorkCopy the
+  // file as it stands is first copied to the work copy and read from there.
+  bool OpenScript(bool makeWorkCopy);
+
+  // kind "Open" or "Close": the numbered [ScriptConstants] commands from 0 up
+  // to the first missing number (or a command that reads "NoMore"); commands
+  // that come out empty are skipped.
+  void WriteScriptConstants(std::string_view kind, bool allowPasswordPrompt);
+
+  // The detail lines of each selected job, jobs in the order given (the job
+  // list's order). A job without lines is dealt with by the run mode: "R"
+  // records the run message and ends the program; Read Only mode tells the
+  // user; otherwise the user may enter them in the Setup dialog at once.
+  void WriteDetailLines(const std::vector<std::string>& selectedJobKeys, bool allowPasswordPrompt);
+
+  // One line; in an unattended run a local pause ("!pause", blanks and letter
+  // case ignored) is dropped, since nobody would press a key.
+  void WriteScriptLine(const std::string& line);
+
+  // Writes out and closes the script (and deletes the work copy). False after
+  // reporting an I/O failure.
+  bool CloseScript(bool makeWorkCopy);
+
+  // After the user chose Run in the viewer: substitutes the viewed file once
+  // more with the password allowed, so the password reaches the file only now.
+  void RewriteAfterView();
+
+  // Unless Options/DeleteScript is off: overwrites the script's whole content,
+  // forces it to disk and deletes the file. Failures are ignored.
+  void WipeScript();
+
+  // "Detail scripts not found for Job ..." in an "R" run; empty otherwise.
+  const std::string& RunMessage() const { return runMessage_; }
+  void ClearRunMessage() { runMessage_.clear(); }
+
+  // The work copy beside the script: the same name with the extension ".@NW".
+  static std::string WorkCopyName(const std::string& scriptFile);
+
+ private:
+  std::vector<std::string> DetailLines(const std::string& jobKey) const;
+  std::vector<std::string> MissingDetailLines(const std::string& jobKey);
+  void WritePlainLine(const std::string& line);
+
+  ScriptContext ctx_;
+  AliasEngine& aliases_;
+  std::string defaultScriptFile_;
+  std::unique_ptr<ScriptFileWriter> writer_;
+  std::vector<std::string> workLines_;
+  bool workCopyOpen_ = false;
+  std::string runMessage_;
+};
+
+}  // namespace ostrel
