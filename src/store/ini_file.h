@@ -25,7 +25,9 @@ namespace ostrel {
 class TIniFile {
  public:
   // Loads fileName when it exists (a missing file is an empty store). The
-  // writer defaults to the atomic file writer.
+  // writer defaults to the atomic file writer. A file that exists but cannot
+  // be read throws FileIoError: taking it for an empty store would let the
+  // next flush replace it.
   explicit TIniFile(std::string fileName, FileWriter* writer = nullptr);
   ~TIniFile();
   TIniFile(const TIniFile&) = delete;
@@ -33,19 +35,24 @@ class TIniFile {
 
   const std::string& FileName() const;
 
+  // Where a section or key occurs twice in the file, the first one is read.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
+  // A section, key or value holding CR or LF would break its line and spill
+  // into new entries or sections: such a write throws StoreWriteError and
+  // changes nothing.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
   void WriteInteger(const std::string& section, const std::string& key, int value);
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
   void WriteBool(const std::string& section, const std::string& key, bool value);
-  // Keys of a section in file order (empty when it does not exist).
+  // Keys of a section in file order, each once (empty when it does not exist).
   std::vector<std::string> ReadSection(const std::string& section) const;
-  // All section names in file order.
+  // All section names in file order, each once.
   std::vector<std::string> ReadSections() const;
   bool SectionExists(const std::string& section) const;
   bool KeyExists(const std::string& section, const std::string& key) const;
+  // Erases every section of that name, so that no later copy shows through.
   void EraseSection(const std::string& section);
   // Removes one key, keeping the order of the others and the section's place.
   void EraseKey(const std::string& section, const std::string& key);

@@ -1,0 +1,320 @@
+#include "store/ini_document.h"
+
+#include <cstring>
+#include <utility>
+
+#include "store/ini_syntax.h"
+
+namespace ostrel::ini {
+
+namespace {
+
+std::string_view EolText(Eol eol) {
+  switch (eol) {
+    case Eol::kLf:
+      return "\n";
+    case Eol::kCrLf:
+      return "\r\n";
+    case Eol::kNone:
+      break;
+  }
+  return "";
+}
+
+// Erased sections and entries stay in place as tombstones, so that an erase
+// costs O(1); the vectors are compacted once the tombstones are the majority,
+// which keeps the cost of long runs of erases linear.
+constexpr size_t kCompactMinimum = 64;
+
+}  // namespace
+
+IniDocument IniDocument::Parse(std::string_view bytes) {
+  IniDocument doc;
+  bool sawEol = false;
+  std::vector<Line> pending;  // non-entry lines not yet known to be inside a body
+  int32_t current = kNoLine;
+  const char* data = bytes.data();
+  const size_t size = bytes.size();
+  size_t pos = 0;
+  while (pos < size) {
+    const void* found = std::memchr(data + pos, '\n', size - pos);
+    Line line;
+    if (found) {
+      size_t end = static_cast<const char*>(found) - data;
+      if (end > pos && data[end - 1] == '\r') {
+        line.text.assign(data + pos, end - 1 - pos);
+        line.eol = Eol::kCrLf;
+      } else {
+        line.text.assign(data + pos, end - pos);
+        line.eol = Eol::kLf;
+      }
+      if (!sawEol) {
+        doc.newEol_ = line.eol;
+        sawEol = true;
+      }
+      pos = end + 1;
+    } else {
+      line.text.assign(data + pos, size - pos);
+      pos = size;
+    }
+
+    std::string_view name;
+    std::string_view key;
+    std::string_view rawValue;
+    if (ParseHeader(line.text, name)) {
+      if (current != kNoLine) doc.sections_[current].trailer = std::move(pending);
+      pending.clear();
+      Section section;
+      section.folded = Fold(name);
+      section.header = std::move(line);
+      doc.sections_.push_back(std::move(section));
+      current = static_cast<int32_t>(doc.sections_.size() - 1);
+      doc.IndexSection(current);
+    } else if (current == kNoLine) {
+      // Entries before the first section belong to no section: kept as text.
+      doc.preamble_.push_back(std::move(line));
+    } else if (SplitEntry(line.text, key, rawValue)) {
+      Section& s = doc.sections_[current];
+      std::string folded = Fold(key);
+      for (Line& p : pending) s.body.push_back(std::move(p));
+      pending.clear();
+      line.entry = true;
+      const auto index = static_cast<int32_t>(s.body.size());
+      s.body.push_back(std::move(line));
+      auto [it, inserted] = s.keys.try_emplace(std::move(folded), index);
+      if (!inserted) {
+        Line& first = s.body[it->second];
+        Line& dup = s.body.back();
+        dup.duplicate = true;
+        dup.nextSame = first.nextSame;
+        first.nextSame = index;
+      }
+    } else {
+      pending.push_back(std::move(line));
+    }
+  }
+  if (current != kNoLine) doc.sections_[current].trailer = std::move(pending);
+  return doc;
+}
+
+std::string IniDocument::Serialize() const {
+  size_t total = 0;
+  auto measure = [&total](const Line& l) { total += l.text.size() + 2; };
+  for (const Line& l : preamble_) measure(l);
+  for (const Section& s : sections_) {
+    if (s.dead) continue;
+    measure(s.header);
+    for (const Line& l : s.body) measure(l);
+    for (const Line& l : s.trailer) measure(l);
+  }
+
+  std::string out;
+  out.reserve(total);
+  // A line without a line end can only be the file's last one; when anything
+  // follows it now, it gets the file's line end first.
+  bool unterminated = false;
+  auto emit = [&](const Line& l) {
+    if (l.dead) return;
+    if (unterminated) out += EolText(newEol_);
+    out += l.text;
+    out += EolText(l.eol);
+    unterminated = l.eol == Eol::kNone;
+  };
+  for (const Line& l : preamble_) emit(l);
+  for (const Section& s : sections_) {
+    if (s.dead) continue;
+    emit(s.header);
+    for (const Line& l : s.body) emit(l);
+    for (const Line& l : s.trailer) emit(l);
+  }
+  return out;
+}
+
+void IniDocument::IndexSection(int32_t index) {
+  Section& s = sections_[index];
+  auto [it, inserted] = index_.try_emplace(s.folded, index);
+  if (!inserted) {
+    Section& first = sections_[it->second];
+    s.duplicate = true;
+    s.nextSame = first.nextSame;
+    first.nextSame = index;
+  }
+}
+
+void IniDocument::IndexEntries(Section& s) {
+  s.keys.clear();
+  for (size_t i = 0; i < s.body.size(); ++i) {
+    Line& l = s.body[i];
+    l.duplicate = false;
+    l.nextSame = kNoLine;
+    std::string_view key;
+    std::string_view rawValue;
+    if (!l.entry || l.dead || !SplitEntry(l.text, key, rawValue)) continue;
+    auto [it, inserted] = s.keys.try_emplace(Fold(key), static_cast<int32_t>(i));
+    if (!inserted) {
+      Line& first = s.body[it->second];
+      l.duplicate = true;
+      l.nextSame = first.nextSame;
+      first.nextSame = static_cast<int32_t>(i);
+    }
+  }
+}
+
+void IniDocument::CompactSections() {
+  std::vector<Section> live;
+  live.reserve(sections_.size() - deadSections_);
+  for (Section& s : sections_) {
+    if (s.dead) continue;
+    s.duplicate = false;
+    s.nextSame = kNoLine;
+    live.push_back(std::move(s));
+  }
+  sections_ = std::move(live);
+  deadSections_ = 0;
+  index_.clear();
+  for (size_t i = 0; i < sections_.size(); ++i) IndexSection(static_cast<int32_t>(i));
+}
+
+void IniDocument::CompactBody(Section& s) {
+  std::erase_if(s.body, [](const Line& l) { return l.dead; });
+  s.deadLines = 0;
+  IndexEntries(s);
+}
+
+const IniDocument::Section* IniDocument::Find(std::string_view section) const {
+  auto it = index_.find(Fold(TrimBlanks(section)));
+  return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+IniDocument::Section* IniDocument::Find(std::string_view section) {
+  auto it = index_.find(Fold(TrimBlanks(section)));
+  return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniDocument::Line* IniDocument::FindEntry(const Section& s, std::string_view key) const {
+  auto it = s.keys.find(Fold(TrimBlanks(key)));
+  return it == s.keys.end() ? nullptr : &s.body[it->second];
+}
+
+std::optional<std::string> IniDocument::Value(std::string_view section,
+                                              std::string_view key) const {
+  const Section* s = Find(section);
+  if (!s) return std::nullopt;
+  const Line* l = FindEntry(*s, key);
+  if (!l) return std::nullopt;
+  std::string_view storedKey;
+  std::string_view rawValue;
+  SplitEntry(l->text, storedKey, rawValue);
+  return ValueText(rawValue);
+}
+
+Change IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  // A line break would end the entry early and turn the rest into lines of
+  // their own, even a section header: refuse rather than corrupt the store.
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return Change::kRefused;
+  const std::string keyText = Escape(TrimBlanks(key));
+  const std::string valueText = Escape(value);
+
+  Section* s = Find(section);
+  if (!s) {
+    Section added;
+    const std::string name = Escape(TrimBlanks(section));
+    added.header.text = "[" + name + "]";
+    added.header.eol = newEol_;
+    added.folded = Fold(name);
+    sections_.push_back(std::move(added));
+    IndexSection(static_cast<int32_t>(sections_.size() - 1));
+    s = &sections_.back();
+  }
+
+  std::string folded = Fold(keyText);
+  auto it = s->keys.find(folded);
+  if (it == s->keys.end()) {
+    Line line;
+    line.text = keyText + "=" + valueText;
+    line.eol = newEol_;
+    line.entry = true;
+    s->keys.emplace(std::move(folded), static_cast<int32_t>(s->body.size()));
+    s->body.push_back(std::move(line));
+    return Change::kChanged;
+  }
+
+  Line& line = s->body[it->second];
+  std::string_view storedKey;
+  std::string_view rawValue;
+  SplitEntry(line.text, storedKey, rawValue);
+  if (rawValue == valueText) return Change::kUnchanged;
+  std::string text;
+  text.reserve(storedKey.size() + 1 + valueText.size());
+  text.append(storedKey).append("=").append(valueText);
+  line.text = std::move(text);
+  return Change::kChanged;
+}
+
+Change IniDocument::EraseSection(std::string_view section) {
+  auto it = index_.find(Fold(TrimBlanks(section)));
+  if (it == index_.end()) return Change::kUnchanged;
+  for (int32_t i = it->second; i != kNoLine;) {
+    int32_t next = sections_[i].nextSame;
+    sections_[i] = Section{};  // frees its lines now
+    sections_[i].dead = true;
+    ++deadSections_;
+    i = next;
+  }
+  index_.erase(it);
+  if (deadSections_ > kCompactMinimum && deadSections_ > sections_.size() / 2) CompactSections();
+  return Change::kChanged;
+}
+
+Change IniDocument::EraseKey(std::string_view section, std::string_view key) {
+  Section* s = Find(section);
+  if (!s) return Change::kUnchanged;
+  auto it = s->keys.find(Fold(TrimBlanks(key)));
+  if (it == s->keys.end()) return Change::kUnchanged;
+  for (int32_t i = it->second; i != kNoLine;) {
+    Line& l = s->body[i];
+    int32_t next = l.nextSame;
+    l.dead = true;
+    l.text = std::string();
+    ++s->deadLines;
+    i = next;
+  }
+  s->keys.erase(it);
+  if (s->deadLines > kCompactMinimum && s->deadLines > s->body.size() / 2) CompactBody(*s);
+  return Change::kChanged;
+}
+
+bool IniDocument::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+
+bool IniDocument::HasKey(std::string_view section, std::string_view key) const {
+  const Section* s = Find(section);
+  return s && FindEntry(*s, key);
+}
+
+std::vector<std::string> IniDocument::Keys(std::string_view section) const {
+  std::vector<std::string> keys;
+  const Section* s = Find(section);
+  if (!s) return keys;
+  keys.reserve(s->keys.size());
+  for (const Line& l : s->body) {
+    std::string_view key;
+    std::string_view rawValue;
+    if (l.entry && !l.dead && !l.duplicate && SplitEntry(l.text, key, rawValue)) {
+      keys.push_back(Unescape(key));
+    }
+  }
+  return keys;
+}
+
+std::vector<std::string> IniDocument::Sections() const {
+  std::vector<std::string> names;
+  names.reserve(index_.size());
+  for (const Section& s : sections_) {
+    std::string_view name;
+    if (!s.dead && !s.duplicate && ParseHeader(s.header.text, name))
+      names.push_back(Unescape(name));
+  }
+  return names;
+}
+
+}  // namespace ostrel::ini

@@ -1,0 +1,97 @@
+// The INI text held in memory: every line of the file in its order, with hash
+// indexes of the sections and of the keys of each section so that a lookup or
+// a write costs the same in a store of ten lines and of a hundred thousand.
+//
+// Lines that are neither section headers nor entries (blank lines, comments,
+// lines without "=", text before the first section, damaged bytes) are kept as
+// they were and so is each line's end; an unchanged document serializes to the
+// bytes it was parsed from. Names are given and returned as the caller sees
+// them ("=" plain); the 0xFD escape is applied here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ostrel::ini {
+
+enum class Eol : uint8_t { kNone, kLf, kCrLf };
+
+enum class Change : uint8_t {
+  kUnchanged,  // the document already said so
+  kChanged,
+  kRefused,  // a name or value holds a line break and cannot be stored
+};
+
+class IniDocument {
+ public:
+  // Never fails: whatever cannot be understood is kept as text.
+  static IniDocument Parse(std::string_view bytes);
+  std::string Serialize() const;
+
+  // The value as read (quotes removed, un-escaped); nullopt when missing.
+  // The first of several sections or keys with the same name is the one seen.
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  // Rewrites an existing entry's line as "key=value" (key in its stored
+  // spelling), or appends a new entry after the last entry of its section,
+  // or a new section at the end of the text.
+  Change Set(std::string_view section, std::string_view key, std::string_view value);
+  // Removes every section of that name with all its lines.
+  Change EraseSection(std::string_view section);
+  // Removes every entry of that key in the section; the others keep their order.
+  Change EraseKey(std::string_view section, std::string_view key);
+
+  bool HasSection(std::string_view section) const;
+  bool HasKey(std::string_view section, std::string_view key) const;
+  // Keys of the section in file order, each name once.
+  std::vector<std::string> Keys(std::string_view section) const;
+  // Section names in file order, each name once.
+  std::vector<std::string> Sections() const;
+
+ private:
+  static constexpr int32_t kNoLine = -1;
+
+  struct Line {
+    std::string text;  // without its line end
+    Eol eol = Eol::kNone;
+    bool entry = false;
+    bool dead = false;
+    // A later entry whose key an earlier entry of the section already has.
+    bool duplicate = false;
+    // Next entry of the section with the same key: they are erased together.
+    int32_t nextSame = kNoLine;
+  };
+
+  struct Section {
+    Line header;
+    std::string folded;
+    // Lines up to and including the last entry; new entries go at its end.
+    std::vector<Line> body;
+    // Blank lines and comments after the last entry, before the next header.
+    std::vector<Line> trailer;
+    std::unordered_map<std::string, int32_t> keys;  // folded key -> first entry
+    size_t deadLines = 0;
+    bool dead = false;
+    bool duplicate = false;
+    int32_t nextSame = kNoLine;
+  };
+
+  const Section* Find(std::string_view section) const;
+  Section* Find(std::string_view section);
+  const Line* FindEntry(const Section& s, std::string_view key) const;
+  void IndexSection(int32_t index);
+  static void IndexEntries(Section& s);
+  void CompactSections();
+  static void CompactBody(Section& s);
+
+  std::vector<Line> preamble_;  // text before the first section
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, int32_t> index_;  // folded name -> first section
+  size_t deadSections_ = 0;
+  Eol newEol_ = Eol::kLf;  // the file's first line end, for the lines we add
+};
+
+}  // namespace ostrel::ini
