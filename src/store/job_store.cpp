@@ -599,14 +599,15 @@ void JobStore::SaveUsers() {
 
 std::string JobStore::AddSampleContent(ComboBox& ftpBox, bool showMessage) {
   const std::string key = WriteSampleContent(*store_, context_.sample);
-  ftpBox.Clear();
-  for (const auto& ftp : store_->ReadSection("Addr")) ftpBox.AddItem(ftp);
   if (showMessage && context_.messages) {
     context_.messages->Show(
         "All FTP IDs have been removed in Setup form.\rAdding default setup FTP IDs...",
         MsgKind::Information, mbOK, 0, "Default FTP ID", context_.logFile);
   }
   LoadStore();
+  // Filled after loading, which may add FTP IDs that only jobs named.
+  ftpBox.Clear();
+  for (const auto& ftp : store_->ReadSection("Addr")) ftpBox.AddItem(ftp);
   if (context_.main) {
     context_.main->BitBtnRun().SetEnabled(true);
     context_.main->BitBtnEditScript().SetEnabled(true);
