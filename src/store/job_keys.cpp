@@ -224,7 +224,9 @@ std::string JobStore::NewName(const std::string& base, NameKind kind) const {
       }
       case NameKind::FtpId: {
         std::string ftp = "New FTP ID" + suffix;
-        std::string key = "New Job|" + base + ftp;
+        std::string key = "New Job|";
+        key += base;
+        key += ftp;
         if (!keyTaken(key) && !FindJob(ftp, KeyField::Either, false, Lookup::ByFtpInclDeleted))
           return key;
         break;

@@ -106,7 +106,7 @@ TDataRcd* JobStore::Register(std::string key, int newState, bool selected, bool 
       box = context_.setup.comboBoxFtp;
     }
     if (radio && box && radio->ItemIndex() >= 0 && box->Text() != key)
-      key += "|" + ActiveDirFtp(-1, true);
+      key.append("|").append(ActiveDirFtp(-1, true));
   }
   const std::size_t bar = key.find('|');
   if (bar == std::string::npos) return nullptr;
@@ -158,7 +158,8 @@ void JobStore::ChangeFtpJobs(const std::string& key, int newState, const std::st
   for (const auto& [seq, e] : jobs) {
     std::string name;
     if (newState == kFtpRenamed && !newFtp.empty()) {
-      const std::string tail = "|" + DirWordOf(e->dirFtp) + newFtp;
+      std::string tail = "|";
+      tail.append(DirWordOf(e->dirFtp)).append(newFtp);
       // Another job of that name and direction under the new FTP ID: this
       // one takes the first free "~n" name. A job never collides with
       // itself, which a change of letter case alone would otherwise do.
@@ -464,7 +465,7 @@ void JobStore::LoadStore() {
 
     // Every FTP ID without a job gets the placeholder job.
     for (const auto& ftp : store_->ReadSection("Addr"))
-      Register("|" + std::string(kDownLoad) + ftp, jsNochange, true, false, "", "");
+      Register(std::string("|").append(kDownLoad).append(ftp), jsNochange, true, false, "", "");
   });
 }
 
