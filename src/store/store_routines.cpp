@@ -1,5 +1,8 @@
 #include "store/store_routines.h"
 
+#include <utility>
+#include <vector>
+
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -21,6 +24,61 @@ void EraseBackups(TIniFile& store) {
 int SectionKeyCount(const TIniFile& store, const std::string& section) {
   if (!store.SectionExists(section)) return -1;
   return static_cast<int>(store.ReadSection(section).size());
+}
+
+bool HasIntegerValue(const TIniFile& store, const std::string& section, const std::string& key) {
+  // Two different defaults: only a stored integer comes back the same twice.
+  return store.ReadInteger(section, key, -1) != -1 || store.ReadInteger(section, key, -2) != -2;
+}
+
+bool CopySection(TIniFile& store, const std::string& source, const std::string& target) {
+  if (!target.empty() && target[0] == '~' && !store.ReadSection(target).empty()) return true;
+  auto keys = store.ReadSection(source);
+  if (keys.empty()) return false;
+  std::vector<std::string> values;
+  values.reserve(keys.size());
+  for (const auto& key : keys) values.push_back(store.ReadString(source, key, ""));
+  store.EraseSection(target);
+  for (std::size_t i = 0; i < keys.size(); ++i) store.WriteString(target, keys[i], values[i]);
+  return true;
+}
+
+bool CopyOrRecaseSection(TIniFile& store, const std::string& source, const std::string& target) {
+  if (!SameText(source, target)) return CopySection(store, source, target);
+  // A work section left by a run that died would count as a backup that
+  // already holds keys and be copied back instead of the source.
+  static const std::string kWork = "~~";
+  store.EraseSection(kWork);
+  CopySection(store, source, kWork);
+  bool copied = CopySection(store, kWork, target);
+  store.EraseSection(kWork);
+  return copied;
+}
+
+void DeleteKey(TIniFile& store, const std::string& section, const std::string& text, DeleteBy by) {
+  auto keys = store.ReadSection(section);
+  std::vector<std::pair<std::string, std::string>> kept;
+  kept.reserve(keys.size());
+  for (auto& key : keys) {
+    std::string value = store.ReadString(section, key, "");
+    bool drop = by == DeleteBy::Key ? SameText(key, text) : value == text;
+    if (!drop) kept.emplace_back(std::move(key), std::move(value));
+  }
+  store.EraseSection(section);
+  for (const auto& [key, value] : kept) store.WriteString(section, key, value);
+}
+
+void DeleteFtpId(TIniFile& store, const std::string& ftpId, bool alsoBackups, bool ftpBackupFlag) {
+  for (const char* section : {"Addr", "Password", "FtpUserID"}) {
+    DeleteKey(store, section, ftpId, DeleteBy::Key);
+    if (alsoBackups && ftpBackupFlag) DeleteKey(store, std::string("~") + section, ftpId, DeleteBy::Key);
+  }
+}
+
+void EnsureFtpEntries(TIniFile& store, const std::string& ftpId) {
+  if (ftpId.empty()) return;  // an empty key would be a line "=" in the file
+  for (const char* section : {"Addr", "FtpUserID", "Password"})
+    if (!store.KeyExists(section, ftpId)) store.WriteString(section, ftpId, "");
 }
 
 void SaveUsers(TIniFile& store, ComboBox& users, const std::string& currentUser,

@@ -1,0 +1,161 @@
+// The job store: the job index over the INI store, and the routines that work
+// on the store's structure (FTP IDs, jobs, the selection, the saved
+// addresses). The index records renames and moves of saved jobs until they
+// are committed or rolled back, so that the Setup dialog's Cancel can undo
+// them; jobs that are added are written to the store at once and removed
+// again by a rollback.
+//
+// Operations that a person starts (LoadStore, CommitChanges, SelectCurrentJob,
+// CancelRestore, SavedAddress) write the store to disk once when they end,
+// however many changes they made; the finer routines leave that to them. A
+// Read Only store is never written to disk.
+//
+// Lookups compare without regard to letter case unless they say otherwise.
+#pragma once
+
+#include <string>
+
+#include "store/ini_file.h"
+#include "store/ini_val.h"
+#include "store/job_index.h"
+#include "store/store_context.h"
+
+namespace ostrel {
+
+enum class KeyPart { JobName, FtpId, DirWord, AfterBar };
+enum class KeyField { Current, Old, Either };
+enum class Lookup {
+  ByName,              // a job name
+  ByFtp,               // an FTP ID
+  ByFtpInclDeleted,    // an FTP ID, Deleted entries too
+  ByDirFtp,            // a direction word followed by an FTP ID
+  ByJobKey,            // a job key
+  ByJobKeyInclDeleted, // a job key, Deleted entries too
+  PendingChange,       // no text: the first entry that is Added, Deleted or Changed
+  SavedOfFtp,          // an FTP ID, among entries that are saved (not Added nor Deleted)
+};
+enum class JobItem { Name, DirFtp, Status, OldName, OldDirFtp, Selected, OldJobKey };
+enum class OldItem { Name, FtpId, DirFtp, JobKey };
+enum class NameKind { Job, FtpId, User, Parm };
+enum class CancelSender { Other, MainCancel, SetupCancel };
+enum class AddressOp { Apply, Move, Restore };
+
+// Index operations, numbered as the window rules know them.
+enum IndexOp {
+  opRegister = 1,        // register or change one job
+  opTakeListSelection,   // the main window's job list selection into the index
+  opChangeFtpJobs,       // delete, change or rename every job of one FTP ID
+  opSelectOne,           // select one job of a dir FTP
+  opSetupSelectShown,    // the Setup dialog's shown job becomes the one to select
+  opTakeSetupSelection,  // after the Setup dialog was accepted
+  opCopyToSetup,         // before the Setup dialog opens
+};
+
+constexpr const char* kUpLoad = "UpLoad";
+constexpr const char* kDownLoad = "DownLoad";
+constexpr const char* kNotFound = "NotFound";
+
+class JobStore {
+ public:
+  JobStore(TIniFile& store, TIniVal& values, StoreContext& context);
+  JobStore(const JobStore&) = delete;
+  JobStore& operator=(const JobStore&) = delete;
+
+  // When the store file is replaced; the index is left as it is.
+  void SetStore(TIniFile& store) { store_ = &store; }
+  TIniFile& Store() { return *store_; }
+  const JobIndex& Index() const { return index_; }
+
+  // ---- Job keys ----
+
+  // One part of a job key; a key without a direction word is taken as a bare
+  // job name or FTP ID and looked up in the index. The result starts as the
+  // key itself with fallBack, else empty, and stays so when the part is not
+  // found.
+  std::string JobKeyPart(const std::string& key, KeyPart part, bool fallBack) const;
+  // The entry's job key, or the key the store still holds it under.
+  static std::string JobKeyOf(const TDataRcd& entry, KeyField which);
+  // The direction word (0 Upload, 1 Download, -1 from the active window's
+  // radio group), followed by the active window's FTP ID with withFtp; empty
+  // when no window is active or the radio group has no choice. Sets the
+  // caption of the label beside the FTP ID box to match the direction.
+  std::string ActiveDirFtp(int direction, bool withFtp);
+  // The first entry that matches, or nullptr.
+  const TDataRcd* FindJob(const std::string& text, KeyField field, bool exactCase,
+                          Lookup kind) const;
+  // One item of the entry found by job key (text with "|") or by name; empty
+  // when there is none.
+  std::string JobInfo(const std::string& text, JobItem item, KeyField field) const;
+  // What the store still knows the entry by (the old value, else the
+  // current one); empty when there is no entry.
+  std::string OldJobInfo(const std::string& text, OldItem item, Lookup kind) const;
+
+  // ---- The index ----
+
+  // Performs one index operation (see IndexOp) and marks the main window's
+  // job list changed. Register returns the entry registered or changed.
+  const TDataRcd* JobIndexOp(int op, const std::string& key, const std::string& newName = "",
+                             const std::string& newFtp = "", bool deleteFtpId = false,
+                             int newState = jsNochange, bool selected = false);
+  // Changes the state, name and FTP ID of one entry (a Delete removes it).
+  void ApplyJobChange(const TDataRcd* entry, int newState, const std::string& newName,
+                      const std::string& newFtp, bool deleteFtpId = false);
+  // Erases the job's section and removes the entry; with deleteFtpId the FTP
+  // ID of the job goes too.
+  void DeleteJob(const TDataRcd* entry, bool deleteFtpId);
+  // Fills the main window's job list with the jobs of dirFtp (the active one
+  // when empty) and returns the alphabetically first selected name.
+  std::string FillJobList(const std::string& dirFtp = "");
+  // Fills the Setup dialog's job name box with the jobs of its dir FTP and
+  // returns the name it shows: preferred when listed, else the first selected
+  // job, else the first one.
+  std::string FillJobCombo(const std::string& preferred);
+  void FreeJobIndex() { index_.Clear(); }
+
+  // ---- Store routines ----
+
+  // A free name of the kind: for Job a job key "New Job[~n]|" + base (a dir
+  // FTP); for FtpId the placeholder job key "New Job|" + base (a direction
+  // word) + "New FTP ID[~n]"; for User and Parm the name.
+  std::string NewName(const std::string& base, NameKind kind) const;
+  // Copies the FTP ID backups back when flag is set and they were taken;
+  // always clears the FTP ID backup flag.
+  void RestoreFtpBackups(bool flag);
+  // Undoes FTP ID (and in the Setup dialog parameter line) changes when the
+  // sender is the active window's Cancel button.
+  void CancelRestore(CancelSender sender);
+  // The saved-address protocol: Apply puts the start-up address override into
+  // [Addr] and keeps the replaced address in [~~Addr]; Move follows a job's
+  // FTP ID change; Restore writes every kept address back and erases [~~Addr].
+  void SavedAddress(AddressOp op, const TDataRcd* entry = nullptr);
+  // Builds the job index from the store and repairs what it finds.
+  void LoadStore();
+  // Keeps (commit) or undoes the pending changes and rewrites [Scripts].
+  void CommitChanges(bool commit);
+  // Rewrites [Users] from the main window's user list (see SaveUsers).
+  void SaveUsers();
+  // Fills ftpBox with the FTP IDs and chooses the current job, FTP ID and
+  // direction; writes the sample content when there is no FTP ID or no job.
+  // Returns the current job key.
+  std::string SelectCurrentJob(ComboBox& ftpBox, const std::string& key, bool showMessage);
+
+ private:
+  TDataRcd* Mutable(const TDataRcd* entry) { return const_cast<TDataRcd*>(entry); }
+  void SetScripts(const std::string& key, int value);
+  std::string AddSampleContent(ComboBox& ftpBox, bool showMessage);
+  TDataRcd* Register(std::string key, int newState, bool selected, bool deleteFtpId,
+                     const std::string& newName, const std::string& newFtp);
+  void ChangeFtpJobs(const std::string& key, int newState, const std::string& newFtp,
+                     bool deleteFtpId);
+  std::string CurrentJobKeyForCommit();
+  template <class Body>
+  void Operation(Body body);
+
+  TIniFile* store_;
+  TIniVal& values_;
+  StoreContext& context_;
+  JobIndex index_;
+  int depth_ = 0;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,118 @@
+// The sample content, and choosing the current job when the store has no
+// FTP ID or no job.
+#include <gtest/gtest.h>
+
+#include "job_store_fixture.h"
+#include "store/sample_content.h"
+
+namespace ostrel::test {
+namespace {
+
+TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
+  Load("");
+  const std::string key = jobs->SelectCurrentJob(window.comboBoxFtp, "", false);
+  EXPECT_EQ(key, "MS Software Library Index|DownLoadMicroSoft FTP site");
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  const std::string home = context.sample.homeDir;
+  EXPECT_THAT(Keys("Alias"),
+              ElementsAre("DL Dir", "Ed", "DOS", "EMail", "GetExt", "ScriptFile", "Tmp Dir"));
+  EXPECT_EQ(Value("Alias", "DL Dir"), home);
+  EXPECT_EQ(Value("Alias", "ScriptFile"), home + "ostrel.spt");
+  EXPECT_EQ(Value("Alias", "Tmp Dir"), "/tmp");
+  EXPECT_EQ(Value("Alias", "GetExt"), ":Enter local file extension (txt, exe, ...)");
+  EXPECT_THAT(Keys("Addr"), ElementsAre("MicroSoft FTP site", "Developer tools FTP site",
+                                        "Symantec FTP site", "MIT"));
+  EXPECT_EQ(Value("FtpUserID", "Symantec FTP site"), "anonymous");
+  EXPECT_EQ(Value("Password", "MIT"), "<EMail>");
+  EXPECT_THAT(Keys("Scripts"),
+              ElementsAre(key, "MS Software Library Download|DownLoadMicroSoft FTP site",
+                          "Index download|DownLoadDeveloper tools FTP site",
+                          "Logo download|DownLoadSymantec FTP site", "Usenet dir|DownLoadMIT",
+                          "FTP Sites|DownLoadMIT"));
+  EXPECT_EQ(Value("Scripts", key), "2");
+  EXPECT_EQ(Value("Scripts", "MS Software Library Download|DownLoadMicroSoft FTP site"), "0");
+  // Line values as given, "lcd" without the final slash, quotes kept in keys.
+  const auto lines = Keys(key);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "lcd " + home.substr(0, home.size() - 1));
+  EXPECT_EQ(Value(key, lines[0]), "0");
+  EXPECT_EQ(Value(key, "get /SoftLib/index.txt ms_index.txt"), "1");
+  EXPECT_EQ(Keys("MS Software Library Download|DownLoadMicroSoft FTP site").back(),
+            "get /SoftLib/MSLFILES/<:Enter file name from \"MS Software Library Index\" list>");
+  EXPECT_EQ(Keys("FTP Sites|DownLoadMIT")[5], "mget  sitelist");
+
+  // The main window opens on the current job: its FTP ID, Download.
+  EXPECT_EQ(window.comboBoxFtp.items.size(), 4u);
+  EXPECT_EQ(window.comboBoxFtp.text, "MicroSoft FTP site");
+  EXPECT_EQ(window.comboBoxFtp.items.at(window.comboBoxFtp.index), "MicroSoft FTP site");
+  EXPECT_EQ(window.radioGroupUpDown.index, 1);
+  EXPECT_EQ(values.currentFtp, "MicroSoft FTP site");
+  EXPECT_EQ(jobs->Index().Size(), 6u);
+  EXPECT_EQ(jobs->FillJobList(), "MS Software Library Index");
+}
+
+TEST_F(JobStoreTest, RemovingEveryFtpIdBringsTheSamplesBackWithAMessage) {
+  Load("[Alias]\nEd=vi\n[Addr]\n[Scripts]\nJob|UpLoadGone=1\n");
+  ini->EraseSection("Addr");
+  window.bitBtnRun.enabled = window.bitBtnEditScript.enabled = false;
+  jobs->SelectCurrentJob(window.comboBoxFtp, "Job|UpLoadGone", true);
+
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text,
+            "All FTP IDs have been removed in Setup form.\rAdding default setup FTP IDs...");
+  EXPECT_EQ(dialogs.shown[0].caption, "Default FTP ID");
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
+  EXPECT_EQ(dialogs.shown[0].buttons, static_cast<unsigned>(mbOK));
+  EXPECT_EQ(window.comboBoxFtp.items.size(), 5u);  // the samples, and Gone from its job
+  EXPECT_EQ(window.comboBoxFtp.text, "MicroSoft FTP site");
+  EXPECT_TRUE(window.bitBtnRun.enabled && window.bitBtnEditScript.enabled);
+  EXPECT_EQ(Value("Alias", "Ed"), "vi");
+  EXPECT_EQ(Value("Alias", "DOS"), "!");
+}
+
+TEST_F(JobStoreTest, StoreWithFtpIdsButNoJobGetsTheSampleJobs) {
+  Load("[Addr]\nMine=m\n");
+  ini->EraseSection("Scripts");  // even the placeholder went
+  jobs->SelectCurrentJob(window.comboBoxFtp, "", false);
+  EXPECT_EQ(Value("Scripts", kSampleCurrentJob), "2");
+  EXPECT_EQ(Value("Addr", "Mine"), "m");
+}
+
+TEST_F(JobStoreTest, GivenKeyChoosesFtpIdAndDirection) {
+  Load("[Addr]\nS=a\nT=b\n[Scripts]\nUp|UpLoadt=0\nDown|DownLoadS=2\n");
+  EXPECT_EQ(jobs->SelectCurrentJob(window.comboBoxFtp, "Up|UpLoadT", false), "Up|UpLoadT");
+  EXPECT_EQ(window.comboBoxFtp.text, "T");
+  EXPECT_EQ(window.radioGroupUpDown.index, 0);
+  // No key: the store's current job, with the stray "NotFound" key removed.
+  ini->WriteString("Scripts", "NotFound", "1");
+  EXPECT_EQ(jobs->SelectCurrentJob(window.comboBoxFtp, "", false), "Down|DownLoadS");
+  EXPECT_FALSE(ini->KeyExists("Scripts", "NotFound"));
+  EXPECT_EQ(values.currentFtp, "S");
+  EXPECT_EQ(window.radioGroupUpDown.index, 1);
+}
+
+TEST(SampleContentTest, PrintLineFollowsTheVersionText) {
+  struct Case {
+    const char* version;
+    const char* line;
+  } cases[] = {
+      {"NT 6.1.0-18-amd64", "! Print /h/ToolNdx.<GetExt>"},
+      {"95 4.0", "! Copy /h/ToolNdx.<GetExt> > lpt1:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    TempDir dir;
+    TIniFile ini(dir.File("s.ini"));
+    WriteSampleContent(ini, {"/h/", "/", c.version});
+    auto lines = ini.ReadSection("Index download|DownLoadDeveloper tools FTP site");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "get /pub/techinfo/index.txt /h/ToolNdx.<GetExt>");
+    EXPECT_EQ(lines[3], c.line);
+    // A temporary directory of one character gives an empty "Tmp Dir".
+    EXPECT_EQ(ini.ReadString("Alias", "Tmp Dir", "<missing>"), "");
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::test

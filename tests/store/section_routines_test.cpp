@@ -1,0 +1,70 @@
+// Section copies with the backup rule, key deletion, lookups by value and
+// the FTP ID backups.
+#include <gtest/gtest.h>
+
+#include "job_store_fixture.h"
+#include "store/store_routines.h"
+
+namespace ostrel::test {
+namespace {
+
+TEST_F(JobStoreTest, CopySectionKeepsAnExistingBackup) {
+  Open("[Addr]\nA=1\n[~Addr]\nA=0\n[Empty]\n");
+  EXPECT_TRUE(CopySection(*ini, "Addr", "~Addr"));
+  EXPECT_EQ(Value("~Addr", "A"), "0");
+  EXPECT_FALSE(CopySection(*ini, "Empty", "Addr"));
+  EXPECT_EQ(Value("Addr", "A"), "1");
+  EXPECT_TRUE(CopySection(*ini, "Addr", "Copy"));
+  EXPECT_EQ(Value("Copy", "A"), "1");
+}
+
+TEST_F(JobStoreTest, RecaseIgnoresAWorkSectionLeftBehind) {
+  Open("[~~]\nstale=1\n[job|UpLoadS]\nget a=1\nget b=0\n");
+  EXPECT_TRUE(CopyOrRecaseSection(*ini, "job|UpLoadS", "Job|UpLoadS"));
+  EXPECT_EQ(ini->ReadSections(), std::vector<std::string>{"Job|UpLoadS"});
+  EXPECT_EQ(Keys("Job|UpLoadS"), (std::vector<std::string>{"get a", "get b"}));
+  EXPECT_EQ(Value("Job|UpLoadS", "get b"), "0");
+}
+
+TEST_F(JobStoreTest, DeleteKeyRewritesTheSectionAtTheEnd) {
+  Open("[Addr]\nA=1\nSite=2\nB=3\n[Other]\nx=1\n");
+  DeleteKey(*ini, "Addr", "site", DeleteBy::Key);
+  EXPECT_EQ(ini->ReadSections(), (std::vector<std::string>{"Other", "Addr"}));
+  EXPECT_EQ(Keys("Addr"), (std::vector<std::string>{"A", "B"}));
+  DeleteKey(*ini, "Addr", "3", DeleteBy::Value);
+  EXPECT_EQ(Keys("Addr"), std::vector<std::string>{"A"});
+}
+
+TEST_F(JobStoreTest, FindKeyByValueFallsBackOnlyToAKeyThatExists) {
+  Open("[Parms]\n-a=0\n-b=0\n[None]\n");
+  EXPECT_EQ(FindKeyByValue(*ini, "Parms", "1", true), "-a");
+  EXPECT_EQ(FindKeyByValue(*ini, "Parms", "1", false), "NotFound");
+  EXPECT_EQ(FindKeyByValue(*ini, "None", "1", true), "NotFound");
+}
+
+TEST_F(JobStoreTest, CancelRestoresTheFtpIdBackupsOfTheActiveWindowOnly) {
+  Open("[Addr]\nNew=n\n[~Addr]\nOld=o\n[FtpUserID]\n[~FtpUserID]\nOld=u\n"
+       "[Parms]\n-x=1\n[~Parms]\n-s=1\n");
+  values.ftpBackupFlag = true;
+  jobs->CancelRestore(CancelSender::SetupCancel);  // the main window is active
+  EXPECT_EQ(Keys("Addr"), std::vector<std::string>{"New"});
+  EXPECT_TRUE(values.ftpBackupFlag);
+
+  MemComboBox parms;
+  context.active = ActiveWindow::Setup;
+  context.setup.comboBoxParms = &parms;
+  context.marks.setupComboBoxParms = 1;
+  jobs->CancelRestore(CancelSender::SetupCancel);
+  EXPECT_EQ(Keys("Addr"), std::vector<std::string>{"Old"});
+  EXPECT_EQ(Value("FtpUserID", "Old"), "u");
+  EXPECT_EQ(Keys("Parms"), std::vector<std::string>{"-s"});
+  EXPECT_EQ(values.currentParms, "-s");
+  EXPECT_FALSE(values.ftpBackupFlag);
+  // The flag is cleared: a second cancel copies nothing back.
+  ini->WriteString("Addr", "Later", "l");
+  jobs->CancelRestore(CancelSender::SetupCancel);
+  EXPECT_EQ(Value("Addr", "Later"), "l");
+}
+
+}  // namespace
+}  // namespace ostrel::test
