@@ -42,7 +42,7 @@ class FormMainTest : public ::testing::Test {
     form.onCommand = [this](const std::string& s) { heard.push_back(s); };
     form.onExit = [this] { heard.push_back("exit"); };
     form.onControlEvent = [this](const std::string& c, Event e) {
-      static const char* const kNames[] = {"Change", "Click", "DblClick", "Exit"};
+      static const char* const kNames[] = {"Change", "Pick", "Click", "DblClick", "Exit"};
       heard.push_back(c + ":" + kNames[static_cast<int>(e)]);
     };
   }

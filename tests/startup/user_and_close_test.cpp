@@ -47,7 +47,8 @@ class ReadOnlyMode : public StartupFixture {
   const std::string storeText =
       "[Options]\nConfig=1,1\nUseIni=x\nRunJob=/usr/bin/ostrel-ftp\n[Users]\nann=1\nbob=0\n"
       "[Alias]\nScriptFile=/tmp/o.spt\n[Parms]\n-s:<ScriptFile>=1\n[ScriptConstants]\nOpen0=open "
-      "<Addr>\n[Options]\nAutoExit=0\nDeleteScript=1\nAllowEmptyOpenClose=0\n";
+      "<Addr>\n[Options]\nAutoExit=0\nDeleteScript=1\nAllowEmptyOpenClose=0\n"
+      "[Addr]\nSite=h.example.org\n[Scripts]\nJob|DownLoadSite=2\nOther|DownLoadSite=0\n";
   void SetUp() override {
     StartupFixture::SetUp();
     tmp.Write("cwd/ostrel.ini", storeText);
@@ -88,8 +89,8 @@ TEST_F(ReadOnlyMode, NeverWritesTheStore) {
 
 TEST_F(ReadOnlyMode, ExitWithoutChangesLeavesTheUserStateFileAlone) {
   const std::string state =
-      "[Options]\nCurUser=bob\nCurScript=\nMainForm=10,20,330,400,0\nEditForm=ERROR\n"
-      "RunJob=/usr/bin/ostrel-ftp\n";
+      "[Options]\nCurUser=bob\nCurScript=Other|DownLoadSite\nMainForm=10,20,330,400,0\n"
+      "EditForm=ERROR\nRunJob=/usr/bin/ostrel-ftp\n";
   tmp.Write("config/ftp_user.ini", state);
   Start();
   // The script viewer, closed unmoved, marks its placement the same way.
@@ -105,14 +106,17 @@ TEST_F(ReadOnlyMode, ExitWithoutChangesLeavesTheUserStateFileAlone) {
 
 TEST_F(ReadOnlyMode, CloseBoxRewritesTheUserStateFileWithTheSameValues) {
   tmp.Write("config/ftp_user.ini",
-            "[Options]\nCurUser=bob\nCurScript=\nMainForm=10,20,330,400,0\nEditForm=ERROR\n"
-            "RunJob=/usr/bin/ostrel-ftp\n");
+            "[Options]\nCurUser=bob\nCurScript=Other|DownLoadSite\nMainForm=10,20,330,400,0\n"
+            "EditForm=ERROR\nRunJob=/usr/bin/ostrel-ftp\n");
   Start();
+  EXPECT_EQ((std::vector<std::string>{"Job", "Other"}), window.listBoxJobName.items);
+  EXPECT_EQ((std::vector<bool>{false, true}), window.listBoxJobName.selected)
+      << "the remembered job, not the store's current one";
   window.comboBoxUserID.SetText("ann");
   rules->FormClose();  // no Exit: the placement is not marked
   EXPECT_EQ(
-      "[Options]\nCurUser=ann\nCurScript=\nMainForm=10,20,330,400,0\nEditForm=ERROR\n"
-      "RunJob=/usr/bin/ostrel-ftp\n",
+      "[Options]\nCurUser=ann\nCurScript=Other|DownLoadSite\nMainForm=10,20,330,400,0\n"
+      "EditForm=ERROR\nRunJob=/usr/bin/ostrel-ftp\n",
       tmp.Read("config/ftp_user.ini"));
 }
 
@@ -123,6 +127,7 @@ TEST_F(ExitAndClose, ExitKeepsThePlacementAndCloseRewritesUsersAndDropsBackups) 
   Start();
   window.form.bounds = {50, 60, 400, 330};
   window.comboBoxUserID.SetText("bob");
+  rules->Selection().ComboBoxChange(rules->Selection().UserBox());
   rules->BitBtnCancelClick();
   EXPECT_TRUE(window.form.closed);
   rules->FormClose();

@@ -95,7 +95,9 @@ TEST_F(Selection, AddedFtpIdGetsEmptyEntriesAndAPlaceholderJob) {
 }
 
 TEST_F(Selection, TypingOverThePlaceholderChangesItWithoutAQuestion) {
-  Load(std::string(kStore) + "[Addr]\nNew FTP ID=\n");
+  std::string text = kStore;
+  text.replace(text.find("[Addr]\n"), 7, "[Addr]\nNew FTP ID=\n");
+  Load(text);
   Type(selection->FtpBox(), "New FTP ID");
   ASSERT_EQ("New FTP ID", values.currentFtp);
   Type(selection->FtpBox(), "Site C");
@@ -200,7 +202,8 @@ TEST_F(Selection, ChangeOfLetterCaseKeepsWhatWasTyped) {
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ((std::vector<std::string>{"SITE A", "Site B"}), window.comboBoxFtp.items);
   EXPECT_EQ("a.example.org", store->ReadString("Addr", "SITE A", ""));
-  EXPECT_EQ((std::vector<std::string>{"SITE A", "Site B"}), store->ReadSection("Addr"));
+  EXPECT_EQ((std::vector<std::string>{"Site B", "SITE A"}), store->ReadSection("Addr"))
+      << "the key is written again in the new spelling";
 }
 
 TEST_F(Selection, ReadOnlyRefusesEveryChange) {

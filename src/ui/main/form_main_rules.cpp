@@ -1,5 +1,7 @@
 #include "ui/main/form_main_rules.h"
 
+#include <algorithm>
+
 #include "platform/paths.h"
 #include "startup/option_loading.h"
 #include "startup/placement.h"
@@ -95,6 +97,10 @@ void FormMainRules::DetectReadOnly(const std::vector<std::string>& args) {
     state_.remembered = {};
     Message("Open of " + found + " Scr failed.", MsgKind::Error, mbOK, 0, "");
   }
+  // A remembered job counts only while the store still has exactly that job.
+  const auto scripts = state_.store->ReadSection("Scripts");
+  if (std::find(scripts.begin(), scripts.end(), state_.remembered.curScript) == scripts.end())
+    state_.remembered.curScript.clear();
 }
 
 void FormMainRules::ApplyModeLayout() {
@@ -141,7 +147,11 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     if (state_.runStatus == rsGoOn) {
       LoadOptions(state_, values_, env_.paths, view_.Form(), screen_);
       startupFtpProgram_ = values_.ftpProgram;
-      selection_->ShowJob(state_.readOnlyMode ? state_.remembered.curScript : "", false);
+      // A Read Only user's own current job comes from the user state file,
+      // since the shared store's selection is never rewritten.
+      const std::string remembered = state_.readOnlyMode ? state_.remembered.curScript : "";
+      if (!remembered.empty()) jobs_->JobIndexOp(opSelectOne, remembered);
+      selection_->ShowJob(remembered, false);
     }
     if (state_.runStatus == rsGoOn) jobs_->SavedAddress(AddressOp::Restore);
     ApplyModeLayout();
