@@ -77,13 +77,15 @@ struct Fixture {
 
 void BM_LoadStore(benchmark::State& state) {
   int flushes = 0, runs = 0;
+  std::unique_ptr<Fixture> f;
   for (auto _ : state) {
     state.PauseTiming();
-    Fixture f(static_cast<int>(state.range(0)));
+    f.reset();  // the old store is freed while the clock is stopped
+    f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
     state.ResumeTiming();
-    f.jobs->LoadStore();
+    f->jobs->LoadStore();
     state.PauseTiming();
-    flushes += f.writer.writes;
+    flushes += f->writer.writes;
     ++runs;
     state.ResumeTiming();
   }
@@ -92,16 +94,18 @@ void BM_LoadStore(benchmark::State& state) {
 
 void BM_RenameFtpAndCommit(benchmark::State& state) {
   int flushes = 0, runs = 0;
+  std::unique_ptr<Fixture> f;
   for (auto _ : state) {
     state.PauseTiming();
-    Fixture f(static_cast<int>(state.range(0)));
-    f.jobs->LoadStore();
-    const int before = f.writer.writes;
+    f.reset();  // the old store is freed while the clock is stopped
+    f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
+    f->jobs->LoadStore();
+    const int before = f->writer.writes;
     state.ResumeTiming();
-    f.jobs->JobIndexOp(opChangeFtpJobs, "Site 1", "", "Site 1 renamed", false, kFtpRenamed);
-    f.jobs->CommitChanges(true);
+    f->jobs->JobIndexOp(opChangeFtpJobs, "Site 1", "", "Site 1 renamed", false, kFtpRenamed);
+    f->jobs->CommitChanges(true);
     state.PauseTiming();
-    flushes += f.writer.writes - before;
+    flushes += f->writer.writes - before;
     ++runs;
     state.ResumeTiming();
   }
@@ -110,21 +114,23 @@ void BM_RenameFtpAndCommit(benchmark::State& state) {
 
 void BM_CloseSequence(benchmark::State& state) {
   int flushes = 0, runs = 0;
+  std::unique_ptr<Fixture> f;
   for (auto _ : state) {
     state.PauseTiming();
-    Fixture f(static_cast<int>(state.range(0)));
-    f.jobs->LoadStore();
-    for (const char* s : {"Addr", "FtpUserID", "Password"}) CopySection(*f.ini, s, std::string("~") + s);
-    f.window.comboBoxUserID.AddItem("anonymous");
-    f.window.comboBoxUserID.AddItem(" me ");
-    f.values.currentUser = "me";
-    const int before = f.writer.writes;
+    f.reset();  // the old store is freed while the clock is stopped
+    f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
+    f->jobs->LoadStore();
+    for (const char* s : {"Addr", "FtpUserID", "Password"}) CopySection(*f->ini, s, std::string("~") + s);
+    f->window.comboBoxUserID.AddItem("anonymous");
+    f->window.comboBoxUserID.AddItem(" me ");
+    f->values.currentUser = "me";
+    const int before = f->writer.writes;
     state.ResumeTiming();
-    f.jobs->SaveUsers();
-    EraseBackups(*f.ini);
-    f.ini->Flush();
+    f->jobs->SaveUsers();
+    EraseBackups(*f->ini);
+    f->ini->Flush();
     state.PauseTiming();
-    flushes += f.writer.writes - before;
+    flushes += f->writer.writes - before;
     ++runs;
     state.ResumeTiming();
   }
@@ -133,12 +139,14 @@ void BM_CloseSequence(benchmark::State& state) {
 
 // The store's own share of the close sequence: writing the whole file once.
 void BM_FlushOnly(benchmark::State& state) {
+  std::unique_ptr<Fixture> f;
   for (auto _ : state) {
     state.PauseTiming();
-    Fixture f(static_cast<int>(state.range(0)));
-    f.ini->WriteString("Users", "me", "0");
+    f.reset();  // the old store is freed while the clock is stopped
+    f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
+    f->ini->WriteString("Users", "me", "0");
     state.ResumeTiming();
-    f.ini->Flush();
+    f->ini->Flush();
   }
 }
 

@@ -30,6 +30,8 @@ constexpr size_t kCompactMinimum = 64;
 
 IniDocument IniDocument::Parse(std::string_view bytes) {
   IniDocument doc;
+  doc.source_.assign(bytes.data(), bytes.size());
+  bytes = doc.source_;
   bool sawEol = false;
   std::vector<Line> pending;  // non-entry lines not yet known to be inside a body
   int32_t current = kNoLine;
@@ -39,13 +41,15 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
   while (pos < size) {
     const void* found = std::memchr(data + pos, '\n', size - pos);
     Line line;
+    line.sourced = true;
+    line.offset = pos;
     if (found) {
       size_t end = static_cast<const char*>(found) - data;
       if (end > pos && data[end - 1] == '\r') {
-        line.text.assign(data + pos, end - 1 - pos);
+        line.length = end - 1 - pos;
         line.eol = Eol::kCrLf;
       } else {
-        line.text.assign(data + pos, end - pos);
+        line.length = end - pos;
         line.eol = Eol::kLf;
       }
       if (!sawEol) {
@@ -54,14 +58,15 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
       }
       pos = end + 1;
     } else {
-      line.text.assign(data + pos, size - pos);
+      line.length = size - pos;
       pos = size;
     }
 
     std::string_view name;
     std::string_view key;
     std::string_view rawValue;
-    if (ParseHeader(line.text, name)) {
+    const std::string_view text(data + line.offset, line.length);
+    if (ParseHeader(text, name)) {
       if (current != kNoLine) doc.sections_[current].trailer = std::move(pending);
       pending.clear();
       Section section;
@@ -73,7 +78,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     } else if (current == kNoLine) {
       // Entries before the first section belong to no section: kept as text.
       doc.preamble_.push_back(std::move(line));
-    } else if (SplitEntry(line.text, key, rawValue)) {
+    } else if (SplitEntry(text, key, rawValue)) {
       Section& s = doc.sections_[current];
       std::string folded = Fold(key);
       for (Line& p : pending) s.body.push_back(std::move(p));
@@ -99,7 +104,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
 
 std::string IniDocument::Serialize() const {
   size_t total = 0;
-  auto measure = [&total](const Line& l) { total += l.text.size() + 2; };
+  auto measure = [&](const Line& l) { total += (l.sourced ? l.length : l.text.size()) + 2; };
   for (const Line& l : preamble_) measure(l);
   for (const Section& s : sections_) {
     if (s.dead) continue;
@@ -116,7 +121,7 @@ std::string IniDocument::Serialize() const {
   auto emit = [&](const Line& l) {
     if (l.dead) return;
     if (unterminated) out += EolText(newEol_);
-    out += l.text;
+    out += TextOf(l);
     out += EolText(l.eol);
     unterminated = l.eol == Eol::kNone;
   };
@@ -141,7 +146,7 @@ void IniDocument::IndexSection(int32_t index) {
   }
 }
 
-void IniDocument::IndexEntries(Section& s) {
+void IniDocument::IndexEntries(Section& s) const {
   s.keys.clear();
   for (size_t i = 0; i < s.body.size(); ++i) {
     Line& l = s.body[i];
@@ -149,7 +154,7 @@ void IniDocument::IndexEntries(Section& s) {
     l.nextSame = kNoLine;
     std::string_view key;
     std::string_view rawValue;
-    if (!l.entry || l.dead || !SplitEntry(l.text, key, rawValue)) continue;
+    if (!l.entry || l.dead || !SplitEntry(TextOf(l), key, rawValue)) continue;
     auto [it, inserted] = s.keys.try_emplace(Fold(key), static_cast<int32_t>(i));
     if (!inserted) {
       Line& first = s.body[it->second];
@@ -175,7 +180,7 @@ void IniDocument::CompactSections() {
   for (size_t i = 0; i < sections_.size(); ++i) IndexSection(static_cast<int32_t>(i));
 }
 
-void IniDocument::CompactBody(Section& s) {
+void IniDocument::CompactBody(Section& s) const {
   std::erase_if(s.body, [](const Line& l) { return l.dead; });
   s.deadLines = 0;
   IndexEntries(s);
@@ -204,7 +209,7 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
   if (!l) return std::nullopt;
   std::string_view storedKey;
   std::string_view rawValue;
-  SplitEntry(l->text, storedKey, rawValue);
+  SplitEntry(TextOf(*l), storedKey, rawValue);
   return ValueText(rawValue);
 }
 
@@ -219,7 +224,7 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   if (!s) {
     Section added;
     const std::string name = Escape(TrimBlanks(section));
-    added.header.text = "[" + name + "]";
+    SetText(added.header, "[" + name + "]");
     added.header.eol = newEol_;
     added.folded = Fold(name);
     sections_.push_back(std::move(added));
@@ -231,7 +236,7 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   auto it = s->keys.find(folded);
   if (it == s->keys.end()) {
     Line line;
-    line.text = keyText + "=" + valueText;
+    SetText(line, keyText + "=" + valueText);
     line.eol = newEol_;
     line.entry = true;
     s->keys.emplace(std::move(folded), static_cast<int32_t>(s->body.size()));
@@ -242,12 +247,12 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   Line& line = s->body[it->second];
   std::string_view storedKey;
   std::string_view rawValue;
-  SplitEntry(line.text, storedKey, rawValue);
+  SplitEntry(TextOf(line), storedKey, rawValue);
   if (rawValue == valueText) return Change::kUnchanged;
   std::string text;
   text.reserve(storedKey.size() + 1 + valueText.size());
   text.append(storedKey).append("=").append(valueText);
-  line.text = std::move(text);
+  SetText(line, std::move(text));
   return Change::kChanged;
 }
 
@@ -275,7 +280,7 @@ Change IniDocument::EraseKey(std::string_view section, std::string_view key) {
     Line& l = s->body[i];
     int32_t next = l.nextSame;
     l.dead = true;
-    l.text = std::string();
+    SetText(l, std::string());
     ++s->deadLines;
     i = next;
   }
@@ -299,7 +304,7 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
   for (const Line& l : s->body) {
     std::string_view key;
     std::string_view rawValue;
-    if (l.entry && !l.dead && !l.duplicate && SplitEntry(l.text, key, rawValue)) {
+    if (l.entry && !l.dead && !l.duplicate && SplitEntry(TextOf(l), key, rawValue)) {
       keys.push_back(Unescape(key));
     }
   }
@@ -311,7 +316,7 @@ std::vector<std::string> IniDocument::Sections() const {
   names.reserve(index_.size());
   for (const Section& s : sections_) {
     std::string_view name;
-    if (!s.dead && !s.duplicate && ParseHeader(s.header.text, name))
+    if (!s.dead && !s.duplicate && ParseHeader(TextOf(s.header), name))
       names.push_back(Unescape(name));
   }
   return names;

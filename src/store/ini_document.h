@@ -54,8 +54,14 @@ class IniDocument {
  private:
   static constexpr int32_t kNoLine = -1;
 
+  // A line read from the file points into the file's bytes until it is
+  // rewritten: the bytes stay in file order in one buffer, so writing the
+  // file back reads memory in sequence however large the store is.
   struct Line {
-    std::string text;  // without its line end
+    std::string text;    // a rewritten line, without its line end
+    size_t offset = 0;   // an unchanged line: where it is in source_
+    size_t length = 0;
+    bool sourced = false;
     Eol eol = Eol::kNone;
     bool entry = false;
     bool dead = false;
@@ -83,10 +89,19 @@ class IniDocument {
   Section* Find(std::string_view section);
   const Line* FindEntry(const Section& s, std::string_view key) const;
   void IndexSection(int32_t index);
-  static void IndexEntries(Section& s);
+  void IndexEntries(Section& s) const;
   void CompactSections();
-  static void CompactBody(Section& s);
+  void CompactBody(Section& s) const;
+  std::string_view TextOf(const Line& l) const {
+    return l.sourced ? std::string_view(source_).substr(l.offset, l.length)
+                     : std::string_view(l.text);
+  }
+  static void SetText(Line& l, std::string text) {
+    l.text = std::move(text);
+    l.sourced = false;
+  }
 
+  std::string source_;          // the bytes the document was read from
   std::vector<Line> preamble_;  // text before the first section
   std::vector<Section> sections_;
   std::unordered_map<std::string, int32_t> index_;  // folded name -> first section
