@@ -126,15 +126,23 @@ done
 
 # --- A pause holds the script until Enter, and a stopped adapter takes the client along.
 printf '%s\n' "!echo before; echo \$PPID >'$work/client.pid'" '! Pause' "!echo after; touch '$work/after-ran'" quit | crlf >"$work/pause.spt"
-sleep 30 | timeout 20 script -qec "timeout 2 '$adapter' -s:'$work/pause.spt'" /dev/null \
-  >"$work/pause.out" 2>&1
+# The terminal's input stays open (an end of input would end the pause as well).
+mkfifo "$work/keyboard"
+sleep 20 >"$work/keyboard" &
+keyboard=$!
+timeout 20 script -qec "timeout 2 '$adapter' -s:'$work/pause.spt'" /dev/null \
+  >"$work/pause.out" 2>&1 <"$work/keyboard"
+kill $keyboard
 check "pause waits: the line before ran" grep -q "^before" "$work/pause.out"
 check "pause waits: the line after did not" bash -c "! grep -q '^after' '$work/pause.out'"
 sleep 1
 check "the client ended with the adapter" bash -c "! kill -0 $(cat "$work/client.pid") 2>/dev/null"
 check "the client ran nothing more after the adapter ended" test ! -e "$work/after-ran"
-(sleep 1; printf '\n'; sleep 5) | timeout 20 script -qec "'$adapter' -s:'$work/pause.spt'" /dev/null \
-  >"$work/pause.out" 2>&1
+(sleep 1; printf '\n'; exec sleep 20) >"$work/keyboard" &
+keyboard=$!
+timeout 20 script -qec "'$adapter' -s:'$work/pause.spt'" /dev/null >"$work/pause.out" 2>&1 \
+  <"$work/keyboard"
+kill $keyboard
 check "after Enter the script goes on" grep -q "^after" "$work/pause.out"
 
 echo "$passes passed, $failures failed"
