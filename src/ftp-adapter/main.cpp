@@ -62,12 +62,23 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       if (a.size() == 2) {
         switch (letter) {
-          case 'v': o.quiet = true; continue;
-          case 'n': o.noAutoLogin = true; continue;
-          case 'i': o.noPrompt = true; continue;
-          case 'd': o.debug = true; continue;
-          case 'g': o.noGlob = true; continue;
-          default: break;
+          case 'v':
+            o.quiet = true;
+            continue;
+          case 'n':
+            o.noAutoLogin = true;
+            continue;
+          case 'i':
+            o.noPrompt = true;
+            continue;
+          case 'd':
+            o.debug = true;
+            continue;
+          case 'g':
+            o.noGlob = true;
+            continue;
+          default:
+            break;
         }
       }
       error = "unknown option " + a;
@@ -284,8 +295,8 @@ int Main(int argc, char** argv) {
 
   std::string script;
   if (!ReadFile(options.scriptFile, script)) {
-    std::fprintf(stderr, "ostrel-ftp: cannot read the script %s: %s\n",
-                 options.scriptFile.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "ostrel-ftp: cannot read the script %s: %s\n", options.scriptFile.c_str(),
+                 std::strerror(errno));
     return kBadUsage;
   }
 
@@ -314,7 +325,8 @@ int Main(int argc, char** argv) {
   filter.noAutoLogin = options.noAutoLogin;
   filter.host = options.host;
   std::string tty = OwnTerminal();
-  if (!tty.empty()) filter.pauseCommand = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
+  if (!tty.empty())
+    filter.pauseCommand = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
   return RunClient(ClientArguments(client, options), FilterScript(script, filter));
 }
 

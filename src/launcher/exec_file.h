@@ -55,7 +55,7 @@ class EventPump {
 class TExecFile {
  public:
   // What to start and how.
-  bool Associate = false;  // on failure, open CommandLine as a document with xdg-open
+  bool Associate = false;   // on failure, open CommandLine as a document with xdg-open
   std::string CommandLine;  // the program (or the document, with Associate)
   std::string Parameters;
   TPriorityClass Priority = pcNormal;

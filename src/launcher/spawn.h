@@ -17,8 +17,8 @@ namespace ostrel {
 std::string FindProgram(const std::string& name, int& err);
 
 struct SpawnOptions {
-  int nice = 0;             // applied where permitted; otherwise left as it is
-  bool nullStdin = false;   // stdin from /dev/null instead of Ostrel's own
+  int nice = 0;            // applied where permitted; otherwise left as it is
+  bool nullStdin = false;  // stdin from /dev/null instead of Ostrel's own
 };
 
 // Starts path with args (args[0] is the name the program sees). The pid, or

@@ -142,8 +142,8 @@ TEST(StartErrorText, NamesTheProgramAndTheFault) {
       {"x", 193, ""},
       {"x", 999, ""},
       {"x", -1, ""},
-      {"ftp", 1000 + E2BIG, "Error " + std::to_string(1000 + E2BIG) + " running ftp: " +
-                                std::strerror(E2BIG)},
+      {"ftp", 1000 + E2BIG,
+       "Error " + std::to_string(1000 + E2BIG) + " running ftp: " + std::strerror(E2BIG)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StartErrorText(c.command, c.code), c.text)
@@ -153,8 +153,8 @@ TEST(StartErrorText, NamesTheProgramAndTheFault) {
 
 TEST(StartErrorCode, MapsErrnoToTheKnownCodes) {
   const std::vector<std::pair<int, int>> cases = {
-      {ENOENT, 2}, {ENOTDIR, 3}, {EACCES, 5}, {EPERM, 5}, {ENOMEM, 8},
-      {ENOEXEC, 11}, {E2BIG, 1000 + E2BIG}, {ELOOP, 1000 + ELOOP}};
+      {ENOENT, 2}, {ENOTDIR, 3},  {EACCES, 5},           {EPERM, 5},
+      {ENOMEM, 8}, {ENOEXEC, 11}, {E2BIG, 1000 + E2BIG}, {ELOOP, 1000 + ELOOP}};
   for (auto [err, code] : cases) {
     EXPECT_EQ(StartErrorCode(err), code) << std::strerror(err);
   }

@@ -65,7 +65,9 @@ class ExecFileTest : public ::testing::Test {
 
 TEST_F(ExecFileTest, FailedStartsGiveTheirCodeAndCallOnFailOnce) {
   dir_.Write("plain.txt", "not a program\n");
-  dir_.Write("garbage", "\x7f" "ELF? no, just bytes\n");
+  dir_.Write("garbage",
+             "\x7f"
+             "ELF? no, just bytes\n");
   chmod(dir_.File("garbage").c_str(), 0755);
   mkdir(dir_.File("folder").c_str(), 0755);
   struct Case {
@@ -112,8 +114,7 @@ TEST_F(ExecFileTest, WaitingGivesTheExitStatusWithEitherWaitStyle) {
     std::string body;
     int status;
   };
-  const std::vector<Case> cases = {
-      {"exit 0", 0}, {"exit 7", 7}, {"kill -TERM $$", 128 + SIGTERM}};
+  const std::vector<Case> cases = {{"exit 0", 0}, {"exit 7", 7}, {"kill -TERM $$", 128 + SIGTERM}};
   for (TWaitStyle style : {wSuspend, wRegular}) {
     for (const Case& c : cases) {
       TExecFile exec;
@@ -247,8 +248,8 @@ TEST_F(ExecFileTest, ATerminalWindowOpensOnlyWithADisplayAndAVisibleStyle) {
   std::string terminal = Script(
       "fake-term", "printf '%s\\n' \"$@\" >'" + dir_.File("terminal") + "'\nshift\n\"$@\"\nexit 0");
   ScopedEnv term("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
-  std::string client = Script("client", "readlink /proc/self/fd/0 >'" + dir_.File("stdin") +
-                                            "'\nexit 4");
+  std::string client =
+      Script("client", "readlink /proc/self/fd/0 >'" + dir_.File("stdin") + "'\nexit 4");
   struct Case {
     bool display;
     TWindowStyle style;
@@ -277,8 +278,8 @@ TEST_F(ExecFileTest, ATerminalWindowOpensOnlyWithADisplayAndAVisibleStyle) {
     exec.Wait = true;
     exec.WaitStyle = wSuspend;
     ASSERT_TRUE(exec.Execute());
-    std::string where = std::string("display ") + (c.display ? "yes" : "no") + ", style " +
-                        std::to_string(c.style);
+    std::string where =
+        std::string("display ") + (c.display ? "yes" : "no") + ", style " + std::to_string(c.style);
     // The client's status, not the terminal's 0.
     EXPECT_EQ(exec.ExitStatus(), 4) << where;
     std::string seen = dir_.Read("terminal");
