@@ -89,6 +89,16 @@ int NiceValue(TPriorityClass priority) {
   return 0;
 }
 
+TExecFile::~TExecFile() { CollectUnwaited(); }
+
+void TExecFile::CollectUnwaited() {
+  std::erase_if(unwaited_, [](pid_t pid) {
+    bool ended = false;
+    ReapIfEnded(pid, ended);
+    return ended;
+  });
+}
+
 bool TExecFile::Fail(int code) {
   errorCode_ = code;
   if (OnFail) OnFail(*this);
@@ -136,6 +146,7 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
 }
 
 bool TExecFile::Execute() {
+  CollectUnwaited();
   exitStatus_.reset();
   // The whole command text goes to the new process: cutting it short would run
   // a different command.
@@ -156,7 +167,10 @@ bool TExecFile::Execute() {
     code = Start(SplitCommandText("\"" + opener + "\" " + text), false, Wait);
   }
   if (code != 0) return Fail(code);
-  if (!Wait) return true;
+  if (!Wait) {
+    unwaited_.push_back(pid_);
+    return true;
+  }
 
   running_ = true;
   WaitForEnd();

@@ -54,6 +54,11 @@ class EventPump {
 
 class TExecFile {
  public:
+  TExecFile() = default;
+  TExecFile(const TExecFile&) = delete;
+  TExecFile& operator=(const TExecFile&) = delete;
+  ~TExecFile();
+
   // What to start and how.
   bool Associate = false;   // on failure, open CommandLine as a document with xdg-open
   std::string CommandLine;  // the program (or the document, with Associate)
@@ -97,12 +102,16 @@ class TExecFile {
   // Starts args[0] found on $PATH; the start error code on failure, else 0.
   int Start(std::vector<std::string> args, bool inTerminal, bool wantStatus);
   void WaitForEnd();
+  // A process started without Wait is collected once it has ended, so that
+  // started-and-forgotten programs leave no zombie behind.
+  void CollectUnwaited();
 
   bool running_ = false;
   int errorCode_ = 0;
   std::optional<int> exitStatus_;
   std::string associated_;
   pid_t pid_ = 0;
+  std::vector<pid_t> unwaited_;
   std::vector<std::string> startedArgs_;
   std::string statusFile_;  // where the terminal's shell leaves the program's status
 };

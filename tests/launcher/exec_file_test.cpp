@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,11 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+std::string ReadProcFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class ExecFileTest : public ::testing::Test {
  protected:
@@ -141,6 +148,24 @@ TEST_F(ExecFileTest, WithoutWaitReturnsWhileTheProcessRuns) {
   EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the process should still run";
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+}
+
+TEST_F(ExecFileTest, AnEndedProcessStartedWithoutWaitIsCollectedByTheNextStart) {
+  exec_.CommandLine = "true";
+  ASSERT_TRUE(exec_.Execute());
+  pid_t first = exec_.ProcessId();
+  // Until collected, an ended child stays behind as a zombie.
+  auto state = [first] {
+    std::string stat = ReadProcFile("/proc/" + std::to_string(first) + "/stat");
+    size_t close = stat.rfind(')');
+    return close == std::string::npos ? '?' : stat[close + 2];
+  };
+  for (int i = 0; i < 500 && state() != 'Z'; ++i) usleep(10000);
+  ASSERT_EQ(state(), 'Z');
+
+  exec_.Wait = true;
+  ASSERT_TRUE(exec_.Execute());
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), -1) << "the first child was not collected";
 }
 
 TEST_F(ExecFileTest, ALongCommandReachesTheProgramWhole) {
