@@ -1,0 +1,40 @@
+// How the run pipeline starts the FTP client: one call that starts a command
+// and waits for it. Tests of the pipeline put a stand-in in its place; the
+// program uses ExecFileRunner over its TExecFile.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "launcher/exec_file.h"
+
+namespace ostrel {
+
+struct RunOutcome {
+  bool started = false;           // false: the start failed, see errorCode
+  int errorCode = 0;              // start error code (start_error.h) when not started
+  std::optional<int> exitStatus;  // how the process ended, when it was waited for to the end
+};
+
+class ProcessRunner {
+ public:
+  virtual ~ProcessRunner() = default;
+  // A started process is still being waited for (another run must not start).
+  virtual bool IsRunning() const = 0;
+  // Starts commandLine + " " + parameters and waits until it ends.
+  virtual RunOutcome Run(const std::string& commandLine, const std::string& parameters) = 0;
+};
+
+// Runs through a TExecFile, keeping its other settings (window style,
+// priority, wait style, display).
+class ExecFileRunner : public ProcessRunner {
+ public:
+  explicit ExecFileRunner(TExecFile& exec) : exec_(exec) {}
+  bool IsRunning() const override { return exec_.IsRunning(); }
+  RunOutcome Run(const std::string& commandLine, const std::string& parameters) override;
+
+ private:
+  TExecFile& exec_;
+};
+
+}  // namespace ostrel

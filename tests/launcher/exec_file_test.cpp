@@ -1,0 +1,365 @@
+// Starting real programs: small shell scripts in a temporary folder stand in
+// for the FTP client, a terminal emulator and xdg-open, and write down what
+// they were given.
+#include "launcher/exec_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "launcher/process_runner.h"
+#include "launcher/start_error.h"
+#include "support/temp_dir.h"
+
+namespace ostrel {
+namespace {
+
+using test::TempDir;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string ReadProcFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ExecFileTest : public ::testing::Test {
+ protected:
+  // An executable shell script; returns its path.
+  std::string Script(const std::string& name, const std::string& body) {
+    dir_.Write(name, "#!/bin/sh\n" + body + "\n");
+    chmod(dir_.File(name).c_str(), 0755);
+    return dir_.File(name);
+  }
+  // A script that writes its arguments, one a line, to out, then exits with status.
+  std::string Recorder(const std::string& name, const std::string& out, int status = 0) {
+    return Script(name, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >'" + dir_.File(out) +
+                            "'\nexit " + std::to_string(status));
+  }
+
+  TempDir dir_;
+  TExecFile exec_;
+};
+
+TEST_F(ExecFileTest, FailedStartsGiveTheirCodeAndCallOnFailOnce) {
+  dir_.Write("plain.txt", "not a program\n");
+  dir_.Write("garbage",
+             "\x7f"
+             "ELF? no, just bytes\n");
+  chmod(dir_.File("garbage").c_str(), 0755);
+  mkdir(dir_.File("folder").c_str(), 0755);
+  struct Case {
+    std::string commandLine;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {dir_.File("missing"), 2},
+      {"ostrel-no-such-program-on-path", 2},
+      {"", 2},
+      {dir_.File("plain.txt/ftp"), 3},
+      {dir_.File("plain.txt"), 5},
+      {dir_.File("folder"), 5},
+      {dir_.File("garbage"), 11},
+  };
+  for (const Case& c : cases) {
+    TExecFile exec;
+    exec.CommandLine = c.commandLine;
+    exec.Parameters = " -s:x.spt";
+    exec.Wait = true;
+    int calls = 0;
+    exec.OnFail = [&](TExecFile& sender) {
+      ++calls;
+      EXPECT_EQ(&sender, &exec);
+    };
+    EXPECT_FALSE(exec.Execute()) << c.commandLine;
+    EXPECT_EQ(exec.ErrorCode(), c.code) << c.commandLine;
+    EXPECT_EQ(calls, 1) << c.commandLine;
+    EXPECT_FALSE(exec.IsRunning());
+  }
+}
+
+TEST_F(ExecFileTest, ErrorCodeKeepsItsValueUntilTheNextFailure) {
+  exec_.CommandLine = dir_.File("missing");
+  EXPECT_FALSE(exec_.Execute());
+  exec_.CommandLine = "true";
+  exec_.Wait = true;
+  EXPECT_TRUE(exec_.Execute());
+  EXPECT_EQ(exec_.ErrorCode(), 2);
+}
+
+TEST_F(ExecFileTest, WaitingGivesTheExitStatusWithEitherWaitStyle) {
+  struct Case {
+    std::string body;
+    int status;
+  };
+  const std::vector<Case> cases = {{"exit 0", 0}, {"exit 7", 7}, {"kill -TERM $$", 128 + SIGTERM}};
+  for (TWaitStyle style : {wSuspend, wRegular}) {
+    for (const Case& c : cases) {
+      TExecFile exec;
+      exec.CommandLine = Script("child", c.body);
+      exec.Wait = true;
+      exec.WaitStyle = style;
+      ASSERT_TRUE(exec.Execute()) << c.body;
+      EXPECT_EQ(exec.ExitStatus(), c.status) << c.body << " style " << style;
+      EXPECT_FALSE(exec.IsRunning());
+    }
+  }
+}
+
+TEST_F(ExecFileTest, WithoutWaitReturnsWhileTheProcessRuns) {
+  exec_.CommandLine = "sleep";
+  exec_.Parameters = "30";
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(exec_.Execute());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_FALSE(exec_.IsRunning());
+  EXPECT_FALSE(exec_.ExitStatus().has_value());
+  pid_t pid = exec_.ProcessId();
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the process should still run";
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST_F(ExecFileTest, AnEndedProcessStartedWithoutWaitIsCollectedByTheNextStart) {
+  exec_.CommandLine = "true";
+  ASSERT_TRUE(exec_.Execute());
+  pid_t first = exec_.ProcessId();
+  // Until collected, an ended child stays behind as a zombie.
+  auto state = [first] {
+    std::string stat = ReadProcFile("/proc/" + std::to_string(first) + "/stat");
+    size_t close = stat.rfind(')');
+    return close == std::string::npos ? '?' : stat[close + 2];
+  };
+  for (int i = 0; i < 500 && state() != 'Z'; ++i) usleep(10000);
+  ASSERT_EQ(state(), 'Z');
+
+  exec_.Wait = true;
+  ASSERT_TRUE(exec_.Execute());
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), -1) << "the first child was not collected";
+}
+
+TEST_F(ExecFileTest, ALongCommandReachesTheProgramWhole) {
+  // A deep folder makes the program path alone longer than 255 characters.
+  std::string sub;
+  for (int i = 0; i < 6; ++i) {
+    sub += std::string(50, static_cast<char>('a' + i)) + "/";
+    mkdir(dir_.File(sub).c_str(), 0755);
+  }
+  std::string program = Recorder(sub + "client with blank", "args");
+  std::string longArg = "-s:" + std::string(300, 'x') + ".spt";
+  exec_.CommandLine = "\"" + program + "\"";
+  exec_.Parameters = " -v \"two words\" " + longArg;
+  exec_.Wait = true;
+  ASSERT_GT(exec_.CommandLine.size(), 255u);
+  ASSERT_TRUE(exec_.Execute()) << StartErrorText(exec_.CommandLine, exec_.ErrorCode());
+  EXPECT_EQ(dir_.Read("args"), "-v\ntwo words\n" + longArg + "\n");
+  EXPECT_EQ(exec_.StartedArguments().front(), program);
+}
+
+TEST_F(ExecFileTest, TheProgramIsFoundOnPathAndNoShellRuns) {
+  Recorder("ostrel-test-client", "args");
+  ScopedEnv path("PATH", dir_.path() + ":/usr/bin:/bin");
+  exec_.CommandLine = "ostrel-test-client";
+  exec_.Parameters = " $HOME ; `id` *";
+  exec_.Wait = true;
+  ASSERT_TRUE(exec_.Execute());
+  EXPECT_EQ(dir_.Read("args"), "$HOME\n;\n`id`\n*\n");
+}
+
+class CountingPump : public EventPump {
+ public:
+  explicit CountingPump(const TExecFile& exec, int quitAfter = -1)
+      : exec_(exec), quitAfter_(quitAfter) {}
+  bool ProcessPendingEvents() override {
+    ++calls;
+    if (exec_.IsRunning()) ++callsWhileRunning;
+    return calls != quitAfter_;
+  }
+  int calls = 0;
+  int callsWhileRunning = 0;
+
+ private:
+  const TExecFile& exec_;
+  int quitAfter_;
+};
+
+TEST_F(ExecFileTest, RegularWaitKeepsTheEventLoopTurningWithoutSpinning) {
+  CountingPump pump(exec_);
+  exec_.CommandLine = "sleep";
+  exec_.Parameters = "0.5";
+  exec_.Wait = true;
+  exec_.WaitStyle = wRegular;
+  exec_.Pump = &pump;
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  ASSERT_TRUE(exec_.Execute());
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(exec_.ExitStatus(), 0);
+  // Several rounds while the child ran, and once more after it ended.
+  EXPECT_GE(pump.callsWhileRunning, 5);
+  EXPECT_GT(pump.calls, pump.callsWhileRunning - 1);
+  auto cpuMs = [](const rusage& r) {
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 +
+           (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+  };
+  EXPECT_LT(cpuMs(after) - cpuMs(before), 250.0) << "a half-second wait must not keep a core busy";
+}
+
+TEST_F(ExecFileTest, AQuitDuringARegularWaitEndsTheWaitAndLeavesTheProcess) {
+  CountingPump pump(exec_, /*quitAfter=*/3);
+  exec_.CommandLine = "sleep";
+  exec_.Parameters = "30";
+  exec_.Wait = true;
+  exec_.Pump = &pump;
+  ASSERT_TRUE(exec_.Execute());
+  EXPECT_EQ(pump.calls, 3);
+  EXPECT_FALSE(exec_.IsRunning());
+  EXPECT_FALSE(exec_.ExitStatus().has_value());
+  pid_t pid = exec_.ProcessId();
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST_F(ExecFileTest, PriorityBecomesTheNiceValue) {
+  if (getpriority(PRIO_PROCESS, 0) != 0) GTEST_SKIP() << "the tests themselves run niced";
+  bool mayRaise = geteuid() == 0;
+  const std::vector<std::pair<TPriorityClass, int>> cases = {
+      {pcNormal, 0}, {pcIdle, 19}, {pcHigh, mayRaise ? -5 : 0}, {pcRealTime, mayRaise ? -10 : 0}};
+  std::string program = Script("nice-of", "nice >'" + dir_.File("nice") + "'");
+  for (auto [priority, nice] : cases) {
+    TExecFile exec;
+    exec.CommandLine = program;
+    exec.Priority = priority;
+    exec.Wait = true;
+    exec.WaitStyle = wSuspend;
+    ASSERT_TRUE(exec.Execute());
+    EXPECT_EQ(dir_.Read("nice"), std::to_string(nice) + "\n") << "priority " << priority;
+  }
+}
+
+TEST_F(ExecFileTest, ATerminalWindowOpensOnlyWithADisplayAndAVisibleStyle) {
+  // The stand-in terminal notes its arguments and runs the command it was given.
+  std::string terminal = Script(
+      "fake-term", "printf '%s\\n' \"$@\" >'" + dir_.File("terminal") + "'\nshift\n\"$@\"\nexit 0");
+  ScopedEnv term("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
+  std::string client =
+      Script("client", "readlink /proc/self/fd/0 >'" + dir_.File("stdin") + "'\nexit 4");
+  struct Case {
+    bool display;
+    TWindowStyle style;
+    bool terminalExpected;
+    std::string stdinExpected;
+  };
+  std::string ownStdin = [] {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/fd/0", buf, sizeof buf);
+    return n > 0 ? std::string(buf, n) : std::string();
+  }();
+  const std::vector<Case> cases = {
+      {true, wsNorm, true, ""},
+      {true, wsMinimize, true, ""},
+      {true, wsHide, false, "/dev/null"},
+      {false, wsNorm, false, ownStdin},
+      {false, wsHide, false, "/dev/null"},
+  };
+  for (const Case& c : cases) {
+    unlink(dir_.File("terminal").c_str());
+    TExecFile exec;
+    exec.CommandLine = client;
+    exec.Parameters = "-s:x";
+    exec.DisplayAvailable = c.display;
+    exec.WindowStyle = c.style;
+    exec.Wait = true;
+    exec.WaitStyle = wSuspend;
+    ASSERT_TRUE(exec.Execute());
+    std::string where =
+        std::string("display ") + (c.display ? "yes" : "no") + ", style " + std::to_string(c.style);
+    // The client's status, not the terminal's 0.
+    EXPECT_EQ(exec.ExitStatus(), 4) << where;
+    std::string seen = dir_.Read("terminal");
+    EXPECT_EQ(!seen.empty(), c.terminalExpected) << where;
+    if (c.terminalExpected) {
+      EXPECT_EQ(seen.substr(0, 3), "-e\n") << where;
+      EXPECT_NE(seen.find(client + "\n-s:x\n"), std::string::npos) << where << ": " << seen;
+    }
+    if (!c.stdinExpected.empty()) {
+      EXPECT_EQ(dir_.Read("stdin"), c.stdinExpected + "\n") << where;
+    }
+  }
+}
+
+TEST_F(ExecFileTest, AssociateOpensADocumentWithXdgOpen) {
+  dir_.Write("report.txt", "a document\n");
+  std::string tools = dir_.path() + "tools/";
+  mkdir(tools.c_str(), 0755);
+  Recorder("tools/xdg-open", "opened");
+
+  {
+    ScopedEnv path("PATH", tools + ":/usr/bin:/bin");
+    exec_.Associate = true;
+    exec_.CommandLine = dir_.File("report.txt");
+    exec_.Wait = true;
+    ASSERT_TRUE(exec_.Execute());
+    EXPECT_EQ(exec_.AssociatedExecutable(), tools + "xdg-open");
+    EXPECT_EQ(dir_.Read("opened"), dir_.File("report.txt") + "\n");
+
+    TExecFile missing;
+    missing.Associate = true;
+    missing.CommandLine = dir_.File("nothing.txt");
+    EXPECT_FALSE(missing.Execute());
+    EXPECT_EQ(missing.ErrorCode(), 2);
+  }
+  ScopedEnv path("PATH", dir_.path() + "empty");
+  TExecFile noOpener;
+  noOpener.Associate = true;
+  noOpener.CommandLine = dir_.File("report.txt");
+  EXPECT_FALSE(noOpener.Execute());
+  EXPECT_EQ(noOpener.ErrorCode(), kNoAssociation);
+}
+
+TEST_F(ExecFileTest, TheRunnerReportsStartFailuresAndExitStatus) {
+  exec_.WaitStyle = wSuspend;
+  ExecFileRunner runner(exec_);
+  RunOutcome failed = runner.Run(dir_.File("missing"), " -s:x");
+  EXPECT_FALSE(failed.started);
+  EXPECT_EQ(failed.errorCode, 2);
+
+  RunOutcome ran = runner.Run(Script("client", "exit 3"), " -s:x");
+  EXPECT_TRUE(ran.started);
+  EXPECT_EQ(ran.exitStatus, 3);
+  EXPECT_FALSE(runner.IsRunning());
+}
+
+}  // namespace
+}  // namespace ostrel
