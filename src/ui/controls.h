@@ -80,6 +80,45 @@ class ListBox : public Control {
   virtual void SetSelected(int index, bool selected) = 0;
 };
 
+// Text that the user edits in place: a multi-line memo or a one-line edit
+// field. Cut, copy, paste, undo and select all are the widget's own, reached
+// through the clipboard that the widget shares with the Clipboard interface.
+class TextEditor : public Control {
+ public:
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual std::string SelectedText() const = 0;
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool modified) = 0;
+  virtual void Undo() = 0;
+  virtual void CutToClipboard() = 0;
+  virtual void CopyToClipboard() = 0;
+  virtual void PasteFromClipboard() = 0;
+  virtual void SelectAll() = 0;
+  // Removes the selected text, or the character after the caret.
+  virtual void DeleteSelection() = 0;
+};
+
+class Memo : public TextEditor {};
+class EditField : public TextEditor {};
+
+// A grid of text cells; row and column 0 are the first.
+class Grid : public Control {
+ public:
+  virtual int RowCount() const = 0;
+  virtual void SetRowCount(int rows) = 0;
+  virtual int ColCount() const = 0;
+  virtual std::string Cell(int col, int row) const = 0;
+  virtual void SetCell(int col, int row, const std::string& text) = 0;
+  virtual int Row() const = 0;
+  virtual int Col() const = 0;
+  virtual void SetCurrent(int col, int row) = 0;
+  // Opens the current cell's editor with its text selected.
+  virtual void EditCurrent() = 0;
+  // Deletes the selection inside the cell editor, or clears the cell.
+  virtual void DeleteSelection() = 0;
+};
+
 class MenuItem {
  public:
   virtual ~MenuItem() = default;
@@ -109,6 +148,25 @@ class FormView {
   // Leaves the position to the window system.
   virtual void SetDefaultPosition() = 0;
   virtual void Close() = 0;
+};
+
+// The system clipboard, plain text only.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual void Clear() = 0;
+  virtual bool HasText() const = 0;
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+};
+
+// The help window: the contents, the index, or the topic of a help context.
+class HelpViewer {
+ public:
+  virtual ~HelpViewer() = default;
+  virtual void ShowContents() = 0;
+  virtual void ShowIndex() = 0;
+  virtual void ShowTopic(int helpContext) = 0;
 };
 
 // The primary screen's available size.
