@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   environment.paths = ProgramPaths::FromProcess();
   environment.logFile = InitialLogFile(env, display, environment.paths.stateDir);
   if (!environment.logFile.empty()) environment.echo = &std::cerr;
+  environment.display = display;
 
   QtDialogs dialogs;
   QtScreen screen;
@@ -51,9 +52,10 @@ int main(int argc, char** argv) {
   AppController controller(window, rules);
 
   rules.FormCreate(args);
+  if (!display && rules.State().runStatus == rsParametersRejected) return kExitRejected;
   if (!display && rules.WaitsForPerson()) {
+    // Start-up has already saved the store; nothing else may wait for a person.
     rules.Message(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display");
-    rules.FormClose();
     return kExitRejected;
   }
   window.show();

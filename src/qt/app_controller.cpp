@@ -10,9 +10,22 @@ AppController::AppController(TFormMain& window, FormMainRules& rules)
   window_.onClose = [this](QCloseEvent&) { rules_.FormClose(); };
   window_.onFirstShow = [this] { rules_.FormPaint(); };
   window_.onActivate = [this] { rules_.FormActivate(); };
+  window_.onCommand = [this](const std::string& sender) { Command(sender); };
   window_.onControlEvent = [this](const std::string& control, TFormMain::ControlEvent event) {
     ControlEvent(control, event);
   };
+}
+
+void AppController::Command(const std::string& sender) {
+  static const std::pair<const char*, RunSender> kRuns[] = {
+      {"BitBtnRun", RunSender::BitBtnRun},
+      {"FileMenuRun", RunSender::FileMenuRun},
+      {"BitBtnEditScript", RunSender::BitBtnEditScript},
+      {"FileMenuEditScript", RunSender::FileMenuEditScript},
+      {"FileMenuSave", RunSender::FileMenuSave},
+  };
+  for (const auto& [name, runSender] : kRuns)
+    if (sender == name) return rules_.RunRequest(runSender);
 }
 
 void AppController::ControlEvent(const std::string& control, TFormMain::ControlEvent event) {

@@ -14,6 +14,7 @@ class AppController {
   AppController(TFormMain& window, FormMainRules& rules);
 
  private:
+  void Command(const std::string& sender);
   void ControlEvent(const std::string& control, TFormMain::ControlEvent event);
 
   TFormMain& window_;

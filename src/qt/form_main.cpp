@@ -228,6 +228,17 @@ std::string TFormMain::FocusedControl() const {
   return {};
 }
 
+void TFormMain::FocusControl(const std::string& name) {
+  if (auto* w = findChild<QWidget*>(ToQ(name))) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormMain::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
 void TFormMain::Report(const std::string& control, ControlEvent event) {
   if (onControlEvent) onControlEvent(control, event);
 }

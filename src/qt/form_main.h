@@ -63,6 +63,8 @@ class TFormMain : public QMainWindow, public MainWindowView {
   MenuItem& FileMenuSave() override { return *Menu("FileMenuSave"); }
   MenuItem& EditMenuUndo() override { return *Menu("EditMenuUndo"); }
   std::string FocusedControl() const override;
+  void FocusControl(const std::string& name) override;
+  void SetBusy(bool busy) override;
 
   // Any menu item by objectName, for the Edit and pop-up menu rules; null
   // when there is none.

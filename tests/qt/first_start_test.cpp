@@ -38,6 +38,7 @@ class FirstStart : public ::testing::Test {
     paths.systemDir = tmp.File("etc/");
     paths.stateDir = tmp.File("state/");
     paths.tempDir = tmp.path();
+    tmp.Write("prog/ostrel-ftp", "#!/bin/sh\n");
   }
 
   struct Program {

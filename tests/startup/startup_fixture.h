@@ -38,6 +38,8 @@ class StartupFixture : public ::testing::Test {
     paths.systemDir = tmp.File("etc/");
     paths.stateDir = tmp.File("state/");
     paths.tempDir = tmp.path();
+    // An FTP program to find, as an installed Ostrel has one next to it.
+    tmp.Write("prog/ostrel-ftp", "#!/bin/sh\n");
   }
 
   FormMainRules& Start(const std::vector<std::string>& args = {}, std::string logFile = "") {

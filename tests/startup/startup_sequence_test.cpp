@@ -31,7 +31,7 @@ TEST_F(StartupSequence, FreshStartCreatesStoreInProgramDirectoryWithEveryDefault
       {"Users", "guest", "0"},
       {"Users", "New User ID", "1"},
       {"Alias", "ScriptFile", tmp.File("prog/ostrel.spt")},
-      {"Options", "RunJob", tmp.File("prog/ostrel.bat")},
+      {"Options", "RunJob", tmp.File("prog/ostrel-ftp")},
       {"Parms", "-s:<ScriptFile>", "1"},
       {"Options", "AutoExit", "0"},
       {"Options", "DeleteScript", "1"},
@@ -84,10 +84,11 @@ TEST_F(StartupSequence, ExistingOptionsAreKeptNotOverwritten) {
   EXPECT_TRUE(rules->Values().testOnly);
 }
 
-TEST_F(StartupSequence, FtpAdapterIsFoundOnTheSearchList) {
-  tmp.Write("prog/ostrel-ftp", "#!/bin/sh\n");
+TEST_F(StartupSequence, FtpProgramFallsBackToTheProgramsOwnName) {
+  std::filesystem::remove(tmp.File("prog/ostrel-ftp"));
   Start();
-  EXPECT_EQ(tmp.File("prog/ostrel-ftp"), rules->Values().ftpProgram);
+  EXPECT_EQ(tmp.File("prog/ostrel.bat"), rules->Values().ftpProgram)
+      << "missing: the run offers to reassign it";
 }
 
 TEST_F(StartupSequence, SearchListSkipsProgramDirectoryWhenItIsTheCurrentOne) {
@@ -145,14 +146,17 @@ TEST_F(StartupSequence, UseIniNamingAMissingFileWarnsAndKeepsDefaultStore) {
   EXPECT_EQ("1", Read(own, "Options", "DeleteScript")) << "start-up goes on with the default";
 }
 
-TEST_F(StartupSequence, UseIniNamingAMissingFileUnderRunIsHeldForTheParameterCheck) {
+TEST_F(StartupSequence, UseIniNamingAMissingFileUnderRunIsReportedByTheParameterCheck) {
   tmp.Write("cwd/ostrel.ini", "[Options]\nUseIni=/nowhere/x.ini\n");
   Start({"/R"});
-  EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(
+  const std::string text =
       "INI file \"/nowhere/x.ini\" not found.\rCorrect \"Use .INI file\" file name on Setup form "
-      "Options page.",
-      rules->State().pendingStartupMessage);
+      "Options page.";
+  EXPECT_EQ(text, rules->State().pendingStartupMessage);
+  ASSERT_EQ(1u, dialogs.shown.size()) << "one report, not two";
+  EXPECT_EQ("Invalid run parm", dialogs.shown[0].caption);
+  EXPECT_EQ(text, dialogs.shown[0].text);
+  EXPECT_EQ(rsParametersRejected, rules->State().runStatus);
 }
 
 TEST_F(StartupSequence, StoreParameterTakesAnExistingFileAndSkipsUseIni) {

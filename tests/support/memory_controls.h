@@ -198,6 +198,9 @@ class MemMainWindow : public MainWindowView {
   MenuItem& FileMenuSave() override { return fileMenuSave; }
   MenuItem& EditMenuUndo() override { return editMenuUndo; }
   std::string FocusedControl() const override { return focused; }
+  void FocusControl(const std::string& name) override { focused = name; }
+  void SetBusy(bool b) override { busy = b; }
+  bool busy = false;
 };
 
 }  // namespace ostrel::test

@@ -5,6 +5,8 @@
 #include "platform/paths.h"
 #include "startup/option_loading.h"
 #include "startup/placement.h"
+#include "startup/run_environment.h"
+#include "startup/startup_parameters.h"
 #include "startup/search_list.h"
 #include "startup/store_choice.h"
 #include "startup/user_choice.h"
@@ -31,7 +33,8 @@ FormMainRules::FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock
       dialogs_(dialogs),
       screen_(screen),
       env_(std::move(env)),
-      messages_(dialogs, clock, env_.echo) {
+      messages_(dialogs, clock, env_.echo),
+      clock_(clock) {
   if (!env_.writer) env_.writer = &DefaultFileWriter();
   state_.logFile = env_.logFile;
   context_.main = &view_;
@@ -42,8 +45,8 @@ FormMainRules::FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock
   context_.sample.versionText = OsVersionText();
 }
 
-void FormMainRules::Handle(const std::function<void()>& operation) {
-  Guarded([&] {
+bool FormMainRules::Handle(const std::function<void()>& operation) {
+  return Guarded([&] {
     operation();
     if (state_.store && !state_.readOnlyMode) state_.store->Flush();
   });
@@ -54,16 +57,17 @@ std::uint16_t FormMainRules::Message(const std::string& text, MsgKind kind, unsi
   return messages_.Show(text, kind, buttons, helpContext, title, state_.logFile);
 }
 
-void FormMainRules::Guarded(const std::function<void()>& step) {
+bool FormMainRules::Guarded(const std::function<void()>& step) {
   try {
     step();
+    return true;
   } catch (const StoreWriteError& e) {
     Message(e.what(), MsgKind::Error, mbOK, 0, "");
-    state_.exitStatus = 1;
   } catch (const FileIoError& e) {
-    Message(std::string("File Input/Output error\r") + e.what(), MsgKind::Error, mbOK, 0, "");
-    state_.exitStatus = 1;
+    Message(e.what(), MsgKind::Error, mbOK, 0, "");
   }
+  state_.exitStatus = kExitRunFault;
+  return false;
 }
 
 void FormMainRules::BuildPathsAndTitle() {
@@ -141,6 +145,7 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     context_.readOnlyMode = state_.readOnlyMode;
     jobs_ = std::make_unique<JobStore>(*state_.store, values_, context_);
     selection_ = std::make_unique<MainSelection>(view_, *jobs_, context_, values_, state_);
+    BuildRunObjects();
     if (state_.runStatus == rsGoOn)
       values_.currentUser = ChooseUser(state_, view_.ComboBoxUserID(), messages_);
     if (state_.runStatus == rsGoOn) jobs_->LoadStore();
@@ -154,6 +159,13 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
       selection_->ShowJob(remembered, false);
     }
     if (state_.runStatus == rsGoOn) jobs_->SavedAddress(AddressOp::Restore);
+    if (state_.runStatus == rsGoOn) {
+      StartupParameters parameters({state_, values_, prmVal_, *jobs_, *selection_, view_,
+                                    *aliases_, messages_, startupFtpProgram_,
+                                    ScanStoreParameter(args).storeFile});
+      parameters.Examine(args);
+      context_.logFile = state_.logFile;
+    }
     ApplyModeLayout();
     context_.marks.comboBoxFtp = 0;
     context_.marks.comboBoxUserID = 0;
@@ -166,19 +178,50 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
   });
 }
 
-void FormMainRules::FormActivate() {
-  if (selection_) Handle([&] { selection_->FormActivate(); });
+void FormMainRules::BuildRunObjects() {
+  execFile_.Wait = true;
+  // The window waits for the FTP program as a person waits for it: nothing
+  // else may start a second run on the same script meanwhile.
+  execFile_.WaitStyle = wSuspend;
+  execFile_.WindowStyle = wsNorm;
+  execFile_.DisplayAvailable = env_.display;
+  execRunner_ = std::make_unique<ExecFileRunner>(execFile_);
+  scriptContext_ = std::make_unique<ScriptContext>(
+      ScriptContext{state_, values_, prmVal_, dialogs_, messages_, clock_});
+  aliases_ = std::make_unique<AliasEngine>(*scriptContext_);
+  builder_ = std::make_unique<ScriptBuilder>(*scriptContext_, *aliases_,
+                                             env_.paths.HomeDir() + "ostrel.spt");
+  RunPipeline::Hooks hooks;
+  hooks.exit = [this] { BitBtnCancelClick(); };
+  hooks.viewScript = [this] { return viewScript && viewScript(); };
+  pipeline_ = std::make_unique<RunPipeline>(
+      *scriptContext_, *aliases_, *builder_, *jobs_, context_, *selection_, view_,
+      env_.runner ? *env_.runner : *execRunner_, std::move(hooks));
 }
 
-void FormMainRules::SaveSelection() {
-  if (state_.readOnlyMode) return;
-  jobs_->CommitChanges(true);
+void FormMainRules::RunRequest(RunSender sender) {
+  if (!pipeline_) return;
+  const bool ok = Handle([&] { pipeline_->BitBtnRunClick(sender); });
+  // A file error ends an unattended run: nobody is there to try again.
+  if (!ok && (state_.runMode == 'R' || state_.runMode == 'B')) BitBtnCancelClick();
+}
+
+void FormMainRules::FormActivate() {
+  if (selection_) Handle([&] { selection_->FormActivate(); });
 }
 
 void FormMainRules::FormPaint() {
   if (firstPaintDone_) return;
   firstPaintDone_ = true;
-  if (state_.runStatus == rsParametersRejected) BitBtnCancelClick();
+  if (state_.runStatus == rsParametersRejected) {
+    state_.exitStatus = kExitRejected;
+    BitBtnCancelClick();
+    return;
+  }
+  if ((state_.runMode == 'E' || state_.runMode == 'B') && state_.runStatus == rsGoOn)
+    RunRequest(RunSender::BitBtnEditScript);
+  else if (state_.runMode == 'R')
+    RunRequest(RunSender::BitBtnRun);
 }
 
 void FormMainRules::BitBtnCancelClick() {
@@ -233,10 +276,8 @@ void FormMainRules::FormClose() {
     Handle([&] {
       selection_->Edit().committingOnClose = true;
       selection_->ComboBoxUpdate(selection_->FtpBox());
-      if (state_.runStatus != rsEndProgram && state_.runStatus != rsParametersRejected) {
-        SaveSelection();
-        jobs_->RestoreFtpBackups(false);
-      }
+      if (state_.runStatus != rsEndProgram && state_.runStatus != rsParametersRejected)
+        pipeline_->BitBtnRunClick(RunSender::FileMenuSave);
       jobs_->SavedAddress(AddressOp::Restore);
       selection_->ComboBoxUpdate(selection_->UserBox());
       jobs_->SaveUsers();

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "launcher/exec_file.h"
+#include "launcher/process_runner.h"
 #include "platform/file_writer.h"
+#include "script/alias_engine.h"
+#include "script/run_pipeline.h"
+#include "script/script_builder.h"
 #include "platform/paths.h"
 #include "startup/startup_state.h"
 #include "store/ini_val.h"
@@ -32,6 +37,8 @@ class FormMainRules {
     std::string logFile;        // the message log file name at start ("" shows dialogs)
     std::ostream* echo = nullptr;  // where logged messages are echoed
     FileWriter* writer = nullptr;  // store and state file writes; default atomic
+    bool display = false;          // a person can see windows (the FTP client gets a terminal)
+    ProcessRunner* runner = nullptr;  // how the FTP program runs; default a real process
   };
 
   FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock& clock, const Screen& screen,
@@ -45,6 +52,10 @@ class FormMainRules {
   void BitBtnCancelClick();
   // The window became active: the job list follows the job index.
   void FormActivate();
+  // Run, View script or the hidden Save item (and the first paint's requests).
+  void RunRequest(RunSender sender);
+  // Shows the script viewer for the run pipeline; true when the user chose Run.
+  std::function<bool()> viewScript;
   // The close sequence; the store is closed afterwards.
   void FormClose();
 
@@ -58,19 +69,21 @@ class FormMainRules {
   StoreContext& Context() { return context_; }
   JobStore& Jobs() { return *jobs_; }
   MainSelection& Selection() { return *selection_; }
+  RunPipeline& Pipeline() { return *pipeline_; }
+  AliasEngine& Aliases() { return *aliases_; }
   // Runs one user-level operation: errors are reported, and what it changed
   // in the store reaches the disk once at its end.
-  void Handle(const std::function<void()>& operation);
-  // Writes the job list's pending changes, the selection and the current job.
-  void SaveSelection();
+  bool Handle(const std::function<void()>& operation);
   // Shows a message with the program-wide log file name.
   std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons, int helpContext,
                         const std::string& title);
 
  private:
   // Runs a handler; a store or file error that escapes is reported, not lost.
-  void Guarded(const std::function<void()>& step);
+  // False when one did.
+  bool Guarded(const std::function<void()>& step);
   void BuildPathsAndTitle();
+  void BuildRunObjects();
   void DetectReadOnly(const std::vector<std::string>& args);
   void ApplyModeLayout();
   void WriteUserStateOnClose();
@@ -85,9 +98,16 @@ class FormMainRules {
   TIniVal values_;
   TPrmVal prmVal_;
   std::string startupFtpProgram_;
+  const Clock& clock_;
   StoreContext context_;
   std::unique_ptr<JobStore> jobs_;
   std::unique_ptr<MainSelection> selection_;
+  TExecFile execFile_;
+  std::unique_ptr<ExecFileRunner> execRunner_;
+  std::unique_ptr<ScriptContext> scriptContext_;
+  std::unique_ptr<AliasEngine> aliases_;
+  std::unique_ptr<ScriptBuilder> builder_;
+  std::unique_ptr<RunPipeline> pipeline_;
   bool firstPaintDone_ = false;
 };
 

@@ -27,6 +27,10 @@ class MainWindowView {
   virtual MenuItem& EditMenuUndo() = 0;
   // The name of the control that has the focus ("BitBtnCancel", ...), or "".
   virtual std::string FocusedControl() const = 0;
+  // Moves the focus to the named control.
+  virtual void FocusControl(const std::string& name) = 0;
+  // The busy cursor while a run is prepared and started.
+  virtual void SetBusy(bool busy) = 0;
 };
 
 }  // namespace ostrel

@@ -1,0 +1,412 @@
+#include "script/run_pipeline.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "launcher/command_text.h"
+#include "launcher/start_error.h"
+#include "platform/file_writer.h"
+#include "platform/paths.h"
+#include "startup/option_loading.h"
+#include "startup/run_environment.h"
+#include "store/store_routines.h"
+#include "util/errors.h"
+#include "util/strbox.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* kErrorPrefix = "Error: ";
+constexpr const char* kAlreadyDisplayed = "Error: already displayed";
+constexpr const char* kSelectJobs = "Select one or more lines from \"Job Name\" list";
+
+
+// The folder part of a script file name, without its final '/'; "" when the
+// name has none.
+std::string FolderOf(const std::string& file) {
+  auto slash = file.rfind('/');
+  return slash == std::string::npos ? "" : file.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool FolderExists(const std::string& folder) {
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_directory(folder, ec);
+}
+
+bool IsView(RunSender s) {
+  return s == RunSender::BitBtnEditScript || s == RunSender::FileMenuEditScript;
+}
+
+}  // namespace
+
+RunPipeline::RunPipeline(const ScriptContext& context, AliasEngine& aliases, ScriptBuilder& builder,
+                         JobStore& jobs, StoreContext& storeContext,
+                         MainSelection& selection, MainWindowView& view, ProcessRunner& runner,
+                         Hooks hooks)
+    : ctx_(context),
+      aliases_(aliases),
+      builder_(builder),
+      jobs_(jobs),
+      storeContext_(storeContext),
+      selection_(selection),
+      view_(view),
+      runner_(runner),
+      hooks_(std::move(hooks)) {}
+
+std::uint16_t RunPipeline::Message(const std::string& text, MsgKind kind, unsigned buttons,
+                                   const std::string& title) {
+  return ctx_.messages.Show(text, kind, buttons, 0, title, ctx_.state.logFile);
+}
+
+void RunPipeline::OpenSetup(const std::string& page) {
+  ctx_.Store().WriteString("Options", "SetUpPage", page);
+  if (selection_.openSetup) selection_.openSetup();
+}
+
+std::string RunPipeline::DefaultExecutable() const {
+  const char* path = std::getenv("PATH");
+  return DefaultFtpProgram(ctx_.state, path ? path : "");
+}
+
+bool RunPipeline::AnyJobSelected() const {
+  ListBox& list = view_.ListBoxJobName();
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Selected(i)) return true;
+  return false;
+}
+
+std::vector<std::string> RunPipeline::SelectedJobKeys() const {
+  std::vector<std::string> keys;
+  ListBox& list = view_.ListBoxJobName();
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Selected(i)) keys.push_back(list.Item(i) + "|" + ctx_.values.currentDirFtp);
+  return keys;
+}
+
+void RunPipeline::ReadFtpAddress() {
+  TIniFile& store = ctx_.Store();
+  ftpAddress_ = store.ReadString("Addr", view_.ComboBoxFtp().Text(), "ERROR");
+  ListBox& list = view_.ListBoxJobName();
+  if (ftpAddress_ != "ERROR" || list.Count() == 0) return;
+  const TDataRcd* entry =
+      jobs_.FindJob(list.Item(0) + "|" + ctx_.values.currentDirFtp, KeyField::Either, false,
+                    Lookup::ByJobKey);
+  if (!entry) entry = jobs_.FindJob(list.Item(0), KeyField::Either, false, Lookup::ByName);
+  if (!entry) return;
+  const std::string key = JobStore::JobKeyOf(*entry, KeyField::Current);
+  ftpAddress_ = store.ReadString("Addr", jobs_.JobKeyPart(key, KeyPart::FtpId, false), "ERROR");
+}
+
+std::string RunPipeline::CheckFtpExecutable() {
+  TIniVal& v = ctx_.values;
+  while (true) {
+    std::string cmd = !ctx_.params.ftpProgram.empty()          ? ctx_.params.ftpProgram
+                      : !v.reassignedFtpProgram.empty() ? v.reassignedFtpProgram
+                                                        : v.ftpProgram;
+    std::string fault;
+    if (cmd.empty()) {
+      fault = "Ftp Executable file required.";
+      v.ftpProgram.clear();
+    } else if (!FileExists(StripCommandInterpreter(cmd))) {
+      fault = "FTP executable file " + StripCommandInterpreter(cmd) + " not found.";
+    }
+    if (fault.empty()) {
+      v.ftpProgram = Trim(cmd);
+      return v.ftpProgram;
+    }
+    if (ctx_.state.runMode == 'R') {
+      Message(fault + "\rCorrect \"FTP Executable\" file name on Setup form Options page.",
+              MsgKind::Information, mbYes | mbNo, "Enter Executable");
+      return kErrorPrefix + fault;
+    }
+    if (ctx_.state.readOnlyMode) {
+      const std::string found = DefaultExecutable();
+      if (Message("Reassign executable program name to " + found + "?", MsgKind::Information,
+                  mbYes | mbNo, "Executable not found") == mrYes) {
+        v.reassignedFtpProgram = found;
+        ctx_.state.remembered.runJob = found;
+        return found;
+      }
+      fault = "FTP.EXE not assigned.";
+      Message(std::string(kErrorPrefix) + fault + "\rContact your System Administrator.",
+              MsgKind::Error, mbOK, "FTP executable not found");
+      return kErrorPrefix;
+    }
+    std::string result;
+    while (!fault.empty() && result != kAlreadyDisplayed &&
+           !FileExists(StripCommandInterpreter(cmd))) {
+      if (Message(fault + "\rReassign executable program name?", MsgKind::Information,
+                  mbYes | mbNo, "Enter Executable") != mrYes) {
+        result = kAlreadyDisplayed;
+        break;
+      }
+      v.ftpProgram = DefaultExecutable();
+      v.reassignedFtpProgram.clear();
+      ctx_.Store().WriteString("Options", "RunJob", v.ftpProgram);
+      if (storeContext_.active != ActiveWindow::Setup) {
+        OpenSetup("4,0");
+      } else {
+        ctx_.Store().WriteString("Options", "SetUpPage", "4,0");
+      }
+      cmd = v.ftpProgram;
+    }
+    if (!result.empty()) return result;
+    // The check starts again with what the user chose.
+  }
+}
+
+void RunPipeline::ValidateRun(RunSender sender) {
+  TIniFile& store = ctx_.Store();
+  unsigned char& status = ctx_.state.runStatus;
+  std::string& message = runMessage_;
+  const std::string ftp = view_.ComboBoxFtp().Text();
+  const std::string dirWord =
+      StartsWithText(ctx_.values.currentDirFtp, kUpLoad) ? kUpLoad : kDownLoad;
+  const std::string correct =
+      SetupAllowed() ? "Correct " : "Contact System Administrator to correct ";
+  ListBox& jobs = view_.ListBoxJobName();
+  std::string& scriptFile = ctx_.values.scriptFile;
+  const std::string homeDir = storeContext_.sample.homeDir;
+
+  // 1. Without an FTP user ID of its own, the FTP ID logs in as the user.
+  if (store.ReadString("FtpUserID", ftp, "").empty()) {
+    ComboBox& users = view_.ComboBoxUserID();
+    if (users.ItemIndex() < 0) {
+      const int at = users.IndexOf(users.Text());
+      if (at >= 0) users.SetItemIndex(at);
+    }
+    if (users.ItemIndex() < 0) {
+      message = "User ID Required";
+      view_.FocusControl("ComboBoxUserID");
+    } else if (StartsWithText(users.Text(), "New User ID")) {
+      message = "Replace system generated \"" + users.Text() + "\" password with your User ID";
+      view_.FocusControl("ComboBoxUserID");
+    }
+  }
+
+  const bool badAddress = ftpAddress_ == "ERROR" || Trim(ftpAddress_).empty();
+  if (message.empty() && ctx_.state.runMode == 'R') {
+    // 2. Unattended: nobody can fix anything, so the first fault is the message.
+    if (!AnyJobSelected() && jobs.Count() == 0) {
+      message = "No \"Job Name\" available in list for \"" + dirWord + " " + ftp + "\"";
+      if (!SetupAllowed()) message += "\rContact System Administrator to add job.";
+    } else if (!AnyJobSelected()) {
+      message = kSelectJobs;
+    } else if (FolderOf(scriptFile).empty()) {
+      scriptFile = homeDir + scriptFile;
+    } else if (!FolderExists(FolderOf(scriptFile))) {
+      message = "Unable to create ScriptFile (folder does not exist).\r" + correct +
+                "\"ScriptFile\" subdirectory name on Setup form Alias page, or add folder " +
+                FolderOf(scriptFile);
+    }
+    if (message.empty() && badAddress) {
+      message = "\"" + ftp + "\" Ftp Address invalid.\r" + correct +
+                "\"Ftp Address\" on Setup form FTP ID page";
+    }
+  } else if (message.empty()) {
+    // 3. Interactive: offer to fix each fault in the Setup dialog.
+    if (jobs.Count() == 0) {
+      const std::string text =
+          "No \"Job Name\" available in list for \"" + dirWord + " " + ftp + "\".";
+      if (SetupAllowed()) {
+        if (Message(text + "\rAdd now?", MsgKind::Information, mbYes | mbNo,
+                    "Job Name required") == mrYes) {
+          OpenSetup("0,2");
+          status = rsStartOver;
+        } else {
+          message = "No";
+        }
+      } else {
+        Message(text + "\rContact System Administrator to add job.", MsgKind::Error, mbOK,
+                "Job Name required");
+        message = "No";
+      }
+    }
+    if (message.empty() && status == rsGoOn && !AnyJobSelected()) {
+      message = kSelectJobs;
+      view_.FocusControl("ListBoxJobName");
+    }
+    while (message.empty() && status == rsGoOn &&
+           (scriptFile.empty() || !FolderExists(FolderOf(scriptFile)))) {
+      const std::string folder = FolderOf(scriptFile);
+      if (folder.empty()) {
+        scriptFile = homeDir + scriptFile;
+        continue;
+      }
+      const std::string text = "ScriptFile folder does not exist.\r" + correct +
+                               "\"ScriptFile\" subdirectory name on Setup form Alias page, or "
+                               "add folder \"" +
+                               folder + "\".";
+      if (SetupAllowed()) {
+        if (Message(text + "\rCorrect now?", MsgKind::Information, mbYes | mbNo,
+                    "Invalid ScriptFile folder") == mrYes) {
+          OpenSetup("3,0");
+          status = rsStartOver;
+        } else {
+          message = "No";
+        }
+      } else {
+        Message(text, MsgKind::Information, mbOK, "Invalid ScriptFile folder");
+        message = "No";
+      }
+    }
+    if (message.empty() && status == rsGoOn && badAddress) {
+      const std::string text = "FTP address invalid for \"" + ftp + "\".";
+      if (SetupAllowed()) {
+        if (Message(text + "\rEnter now?", MsgKind::Information, mbYes | mbNo,
+                    "Enter FTP address") == mrYes) {
+          OpenSetup("2,0");
+          status = rsStartOver;
+        } else {
+          message = "No";
+        }
+      } else {
+        Message(text + "\rContact System Administrator to correct.", MsgKind::Information, mbOK,
+                "Enter FTP address");
+        message = "No";
+      }
+    }
+  }
+
+  // 4. A missing address is never run; after a fix in Setup the request
+  // starts over and reads the address again.
+  if (ftpAddress_ == "ERROR" && status != rsStartOver)
+    message = "\"" + ftp + " Ftp Address\" invalid.";
+
+  // 5.
+  if (message == "No") {
+    message.clear();
+    if (sender != RunSender::FileMenuSave) status = rsKeepWindow;
+  } else if (status == rsGoOn && !message.empty()) {
+    status = Unattended() ? rsEndProgram : rsKeepWindow;
+  }
+}
+
+void RunPipeline::SaveSelection() {
+  const bool pending = storeContext_.marks.listBoxJobName != 0;
+  jobs_.JobIndexOp(opTakeListSelection, ctx_.values.currentDirFtp);
+  jobs_.CommitChanges(true);
+  if (pending) jobs_.SaveUsers();
+}
+
+void RunPipeline::ViewScript() {
+  view_.EditMenuUndo().SetEnabled(false);
+  const bool run = hooks_.viewScript && hooks_.viewScript();
+  view_.EditMenuUndo().SetEnabled(false);
+  if (run) return;
+  ctx_.state.runStatus = Unattended() ? rsEndProgram : rsKeepWindow;
+  // The script holds the password: it goes whoever cancelled.
+  builder_.WipeScript();
+}
+
+bool RunPipeline::LaunchFtp(const std::string& commandLine) {
+  const std::string tail = CommandTail(commandLine);
+  const std::string program = commandLine.substr(0, commandLine.size() - tail.size());
+  if (ctx_.values.testOnly) {
+    // Built and wiped as for a run, but nothing is started.
+  } else if (runner_.IsRunning()) {
+    runMessage_ = "Application already running";
+  } else {
+    RunOutcome outcome = runner_.Run(program, Trim(tail));
+    if (!outcome.started) {
+      runMessage_ = StartErrorText(program, outcome.errorCode);
+    } else {
+      lastExitStatus_ = outcome.exitStatus;
+    }
+  }
+  builder_.WipeScript();
+  return runMessage_.empty();
+}
+
+void RunPipeline::Steps(RunSender sender) {
+  unsigned char& status = ctx_.state.runStatus;
+  const bool view = IsView(sender);
+  const bool allowPassword = !view;
+  std::string exe;
+
+  if (Go() && view_.FocusedControl() == "ComboBoxUserID")
+    selection_.ComboBoxUpdate(selection_.UserBox());
+  if (Go()) ReadFtpAddress();
+  if (Go()) {
+    builder_.ResolveScriptFile();
+    parameters_ = aliases_.SubstituteAliases(ctx_.values.currentParms, true);
+  }
+  if (Go()) aliases_.LoadRunAliases();
+  if (Go() && !aliases_.PrepareRunPassword(view_.ComboBoxFtp().Text()))
+    ctx_.values.runPassword.clear();
+  if (Go()) {
+    exe = CheckFtpExecutable();
+    if (exe.compare(0, 7, kErrorPrefix) == 0)
+      status = Unattended() ? rsEndProgram : rsKeepWindow;
+  }
+  if (Go() && !selection_.Edit().committingOnClose) ValidateRun(sender);
+  if (status != rsGoOn && sender == RunSender::FileMenuSave) status = rsGoOn;
+  if (Go()) SaveSelection();
+  if (Go()) jobs_.RestoreFtpBackups(false);
+  if (Go() && sender == RunSender::FileMenuSave) status = rsKeepWindow;
+
+  bool opened = false;
+  bool launched = false;
+  if (Go()) opened = builder_.OpenScript(false);
+  if (Go()) builder_.WriteScriptConstants("Open", allowPassword);
+  if (Go()) {
+    builder_.WriteDetailLines(SelectedJobKeys(), allowPassword);
+    if (!builder_.RunMessage().empty()) runMessage_ = builder_.RunMessage();
+    builder_.ClearRunMessage();
+  }
+  if (Go()) builder_.WriteScriptConstants("Close", allowPassword);
+  if (opened) builder_.CloseScript(false);
+  if (Go() && view) {
+    if (ctx_.state.runMode == 'E') ctx_.state.runMode = ' ';
+    ViewScript();
+    if (Go()) builder_.RewriteAfterView();
+  }
+  if (Go()) {
+    launched = true;
+    LaunchFtp(Trim(exe + " " + parameters_));
+    if (!Unattended() && !ctx_.Store().ReadBool("Options", "AutoExit", false))
+      status = rsKeepWindow;
+  }
+  // A script that was written but not run may already hold the password.
+  if (opened && !launched) builder_.WipeScript();
+}
+
+void RunPipeline::BitBtnRunClick(RunSender sender) {
+  runMessage_.clear();
+  lastExitStatus_.reset();
+  ctx_.state.runStatus = rsGoOn;
+  aliases_.ClearPasswordSeen();
+  view_.SetBusy(true);
+  try {
+    Steps(sender);
+  } catch (...) {
+    // Nothing more of the request happens; the caller reports the error.
+    view_.SetBusy(false);
+    throw;
+  }
+  view_.SetBusy(false);
+
+  if (!runMessage_.empty()) Message(runMessage_, MsgKind::Error, mbOK, "Run validation");
+  if (lastExitStatus_ && *lastExitStatus_ != 0) {
+    ctx_.state.exitStatus = kExitClientFailed;
+    if (!ctx_.state.logFile.empty())
+      Message("The FTP program ended with exit status " + std::to_string(*lastExitStatus_) + ".",
+              MsgKind::Warning, mbOK, "Run");
+  }
+  switch (ctx_.state.runStatus) {
+    case rsStartOver:
+      BitBtnRunClick(sender);
+      return;
+    case rsKeepWindow:
+      EraseBackups(ctx_.Store());
+      return;
+    case rsEndProgram:
+      ctx_.state.exitStatus = kExitRunFault;
+      [[fallthrough]];
+    default:
+      if (hooks_.exit) hooks_.exit();
+  }
+}
+
+}  // namespace ostrel

@@ -1,0 +1,84 @@
+// The run request: everything between pressing Run (or View script, or the
+// unattended start) and handing the main window back or ending the program.
+// It reads the run's inputs, validates them one by one with a message for
+// each fault, builds the script, lets the user view it, starts the FTP
+// program and waits for it, and wipes the script. The run status, checked
+// before every step, decides whether the next one happens.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "launcher/process_runner.h"
+#include "script/alias_engine.h"
+#include "script/script_builder.h"
+#include "script/script_context.h"
+#include "store/job_store.h"
+#include "ui/main/main_window_view.h"
+#include "ui/main/selection_model.h"
+
+namespace ostrel {
+
+// Who sent the request: it decides run, view or save only.
+enum class RunSender { BitBtnRun, FileMenuRun, BitBtnEditScript, FileMenuEditScript, FileMenuSave };
+
+class RunPipeline {
+ public:
+  struct Hooks {
+    // Closes the main window, which ends the program (Exit).
+    std::function<void()> exit;
+    // Shows the script viewer on the script file; true when the user chose Run.
+    std::function<bool()> viewScript;
+  };
+
+  RunPipeline(const ScriptContext& context, AliasEngine& aliases, ScriptBuilder& builder,
+              JobStore& jobs, StoreContext& storeContext, MainSelection& selection,
+              MainWindowView& view, ProcessRunner& runner, Hooks hooks);
+
+  void BitBtnRunClick(RunSender sender);
+
+  // The steps, public so that the Setup dialog's Options page and tests can
+  // reach them.
+  void ReadFtpAddress();
+  // The executable command, or a text beginning with "Error: ".
+  std::string CheckFtpExecutable();
+  void ValidateRun(RunSender sender);
+  void SaveSelection();
+  void ViewScript();
+  bool LaunchFtp(const std::string& commandLine);
+
+  const std::string& FtpAddress() const { return ftpAddress_; }
+  const std::string& RunMessage() const { return runMessage_; }
+  // How the FTP program ended in the last run that started it.
+  std::optional<int> LastExitStatus() const { return lastExitStatus_; }
+
+ private:
+  bool Go() const { return ctx_.state.runStatus == rsGoOn; }
+  bool Unattended() const { return ctx_.Unattended(); }
+  bool SetupAllowed() const { return !ctx_.state.readOnlyMode; }
+  std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons,
+                        const std::string& title);
+  void OpenSetup(const std::string& page);
+  std::string DefaultExecutable() const;
+  std::vector<std::string> SelectedJobKeys() const;
+  bool AnyJobSelected() const;
+  void Steps(RunSender sender);
+
+  ScriptContext ctx_;
+  AliasEngine& aliases_;
+  ScriptBuilder& builder_;
+  JobStore& jobs_;
+  StoreContext& storeContext_;
+  MainSelection& selection_;
+  MainWindowView& view_;
+  ProcessRunner& runner_;
+  Hooks hooks_;
+  std::string ftpAddress_;
+  std::string parameters_;
+  std::string runMessage_;
+  std::optional<int> lastExitStatus_;
+};
+
+}  // namespace ostrel
