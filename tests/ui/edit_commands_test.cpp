@@ -165,9 +165,9 @@ TEST_F(EditCommandsTest, DeleteWalksTheSelectedJobsAskingAboutEach) {
   SelectJobs({"Daily", "Monthly", "Weekly"});
   Focus("ListBoxJobName");
   commands->Delete();
-  EXPECT_EQ((std::vector<std::string>{"Delete \"Daily\"?", "Delete \"Monthly\"?",
-                                      "Delete \"Weekly\"?"}),
-            dialogs.Texts());
+  EXPECT_EQ(
+      (std::vector<std::string>{"Delete \"Daily\"?", "Delete \"Monthly\"?", "Delete \"Weekly\"?"}),
+      dialogs.Texts());
   EXPECT_EQ("Delete record", dialogs.shown[0].caption);
   EXPECT_EQ(unsigned{mbYes | mbNo}, dialogs.shown[0].buttons);
   EXPECT_EQ((std::vector<std::string>{"Monthly"}), JobList());
@@ -223,9 +223,10 @@ TEST_F(EditCommandsTest, DeleteOfTheLastFtpIdIsRefused) {
   Load(text);
   Focus("ComboBoxFtp");
   commands->Delete();
-  EXPECT_EQ((std::vector<std::string>{"Delete \"Site A\"?",
-                                      "At least one FTP ID is required. Cannot delete \"Site A\"."}),
-            dialogs.Texts());
+  EXPECT_EQ(
+      (std::vector<std::string>{"Delete \"Site A\"?",
+                                "At least one FTP ID is required. Cannot delete \"Site A\"."}),
+      dialogs.Texts());
   EXPECT_EQ("Site A", window.comboBoxFtp.Text());
   EXPECT_TRUE(store->KeyExists("Addr", "Site A"));
 }
@@ -277,25 +278,67 @@ TEST_F(EditCommandsTest, SetupActsOnTheDialogsOutcome) {
   const struct {
     const char* what;
     SetupOutcome outcome;
-    std::string endedOn;     // the dir FTP the dialog leaves as current
-    bool startJobsDeleted;   // the dialog deleted Site A's jobs
-    std::string ftp;         // shown afterwards
+    std::string endedOn;    // the dir FTP the dialog leaves as current
+    bool startJobsDeleted;  // the dialog deleted Site A's jobs
+    std::string ftp;        // shown afterwards
     std::vector<std::string> jobs, selected;
     int exits;
     bool refreshed;
   } cases[] = {
-      {"accepted on another FTP ID", SetupOutcome::Accepted, "DownLoadSite B", false, "Site B",
-       {"Logs"}, {"Logs"}, 0, true},
-      {"accepted on a dir FTP without jobs", SetupOutcome::Accepted, "UpLoadSite B", false,
-       "Site A", {"Daily", "Weekly"}, {"Weekly"}, 0, true},
-      {"cancelled on another FTP ID", SetupOutcome::Cancelled, "DownLoadSite B", false, "Site A",
-       {"Daily", "Weekly"}, {"Daily"}, 0, true},
-      {"cancelled after the start's jobs went", SetupOutcome::Cancelled, "DownLoadSite B", true,
-       "Site B", {"Logs"}, {"Logs"}, 0, true},
-      {"restart", SetupOutcome::Restart, "DownLoadSite B", false, "Site A", {"Daily", "Weekly"},
-       {"Daily"}, 1, false},
-      {"still pending", SetupOutcome::Pending, "DownLoadSite B", false, "Site A",
-       {"Daily", "Weekly"}, {"Daily"}, 0, false},
+      {"accepted on another FTP ID",
+       SetupOutcome::Accepted,
+       "DownLoadSite B",
+       false,
+       "Site B",
+       {"Logs"},
+       {"Logs"},
+       0,
+       true},
+      {"accepted on a dir FTP without jobs",
+       SetupOutcome::Accepted,
+       "UpLoadSite B",
+       false,
+       "Site A",
+       {"Daily", "Weekly"},
+       {"Weekly"},
+       0,
+       true},
+      {"cancelled on another FTP ID",
+       SetupOutcome::Cancelled,
+       "DownLoadSite B",
+       false,
+       "Site A",
+       {"Daily", "Weekly"},
+       {"Daily"},
+       0,
+       true},
+      {"cancelled after the start's jobs went",
+       SetupOutcome::Cancelled,
+       "DownLoadSite B",
+       true,
+       "Site B",
+       {"Logs"},
+       {"Logs"},
+       0,
+       true},
+      {"restart",
+       SetupOutcome::Restart,
+       "DownLoadSite B",
+       false,
+       "Site A",
+       {"Daily", "Weekly"},
+       {"Daily"},
+       1,
+       false},
+      {"still pending",
+       SetupOutcome::Pending,
+       "DownLoadSite B",
+       false,
+       "Site A",
+       {"Daily", "Weekly"},
+       {"Daily"},
+       0,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

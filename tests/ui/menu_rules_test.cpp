@@ -1,17 +1,18 @@
 // When the Edit, pop-up and File menus open: the capability set of the
 // focused control, and the items it enables, shows and checks.
+#include "ui/main/menu_rules.h"
+
 #include <sstream>
 
 #include "edit_fixture.h"
-#include "ui/main/menu_rules.h"
 
 namespace ostrel::test {
 namespace {
 
 using MenuRules = EditFixture;
 
-const char* const kItems[] = {"Undo", "Cut", "Copy", "Paste", "Add", "Change", "Delete",
-                              "SelectAll"};
+const char* const kItems[] = {"Undo", "Cut",    "Copy",   "Paste",
+                              "Add",  "Change", "Delete", "SelectAll"};
 
 // "Undo:off Cut:on Copy:hidden ..." for the Edit or the pop-up menu; "*"
 // marks a checked item.
@@ -20,7 +21,10 @@ std::string Render(MemMainWindow& window, const std::string& menu) {
   for (const char* item : kItems) {
     const MenuItem* m = window.Menu(menu + item);
     out << (item == kItems[0] ? "" : " ") << item << ":"
-        << (!m->Visible() ? "hidden" : m->Enabled() ? "on" : "off") << (m->Checked() ? "*" : "");
+        << (!m->Visible()  ? "hidden"
+            : m->Enabled() ? "on"
+                           : "off")
+        << (m->Checked() ? "*" : "");
   }
   return out.str();
 }
@@ -33,9 +37,9 @@ struct Case {
   const char* what;
   Focus focus;
   bool readOnly;
-  int jobsSelected;           // of "Daily", "Weekly"
+  int jobsSelected;  // of "Daily", "Weekly"
   int editMode;
-  bool selectPart;            // memo or FTP box: part of the text selected
+  bool selectPart;  // memo or FTP box: part of the text selected
   bool clipboardText;
   int caps;
   const char* edit;
@@ -91,15 +95,21 @@ TEST_F(MenuRules, EditAndPopupMenusFollowTheFocusedControl) {
     if (c.selectPart) memo.selLength = 3, memo.selStart = 0;
     window.editMenuUndo.enabled = true;  // as typing left it
     SelectJobs(c.jobsSelected == 2 ? std::vector<std::string>{"Daily", "Weekly"}
-               : c.jobsSelected ? std::vector<std::string>{"Daily"}
-                                : std::vector<std::string>{});
+               : c.jobsSelected    ? std::vector<std::string>{"Daily"}
+                                   : std::vector<std::string>{});
     window.comboBoxFtp.SetSelection(0, c.selectPart ? 4 : 0);
     selection->Edit().mode = c.editMode;
     clipboard.text = c.clipboardText ? "x" : "";
     switch (c.focus) {
-      case Focus::JobList: Focus("ListBoxJobName"); break;
-      case Focus::FtpBox: Focus("ComboBoxFtp"); break;
-      case Focus::Button: Focus("BitBtnRun"); break;
+      case Focus::JobList:
+        Focus("ListBoxJobName");
+        break;
+      case Focus::FtpBox:
+        Focus("ComboBoxFtp");
+        break;
+      case Focus::Button:
+        Focus("BitBtnRun");
+        break;
       case Focus::Memo:
         commands->activeFocus = [&memo] {
           FocusedTarget t;

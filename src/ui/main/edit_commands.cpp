@@ -121,7 +121,8 @@ void EditCommands::Undo() {
 }
 
 void EditCommands::Cut() {
-  CutCommand(Focused(), ClipboardOf(services_), [this] { Delete(); }, view_.EditMenuUndo());
+  CutCommand(
+      Focused(), ClipboardOf(services_), [this] { Delete(); }, view_.EditMenuUndo());
 }
 
 void EditCommands::Copy() { CopyCommand(Focused(), ClipboardOf(services_)); }
@@ -252,8 +253,8 @@ void EditCommands::DeleteInList(const FocusedTarget& t) {
   bool removed = false;
   for (int i = 0; i < list.Count();) {
     const std::string entry = list.Item(i);
-    if (!list.Selected(i) || Ask("Delete \"" + entry + "\"?", MsgKind::Confirmation,
-                                 mbYes | mbNo, "Delete record") != mrYes) {
+    if (!list.Selected(i) || Ask("Delete \"" + entry + "\"?", MsgKind::Confirmation, mbYes | mbNo,
+                                 "Delete record") != mrYes) {
       ++i;
       continue;
     }
