@@ -154,8 +154,11 @@ void TFormMain::BuildMenus() {
     });
     return menu;
   };
-  auto separator = [](QMenu* menu, const char* name) {
-    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+  // Separators are items too: the menu rules show and hide them by name.
+  auto separator = [this](QMenu* menu, const char* name) {
+    QAction* line = menu->addSeparator();
+    line->setObjectName(QString::fromLatin1(name));
+    menuItems_[name] = std::make_unique<QtMenuItem>(line);
   };
 
   QMenu* file = addMenu(menuBar()->addMenu(QStringLiteral("&File")), "FileMenu", 51);

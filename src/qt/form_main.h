@@ -68,7 +68,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
 
   // Any menu item by objectName, for the Edit and pop-up menu rules; null
   // when there is none.
-  MenuItem* Menu(const std::string& name);
+  MenuItem* Menu(const std::string& name) override;
   QMenu* PopupMenu() const { return popup_; }
 
   // The inside of the window as laid out, below the menu bar.

@@ -131,6 +131,55 @@ void QtComboBox::SetPickOnly(bool pickOnly) {
   }
 }
 
+// The rules count the edit field's positions in bytes of the UTF-8 text;
+// Qt counts UTF-16 units. A pick-only box has no edit field and no selection.
+namespace {
+
+int ByteOffset(const QString& text, int units) {
+  return static_cast<int>(text.left(units).toLocal8Bit().size());
+}
+
+int UnitOffset(const QString& text, int bytes) {
+  int units = 0;
+  while (units < text.size() && ByteOffset(text, units + 1) <= bytes) ++units;
+  return units;
+}
+
+}  // namespace
+
+int QtComboBox::SelStart() const {
+  const QLineEdit* edit = w_->lineEdit();
+  if (!edit) return 0;
+  const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  return ByteOffset(edit->text(), at);
+}
+
+int QtComboBox::SelLength() const {
+  const QLineEdit* edit = w_->lineEdit();
+  if (!edit || !edit->hasSelectedText()) return 0;
+  const int start = edit->selectionStart();
+  return ByteOffset(edit->text(), start + edit->selectedText().size()) -
+         ByteOffset(edit->text(), start);
+}
+
+void QtComboBox::SetSelection(int start, int length) {
+  QLineEdit* edit = w_->lineEdit();
+  if (!edit) return;
+  const QSignalBlocker quiet(w_);
+  const QString text = edit->text();
+  const int from = UnitOffset(text, start);
+  const int to = UnitOffset(text, start + std::max(0, length));
+  if (to > from)
+    edit->setSelection(from, to - from);
+  else
+    edit->setCursorPosition(from);
+}
+
+void QtComboBox::Undo() {
+  // The user's own undo: the box hears it as typing.
+  if (QLineEdit* edit = w_->lineEdit()) edit->undo();
+}
+
 // --- list box ---
 
 QtListBox::QtListBox(QListWidget* list) : QtControl(list) {

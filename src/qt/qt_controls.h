@@ -86,6 +86,10 @@ class QtComboBox : public QtControl<ComboBox, QComboBox> {
   void SetText(const std::string& text) override;
   bool PickOnly() const override { return !w_->isEditable(); }
   void SetPickOnly(bool pickOnly) override;
+  int SelStart() const override;
+  int SelLength() const override;
+  void SetSelection(int start, int length) override;
+  void Undo() override;
 
  private:
   void ConfigureEditor();

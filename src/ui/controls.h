@@ -65,6 +65,14 @@ class ComboBox : public Control {
   // Pick-only: the user can choose an item but not type.
   virtual bool PickOnly() const = 0;
   virtual void SetPickOnly(bool pickOnly) = 0;
+  // The edit field's selection, as byte offsets into Text(); a length of 0
+  // means nothing is selected and the start is the caret. Setting it never
+  // counts as the user's typing.
+  virtual int SelStart() const = 0;
+  virtual int SelLength() const = 0;
+  virtual void SetSelection(int start, int length) = 0;
+  // The edit field's own undo of the user's last typing.
+  virtual void Undo() = 0;
 };
 
 // A sorted list box in which several entries can be selected.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,114 @@ class MemComboBox : public MemControl<ComboBox> {
   void SetText(const std::string& t) override { text = t; }
   bool PickOnly() const override { return pickOnly; }
   void SetPickOnly(bool p) override { pickOnly = p; }
+  // The edit field's selection in bytes; SetText leaves the caret at the end.
+  int selStart = 0, selLength = 0;
+  int undos = 0;
+  int SelStart() const override { return std::min<int>(selStart, static_cast<int>(text.size())); }
+  int SelLength() const override {
+    return std::max(0, std::min<int>(selLength, static_cast<int>(text.size()) - SelStart()));
+  }
+  void SetSelection(int start, int length) override {
+    selStart = start;
+    selLength = length;
+  }
+  void Undo() override { ++undos; }
+  std::string SelectedText() const { return text.substr(SelStart(), SelLength()); }
+};
+
+// The system clipboard in memory.
+class MemClipboard : public Clipboard {
+ public:
+  std::string text;
+  void Clear() override { text.clear(); }
+  bool HasText() const override { return !text.empty(); }
+  std::string Text() const override { return text; }
+  void SetText(const std::string& t) override { text = t; }
+};
+
+// A memo or edit field whose own cut, copy and paste use a MemClipboard.
+template <class Base>
+class MemTextEditor : public MemControl<Base> {
+ public:
+  std::string text;
+  int selStart = 0, selLength = 0;
+  bool modified = false;
+  int undos = 0;
+  MemClipboard* clipboard = nullptr;
+
+  std::string Text() const override { return text; }
+  void SetText(const std::string& t) override {
+    text = t;
+    selStart = static_cast<int>(t.size());
+    selLength = 0;
+  }
+  std::string SelectedText() const override { return text.substr(selStart, selLength); }
+  bool Modified() const override { return modified; }
+  void SetModified(bool m) override { modified = m; }
+  void Undo() override { ++undos; }
+  void CutToClipboard() override {
+    CopyToClipboard();
+    Replace("");
+  }
+  void CopyToClipboard() override {
+    if (clipboard && selLength > 0) clipboard->SetText(SelectedText());
+  }
+  void PasteFromClipboard() override {
+    if (clipboard) Replace(clipboard->Text());
+  }
+  void SelectAll() override {
+    selStart = 0;
+    selLength = static_cast<int>(text.size());
+  }
+  void DeleteSelection() override {
+    if (selLength == 0 && selStart < static_cast<int>(text.size())) selLength = 1;
+    Replace("");
+  }
+
+ private:
+  void Replace(const std::string& with) {
+    text.replace(selStart, selLength, with);
+    selStart += static_cast<int>(with.size());
+    selLength = 0;
+    modified = true;
+  }
+};
+
+using MemMemo = MemTextEditor<Memo>;
+using MemEditField = MemTextEditor<EditField>;
+
+// cells[row][col].
+class MemGrid : public MemControl<Grid> {
+ public:
+  std::vector<std::vector<std::string>> cells;
+  int cols = 2;
+  int row = 0, col = 0;
+  bool editing = false;
+  int RowCount() const override { return static_cast<int>(cells.size()); }
+  void SetRowCount(int rows) override {
+    cells.resize(rows, std::vector<std::string>(cols));
+  }
+  int ColCount() const override { return cols; }
+  std::string Cell(int c, int r) const override { return cells.at(r).at(c); }
+  void SetCell(int c, int r, const std::string& t) override { cells.at(r).at(c) = t; }
+  int Row() const override { return row; }
+  int Col() const override { return col; }
+  void SetCurrent(int c, int r) override {
+    col = c;
+    row = r;
+  }
+  void EditCurrent() override { editing = true; }
+  void DeleteSelection() override { cells.at(row).at(col).clear(); }
+};
+
+// Records what the help window was asked to show: "contents", "index" or
+// "topic {n}".
+class MemHelpViewer : public HelpViewer {
+ public:
+  std::vector<std::string> shown;
+  void ShowContents() override { shown.push_back("contents"); }
+  void ShowIndex() override { shown.push_back("index"); }
+  void ShowTopic(int context) override { shown.push_back("topic " + std::to_string(context)); }
 };
 
 class MemListBox : public MemControl<ListBox> {
@@ -181,6 +290,15 @@ class MemMainWindow : public MainWindowView {
     groupBoxType.bounds = {8, 8, 384, 250};
     listBoxJobName.bounds = {8, 100, 280, 140};
     bitBtnEditScript.bounds = {8, 266, 90, 28};
+    for (const char* name :
+         {"FileMenuSetup", "FileMenuRun", "FileMenuEditScript", "FileMenuSep1", "FileMenuExit",
+          "EditMenuSep1", "EditMenuCut", "EditMenuCopy", "EditMenuPaste", "EditMenuSep2",
+          "EditMenuAdd", "EditMenuChange", "EditMenuDelete", "EditMenuSep3", "EditMenuSelectAll",
+          "HelpMenuContents", "HelpMenuIndex", "HelpMenuSep1", "HelpMenuAbout", "PopupMenuUndo",
+          "PopupMenuSep1", "PopupMenuCut", "PopupMenuCopy", "PopupMenuPaste", "PopupMenuSep2",
+          "PopupMenuAdd", "PopupMenuChange", "PopupMenuDelete", "PopupMenuSep3",
+          "PopupMenuSelectAll", "PopupMenuSep4", "PopupMenuHelp"})
+      menus[name];
   }
   FormView& Form() override { return form; }
   GroupBox& GroupBoxType() override { return groupBoxType; }
@@ -197,6 +315,14 @@ class MemMainWindow : public MainWindowView {
   Button& BitBtnCancel() override { return bitBtnCancel; }
   MenuItem& FileMenuSave() override { return fileMenuSave; }
   MenuItem& EditMenuUndo() override { return editMenuUndo; }
+  // Every other menu item and separator of the real window, by name.
+  std::map<std::string, MemMenuItem> menus;
+  MenuItem* Menu(const std::string& name) override {
+    if (name == "FileMenuSave") return &fileMenuSave;
+    if (name == "EditMenuUndo") return &editMenuUndo;
+    auto it = menus.find(name);
+    return it == menus.end() ? nullptr : &it->second;
+  }
   std::string FocusedControl() const override { return focused; }
   void FocusControl(const std::string& name) override { focused = name; }
   void SetBusy(bool b) override { busy = b; }

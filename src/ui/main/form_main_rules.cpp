@@ -146,6 +146,10 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     jobs_ = std::make_unique<JobStore>(*state_.store, values_, context_);
     selection_ = std::make_unique<MainSelection>(view_, *jobs_, context_, values_, state_);
     BuildRunObjects();
+    // Edit, File > Setup and Help commands (they also open Setup for the selection model).
+    if (!editServices.exit) editServices.exit = [this] { BitBtnCancelClick(); };
+    commands_ = std::make_unique<EditCommands>(view_, *selection_, *jobs_, context_, values_,
+                                               state_, dialogs_, editServices);
     if (state_.runStatus == rsGoOn)
       values_.currentUser = ChooseUser(state_, view_.ComboBoxUserID(), messages_);
     if (state_.runStatus == rsGoOn) jobs_->LoadStore();

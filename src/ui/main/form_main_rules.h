@@ -22,6 +22,7 @@
 #include "store/job_store.h"
 #include "store/prm_val.h"
 #include "store/store_context.h"
+#include "ui/main/edit_commands.h"
 #include "ui/main/main_window_view.h"
 #include "ui/main/selection_model.h"
 #include "util/clock.h"
@@ -78,6 +79,15 @@ class FormMainRules {
   std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons, int helpContext,
                         const std::string& title);
 
+  // ---- Edit, File > Setup and Help commands ----
+  // The clipboard, help window and About box the commands use; fill before
+  // FormCreate or at least before the first command. Exit defaults to
+  // BitBtnCancelClick.
+  EditServices editServices;
+  // Made by FormCreate once the selection model exists; null before, and
+  // when start-up failed before that.
+  EditCommands* Commands() { return commands_.get(); }
+
  private:
   // Runs a handler; a store or file error that escapes is reported, not lost.
   // False when one did.
@@ -108,6 +118,7 @@ class FormMainRules {
   std::unique_ptr<AliasEngine> aliases_;
   std::unique_ptr<ScriptBuilder> builder_;
   std::unique_ptr<RunPipeline> pipeline_;
+  std::unique_ptr<EditCommands> commands_;  // Edit, File > Setup and Help commands
   bool firstPaintDone_ = false;
 };
 

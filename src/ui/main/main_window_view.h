@@ -25,6 +25,9 @@ class MainWindowView {
   virtual Button& BitBtnCancel() = 0;
   virtual MenuItem& FileMenuSave() = 0;
   virtual MenuItem& EditMenuUndo() = 0;
+  // Any item of the File, Edit, Help or pop-up menu by its name
+  // ("EditMenuCut", "PopupMenuSep2", ...); null when there is none.
+  virtual MenuItem* Menu(const std::string& name) = 0;
   // The name of the control that has the focus ("BitBtnCancel", ...), or "".
   virtual std::string FocusedControl() const = 0;
   // Moves the focus to the named control.

@@ -1,0 +1,96 @@
+// The main window's Edit, File > Setup and Help commands. Each Edit command
+// acts on the focused control of the active window: Add, Change and Delete on
+// a combo box put the commit step into a mode and let it do the work; on the
+// job list they reach the job index and the Setup dialog. The Setup command
+// commits what is pending, opens the dialog and brings the main window back
+// in step with what the dialog left.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "startup/startup_state.h"
+#include "store/ini_val.h"
+#include "store/job_store.h"
+#include "store/store_context.h"
+#include "ui/controls.h"
+#include "ui/main/focused_target.h"
+#include "ui/main/main_window_view.h"
+#include "ui/main/selection_model.h"
+#include "util/dialogs.h"
+
+namespace ostrel {
+
+// What the commands reach beyond the store and the windows. Any may be left
+// empty: the command that needs it then does nothing.
+struct EditServices {
+  Clipboard* clipboard = nullptr;
+  HelpViewer* help = nullptr;
+  std::function<void()> about;  // shows the About box
+  std::function<void()> exit;   // Exit: keeps the placement and closes the program
+};
+
+class EditCommands {
+ public:
+  // Sets selection.openSetup, so that double-clicks open Setup through here.
+  EditCommands(MainWindowView& view, MainSelection& selection, JobStore& jobs,
+               StoreContext& context, TIniVal& values, StartupState& state, Dialogs& dialogs,
+               EditServices& services);
+
+  // The active window's focused control. The Setup dialog and the script
+  // viewer set this while they are active; empty means the main window.
+  std::function<FocusedTarget()> activeFocus;
+  FocusedTarget Focused();
+
+  // A menu is about to open ("EditMenu", "PopupMenu", "FileMenu"); false for
+  // a menu these commands do not prepare.
+  bool MenuOpen(const std::string& menu);
+  // Runs the command that a menu item or button of that name stands for;
+  // false when it is not one of these commands (Run, View script, Exit).
+  bool Command(const std::string& sender);
+
+  void Undo();
+  void Cut();
+  void Copy();
+  void Paste();
+  void Add();
+  void Change();
+  void Delete();
+  void SelectAll();
+  // File > Setup, the Setup button, and the double-clicks of the main window.
+  void Setup();
+  void HelpContents();
+  void HelpIndex();
+  void About();
+  // Help on the focused control.
+  void PopupHelp();
+
+  // The outcome of the last Setup dialog.
+  SetupOutcome LastSetupOutcome() const { return setupOutcome_; }
+  // Set by Undo; the Setup dialog's memos read and clear it, so that the
+  // change that the undo itself causes does not re-enable Undo.
+  bool undoDone = false;
+
+ private:
+  std::uint16_t Ask(const std::string& text, MsgKind kind, unsigned buttons,
+                    const std::string& title);
+  void AddToComboBox(const FocusedTarget& t);
+  void StartChange(const BoxBinding& box);
+  void DeleteInList(const FocusedTarget& t);
+  void DeleteInComboBox(const FocusedTarget& t);
+  std::string NewBoxName(const BoxBinding& box);
+  std::string FirstSelectedJob() const;
+  void RefreshAfterSetup(const std::string& dirFtp);
+
+  MainWindowView& view_;
+  MainSelection& selection_;
+  JobStore& jobs_;
+  StoreContext& context_;
+  TIniVal& values_;
+  StartupState& state_;
+  Dialogs& dialogs_;
+  EditServices& services_;
+  SetupOutcome setupOutcome_ = SetupOutcome::Pending;
+};
+
+}  // namespace ostrel

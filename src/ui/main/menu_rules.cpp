@@ -1,0 +1,137 @@
+#include "ui/main/menu_rules.h"
+
+#include <initializer_list>
+
+#include "util/strbox.h"
+
+namespace ostrel {
+
+namespace {
+
+bool Has(int set, int bits) { return (set & bits) == bits; }
+
+void Set(MainWindowView& view, const char* name, bool enabled, bool visible) {
+  if (MenuItem* item = view.Menu(name)) {
+    item->SetEnabled(enabled);
+    item->SetVisible(visible);
+  }
+}
+
+bool Shown(MainWindowView& view, const char* name) {
+  const MenuItem* item = view.Menu(name);
+  return item && item->Visible();
+}
+
+int ComboBoxSet(const BoxBinding& b, const EditState& edit) {
+  int set = capCut | capPaste | capAdd | capChange | capDelete;
+  if (b.box && b.box->SelLength() > 0) set |= capHasCutCopy;
+  if (b.box && edit.mode == emNone) {
+    const std::string text = Trim(b.box->Text());
+    if (!text.empty() && b.box->IndexOf(text) >= 0) set |= capHasChange | capHasDelete;
+  }
+  return set;
+}
+
+int GridSet(const Grid& grid) {
+  const int row = grid.Row();
+  if (row >= 0 && row < grid.RowCount() && !Trim(grid.Cell(0, row)).empty()) return 363;
+  return row == grid.RowCount() - 1 ? 106 : 362;
+}
+
+bool AnySelected(const ListBox& list) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Selected(i)) return true;
+  return false;
+}
+
+}  // namespace
+
+int CapabilitySet(const FocusedTarget& t, const EditState& edit, bool readOnlyMode) {
+  switch (t.kind) {
+    case FocusKind::Memo:
+    case FocusKind::EditField:
+      return t.editor && !t.editor->SelectedText().empty() ? 359 : 39;
+    case FocusKind::ListBox: {
+      const bool selected = t.list && AnySelected(*t.list);
+      if (readOnlyMode) return selected ? 580 : 516;
+      return selected ? 1021 : 573;
+    }
+    case FocusKind::Grid:
+      return t.grid ? GridSet(*t.grid) : capHideUndo;
+    case FocusKind::ComboBox:
+      return readOnlyMode ? capHideUndo : ComboBoxSet(t.box, edit);
+    case FocusKind::Other:
+      break;
+  }
+  return capHideUndo;
+}
+
+void PrepareEditMenus(MainWindowView& view, const EditMenuInputs& in) {
+  const int caps = in.capabilities;
+  const bool ro = in.readOnlyMode;
+  const bool cut = Has(caps, capCut | capHasCutCopy) && !ro;
+  const bool adding = in.editMode == emAdd || in.editMode == emAddFromList;
+
+  Set(view, "EditMenuCut", cut, true);
+  Set(view, "EditMenuCopy", cut, !ro);
+  Set(view, "EditMenuPaste", Has(caps, capPaste) && in.clipboardHasText, true);
+  Set(view, "EditMenuSelectAll", Has(caps, capSelectAll), true);
+  Set(view, "EditMenuAdd", Has(caps, capAdd) && in.editMode == emNone, !ro);
+  Set(view, "EditMenuChange", Has(caps, capChange | capHasChange), !ro);
+  Set(view, "EditMenuDelete", Has(caps, capDelete | capHasDelete), true);
+  if (MenuItem* sep = view.Menu("EditMenuSep3")) sep->SetVisible(!ro);
+  if (MenuItem* add = view.Menu("EditMenuAdd")) add->SetChecked(adding);
+  if (MenuItem* change = view.Menu("EditMenuChange")) change->SetChecked(in.editMode == emChange);
+  if (in.focusOnListBox) view.EditMenuUndo().SetEnabled(false);
+
+  // The pop-up shows what its Edit menu counterpart shows and the control
+  // can do, with the Edit menu's enabled and checked states.
+  struct Mirror {
+    const char* popup;
+    const char* edit;
+    int bit;
+  };
+  const Mirror mirrors[] = {
+      {"PopupMenuCut", "EditMenuCut", capCut},
+      {"PopupMenuCopy", "EditMenuCopy", capCut},
+      {"PopupMenuPaste", "EditMenuPaste", capPaste},
+      {"PopupMenuAdd", "EditMenuAdd", capAdd},
+      {"PopupMenuChange", "EditMenuChange", capChange},
+      {"PopupMenuDelete", "EditMenuDelete", capDelete},
+      {"PopupMenuSelectAll", "EditMenuSelectAll", capSelectAll},
+  };
+  for (const Mirror& m : mirrors) {
+    MenuItem* popup = view.Menu(m.popup);
+    const MenuItem* edit = view.Menu(m.edit);
+    if (!popup || !edit) continue;
+    popup->SetVisible(edit->Visible() && Has(caps, m.bit));
+    popup->SetEnabled(edit->Enabled());
+    popup->SetChecked(edit->Checked());
+  }
+  if (MenuItem* undo = view.Menu("PopupMenuUndo")) {
+    const MenuItem& editUndo = view.EditMenuUndo();
+    undo->SetVisible(editUndo.Visible() && !Has(caps, capHideUndo));
+    undo->SetEnabled(editUndo.Enabled());
+  }
+  // A separator goes with the group below it.
+  auto anyShown = [&view](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (Shown(view, n)) return true;
+    return false;
+  };
+  Set(view, "PopupMenuSep1", true, anyShown({"PopupMenuCut", "PopupMenuCopy", "PopupMenuPaste"}));
+  Set(view, "PopupMenuSep2", true,
+      anyShown({"PopupMenuAdd", "PopupMenuChange", "PopupMenuDelete"}));
+  Set(view, "PopupMenuSep3", true, anyShown({"PopupMenuSelectAll"}));
+}
+
+void PrepareFileMenu(MainWindowView& view, bool viewScriptOption) {
+  const Button& run = view.BitBtnRun();
+  const Button& setup = view.BitBtnSetup();
+  const Button& viewScript = view.BitBtnEditScript();
+  if (MenuItem* item = view.Menu("FileMenuRun")) item->SetEnabled(run.Enabled());
+  Set(view, "FileMenuSetup", setup.Enabled(), setup.Visible());
+  Set(view, "FileMenuEditScript", viewScript.Enabled() && viewScriptOption, viewScript.Visible());
+}
+
+}  // namespace ostrel
