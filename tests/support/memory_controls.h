@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,51 @@ class MemListBox : public MemControl<ListBox> {
   bool Selected(int i) const override { return selected.at(i); }
   void SetSelected(int i, bool s) override { selected.at(i) = s; }
 };
+
+// A memo or edit field: the text, the modified flag, and a selection given
+// as [selStart, selStart + selLength). Clipboard work goes to `clipboard`.
+template <class Base>
+class MemTextEditor : public MemControl<Base> {
+ public:
+  std::string text;
+  bool modified = false;
+  std::size_t selStart = 0, selLength = 0;
+  std::string clipboard;
+  int undos = 0;
+  std::string Text() const override { return text; }
+  void SetText(const std::string& t) override {
+    text = t;
+    selStart = selLength = 0;
+  }
+  std::string SelectedText() const override { return text.substr(selStart, selLength); }
+  bool Modified() const override { return modified; }
+  void SetModified(bool m) override { modified = m; }
+  void Undo() override { ++undos; }
+  void CutToClipboard() override {
+    clipboard = SelectedText();
+    DeleteSelection();
+  }
+  void CopyToClipboard() override { clipboard = SelectedText(); }
+  void PasteFromClipboard() override { Type(clipboard); }
+  void SelectAll() override {
+    selStart = 0;
+    selLength = text.size();
+  }
+  void DeleteSelection() override {
+    text.erase(selStart, selLength ? selLength : 1);
+    selLength = 0;
+    modified = true;
+  }
+  // What a person typing does: replaces the selection and marks the text modified.
+  void Type(const std::string& typed) {
+    text.replace(selStart, selLength, typed);
+    selStart += typed.size();
+    selLength = 0;
+    modified = true;
+  }
+};
+using MemMemo = MemTextEditor<Memo>;
+using MemEditField = MemTextEditor<EditField>;
 
 class MemMenuItem : public MenuItem {
  public:
