@@ -42,8 +42,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   product->setFont(big);
   QLabel* version = Line(text.version, "Version", this);
   QLabel* copyright = Line(text.copyright, "Copyright", this);
-  QLabel* comments = Line("FTP jobs kept in one file, run through a command-line FTP client.",
-                          "Comments", this);
+  QLabel* comments =
+      Line("FTP jobs kept in one file, run through a command-line FTP client.", "Comments", this);
   comments->setWordWrap(true);
 
   auto* texts = new QVBoxLayout;

@@ -20,8 +20,8 @@ namespace ostrel {
 std::string HelpDirectory() {
   const char* env = std::getenv("OSTREL_HELP_DIR");
   const std::string programDir = FromQ(QCoreApplication::applicationDirPath());
-  return FindHelpDirectory({env ? env : "", programDir + "/../share/ostrel/help/",
-                            OSTREL_SOURCE_HELP_DIR});
+  return FindHelpDirectory(
+      {env ? env : "", programDir + "/../share/ostrel/help/", OSTREL_SOURCE_HELP_DIR});
 }
 
 HelpWindow::HelpWindow(const std::string& dir, QWidget* parent)

@@ -99,7 +99,7 @@ std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
 }
 
 TextAnswer QtDialogs::InputBox(const std::string& caption, const std::string& prompt,
-                              const std::string& defaultText) {
+                               const std::string& defaultText) {
   QInputDialog box(Parent());
   box.setObjectName(QStringLiteral("InputBox"));
   box.setWindowTitle(ToQ(caption));
@@ -125,9 +125,18 @@ TextAnswer QtDialogs::PasswordPrompt() {
 ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
   ViewScriptRequest r = request;
   ViewerHooks& h = r.hooks;
-  if (!h.helpContents) h.helpContents = [this] { if (help_) help_->ShowContents(); };
-  if (!h.helpIndex) h.helpIndex = [this] { if (help_) help_->ShowIndex(); };
-  if (!h.helpTopic) h.helpTopic = [this](int context) { if (help_) help_->ShowTopic(context); };
+  if (!h.helpContents)
+    h.helpContents = [this] {
+      if (help_) help_->ShowContents();
+    };
+  if (!h.helpIndex)
+    h.helpIndex = [this] {
+      if (help_) help_->ShowIndex();
+    };
+  if (!h.helpTopic)
+    h.helpTopic = [this](int context) {
+      if (help_) help_->ShowTopic(context);
+    };
   if (!h.reportError)
     h.reportError = [this](const std::string& text, const std::string& title) {
       MessageRequest m;
@@ -142,12 +151,18 @@ ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
   QtScreen screen;
   FormEdRules rules(form, std::move(r), screen);
   form.onCommand = [&rules](const std::string& sender) {
-    if (sender == "BitBtnRun" || sender == "FileMenuRun") rules.BitBtnRunClick();
-    else if (sender == "BitBtnCancel" || sender == "FileMenuExit") rules.BitBtnCancelClick();
-    else if (sender == "FileMenuSave") rules.FileMenuSaveClick();
-    else if (sender == "BitBtnHelp" || sender == "HelpMenuContents") rules.HelpContents();
-    else if (sender == "HelpMenuIndex") rules.HelpIndex();
-    else if (sender.rfind("EditMenu", 0) == 0) rules.EditCommand(sender);
+    if (sender == "BitBtnRun" || sender == "FileMenuRun")
+      rules.BitBtnRunClick();
+    else if (sender == "BitBtnCancel" || sender == "FileMenuExit")
+      rules.BitBtnCancelClick();
+    else if (sender == "FileMenuSave")
+      rules.FileMenuSaveClick();
+    else if (sender == "BitBtnHelp" || sender == "HelpMenuContents")
+      rules.HelpContents();
+    else if (sender == "HelpMenuIndex")
+      rules.HelpIndex();
+    else if (sender.rfind("EditMenu", 0) == 0)
+      rules.EditCommand(sender);
   };
   form.onEditMenuOpen = [&form, &rules] {
     rules.EditMenuClick([&form](const std::string& name) -> MenuItem* {

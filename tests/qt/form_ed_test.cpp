@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -69,7 +70,8 @@ TEST_F(ViewerWindow, ShowsTheScriptWithItsMenusAndButtons) {
       const char* name;
       const char* text;
       int help;
-    } buttons[] = {{"BitBtnRun", "Run", 78}, {"BitBtnCancel", "Cancel", 116}, {"BitBtnHelp", "Help", 113}};
+    } buttons[] = {
+        {"BitBtnRun", "Run", 78}, {"BitBtnCancel", "Cancel", 116}, {"BitBtnHelp", "Help", 113}};
     int left = -1;
     for (const auto& b : buttons) {
       auto* button = w.findChild<QPushButton*>(b.name);
@@ -87,10 +89,10 @@ TEST_F(ViewerWindow, ShowsTheScriptWithItsMenusAndButtons) {
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(MenuTexts(menus[0]->menu()),
               (std::vector<std::string>{"&Save", "&Run", "-", "E&xit"}));
-    EXPECT_EQ(MenuTexts(menus[1]->menu()),
-              (std::vector<std::string>{"&Undo", "-", "Cu&t Ctrl+X", "&Copy Ctrl+C",
-                                        "&Paste Ctrl+V", "-", "&Delete... Ctrl+D",
-                                        "Select All Ctrl+A"}));
+    EXPECT_EQ(
+        MenuTexts(menus[1]->menu()),
+        (std::vector<std::string>{"&Undo", "-", "Cu&t Ctrl+X", "&Copy Ctrl+C", "&Paste Ctrl+V", "-",
+                                  "&Delete... Ctrl+D", "Select All Ctrl+A"}));
     EXPECT_EQ(MenuTexts(menus[2]->menu()),
               (std::vector<std::string>{"&Contents", "&Index", "-", "&About... (hidden)"}));
     w.reject();
@@ -127,6 +129,19 @@ TEST_F(ViewerWindow, EscapeAndExitDropTheEdit) {
     EXPECT_EQ(dialogs.ViewScript(request), ViewResult::Cancel);
     EXPECT_EQ(dir.Read("ostrel.spt"), kScript);
   }
+}
+
+TEST_F(ViewerWindow, AWindowMadeTooSmallSpringsBack) {
+  QSize after;
+  WhenModal<TFormEd>([&after](TFormEd& w) {
+    w.resize(120, 80);
+    QApplication::processEvents();
+    after = w.frameGeometry().size();  // the rule works on the outer size
+    w.reject();
+  });
+  dialogs.ViewScript(request);
+  EXPECT_GE(after.width(), 344);
+  EXPECT_GE(after.height(), 150);
 }
 
 TEST_F(ViewerWindow, AMissingScriptIsReportedWithoutOpeningTheViewer) {

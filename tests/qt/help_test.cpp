@@ -35,7 +35,8 @@ bool TopicExists(const std::string& dir, const std::string& page) {
   const auto hash = page.find('#');
   std::string html;
   if (!ReadWholeFile(dir + page.substr(0, hash), html)) return false;
-  return hash == std::string::npos || html.find("id=\"" + page.substr(hash + 1) + "\"") != std::string::npos;
+  return hash == std::string::npos ||
+         html.find("id=\"" + page.substr(hash + 1) + "\"") != std::string::npos;
 }
 
 TEST(Help, EveryContextOfEveryWindowHasATopic) {
@@ -52,8 +53,7 @@ TEST(Help, EveryContextOfEveryWindowHasATopic) {
   for (const QObject* w : std::initializer_list<const QObject*>{&main, &viewer, &password, &about})
     CollectContexts(*w, used);
   // The collection itself works: the main window's, viewer's and dialog's own.
-  for (int context : {73, 113, 116, 110, 111})
-    ASSERT_TRUE(used.count(context)) << context;
+  for (int context : {73, 113, 116, 110, 111}) ASSERT_TRUE(used.count(context)) << context;
   for (const auto& [context, control] : used) {
     auto it = help.Topics().find(context);
     ASSERT_NE(it, help.Topics().end()) << "no topic for " << context << " (" << control << ")";

@@ -48,16 +48,18 @@ TEST(PasswordDialog, EachWayOutAnswers) {
     std::uint16_t result;
     const char* text;
   } cases[] = {
-      {"empty, OK", "", [](TPasswordDlg& d) { QTest::mouseClick(ButtonOf(d, "OKBtn"), Qt::LeftButton); },
-       mrOk, ""},
+      {"empty, OK", "",
+       [](TPasswordDlg& d) { QTest::mouseClick(ButtonOf(d, "OKBtn"), Qt::LeftButton); }, mrOk, ""},
       {"typed, Enter", "s3cret pw",
-       [](TPasswordDlg& d) { QTest::keyClick(d.findChild<QLineEdit*>("Password"), Qt::Key_Return); },
+       [](TPasswordDlg& d) {
+         QTest::keyClick(d.findChild<QLineEdit*>("Password"), Qt::Key_Return);
+       },
        mrOk, "s3cret pw"},
       {"typed, Cancel", "s3cret",
        [](TPasswordDlg& d) { QTest::mouseClick(ButtonOf(d, "CancelBtn"), Qt::LeftButton); },
        mrCancel, ""},
-      {"typed, Escape", "s3cret",
-       [](TPasswordDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }, mrCancel, ""},
+      {"typed, Escape", "s3cret", [](TPasswordDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+       mrCancel, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

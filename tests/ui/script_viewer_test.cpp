@@ -37,14 +37,11 @@ TEST(ViewerLayout, MinimumSizeMemoAndCentredButtons) {
   const Rect run{240, 0, 100, 25}, cancel{352, 0, 100, 25}, help{464, 0, 100, 25};
   const int span = 324;
   const LayoutCase cases[] = {
-      {345, 468, 345, 468, 0},  // 0.5 goes to the even neighbour 0
-      {346, 468, 346, 468, 1},
-      {347, 468, 347, 468, 2},  // 1.5 goes to 2
-      {349, 468, 349, 468, 2},  // 2.5 goes to 2
-      {593, 468, 593, 468, 124},
-      {200, 100, 344, 150, 0},  // too small both ways: springs back
-      {344, 149, 344, 150, 0},
-      {343, 150, 344, 150, 0},
+      {345, 468, 345, 468, 0},                             // 0.5 goes to the even neighbour 0
+      {346, 468, 346, 468, 1},   {347, 468, 347, 468, 2},  // 1.5 goes to 2
+      {349, 468, 349, 468, 2},                             // 2.5 goes to 2
+      {593, 468, 593, 468, 124}, {200, 100, 344, 150, 0},  // too small both ways: springs back
+      {344, 149, 344, 150, 0},   {343, 150, 344, 150, 0},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -320,7 +317,8 @@ TEST_F(ScriptViewer, EditItemsGoToTheMainWindowsHandlersWithTheMemo) {
   };
   FormEdRules withHooks(view, r, screen);
   ASSERT_TRUE(withHooks.FormActivate());
-  withHooks.EditMenuClick([&](const std::string& name) { return name == "EditMenuUndo" ? &undo : nullptr; });
+  withHooks.EditMenuClick(
+      [&](const std::string& name) { return name == "EditMenuUndo" ? &undo : nullptr; });
   withHooks.EditCommand("EditMenuCut");
   EXPECT_FALSE(undo.enabled);
   EXPECT_EQ(commands, std::vector<std::string>{"EditMenuCut"});

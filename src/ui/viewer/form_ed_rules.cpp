@@ -154,12 +154,18 @@ void FormEdRules::EditCommand(const std::string& name) {
     request_.hooks.editCommand(name, memo);
     return;
   }
-  if (name == "EditMenuUndo") memo.Undo();
-  else if (name == "EditMenuCut") memo.CutToClipboard();
-  else if (name == "EditMenuCopy") memo.CopyToClipboard();
-  else if (name == "EditMenuPaste") memo.PasteFromClipboard();
-  else if (name == "EditMenuDelete") memo.DeleteSelection();
-  else if (name == "EditMenuSelectAll") memo.SelectAll();
+  if (name == "EditMenuUndo")
+    memo.Undo();
+  else if (name == "EditMenuCut")
+    memo.CutToClipboard();
+  else if (name == "EditMenuCopy")
+    memo.CopyToClipboard();
+  else if (name == "EditMenuPaste")
+    memo.PasteFromClipboard();
+  else if (name == "EditMenuDelete")
+    memo.DeleteSelection();
+  else if (name == "EditMenuSelectAll")
+    memo.SelectAll();
 }
 
 void FormEdRules::HelpContents() {

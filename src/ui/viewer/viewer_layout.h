@@ -8,7 +8,7 @@
 namespace ostrel {
 
 struct ViewerLayout {
-  int width = 0;   // the window's outer size after the minimum is enforced
+  int width = 0;  // the window's outer size after the minimum is enforced
   int height = 0;
   Rect memo;
   Rect run, cancel, help;
