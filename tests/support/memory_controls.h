@@ -50,9 +50,10 @@ class MemRadioGroup : public MemControl<RadioGroup> {
 
 // Sorted like the real boxes: ignoring letter case.
 inline int SortedInsert(std::vector<std::string>& items, const std::string& text) {
-  auto it = std::upper_bound(
-      items.begin(), items.end(), text,
-      [](const std::string& a, const std::string& b) { return CompareListOrder(a, b) < 0; });
+  auto it = std::upper_bound(items.begin(), items.end(), text,
+                             [](const std::string& a, const std::string& b) {
+                               return CompareListOrder(a, b) < 0;
+                             });
   auto pos = it - items.begin();
   items.insert(it, text);
   return static_cast<int>(pos);
