@@ -1,11 +1,17 @@
 #include "qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
 
+#include "qt/about_box.h"
+#include "qt/form_ed.h"
+#include "qt/password_dlg.h"
 #include "qt/qt_text.h"
+#include "ui/viewer/form_ed_rules.h"
 
 namespace ostrel {
 namespace {
@@ -49,8 +55,12 @@ constexpr ButtonSpec kButtons[] = {
 
 }  // namespace
 
+QWidget* QtDialogs::Parent() const {
+  return parent_ ? parent_.data() : QApplication::activeWindow();
+}
+
 std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
-  QMessageBox box(parent_ ? parent_.data() : QApplication::activeWindow());
+  QMessageBox box(Parent());
   box.setIcon(IconFor(request.kind));
   box.setWindowTitle(ToQ(request.caption));
   box.setTextFormat(Qt::PlainText);
@@ -86,6 +96,91 @@ std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
   for (const auto& [button, result] : made)
     if (button == esc) return result;
   return mrCancel;
+}
+
+TextAnswer QtDialogs::InputBox(const std::string& caption, const std::string& prompt,
+                               const std::string& defaultText) {
+  QInputDialog box(Parent());
+  box.setObjectName(QStringLiteral("InputBox"));
+  box.setWindowTitle(ToQ(caption));
+  box.setLabelText(LineBreaks(prompt));
+  box.setInputMode(QInputDialog::TextInput);
+  box.setTextValue(ToQ(defaultText));
+  box.setOkButtonText(QStringLiteral("OK"));
+  box.setCancelButtonText(QStringLiteral("Cancel"));
+  if (box.exec() != QDialog::Accepted) return {mrCancel, {}};
+  return {mrOk, FromQ(box.textValue())};
+}
+
+TextAnswer QtDialogs::PasswordPrompt() {
+  TPasswordDlg dialog(Parent());
+  // Modal to its own window only, so that the help window stays usable.
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.onHelpKey = [this](int context) {
+    if (help_) help_->ShowTopic(context);
+  };
+  return dialog.Ask();
+}
+
+ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
+  ViewScriptRequest r = request;
+  ViewerHooks& h = r.hooks;
+  if (!h.helpContents)
+    h.helpContents = [this] {
+      if (help_) help_->ShowContents();
+    };
+  if (!h.helpIndex)
+    h.helpIndex = [this] {
+      if (help_) help_->ShowIndex();
+    };
+  if (!h.helpTopic)
+    h.helpTopic = [this](int context) {
+      if (help_) help_->ShowTopic(context);
+    };
+  if (!h.reportError)
+    h.reportError = [this](const std::string& text, const std::string& title) {
+      MessageRequest m;
+      m.text = text;
+      m.kind = MsgKind::Error;
+      m.caption = title;
+      ShowMessage(m);
+    };
+
+  TFormEd form(Parent());
+  form.setWindowModality(Qt::WindowModal);
+  QtScreen screen;
+  FormEdRules rules(form, std::move(r), screen);
+  form.onCommand = [&rules](const std::string& sender) {
+    if (sender == "BitBtnRun" || sender == "FileMenuRun")
+      rules.BitBtnRunClick();
+    else if (sender == "BitBtnCancel" || sender == "FileMenuExit")
+      rules.BitBtnCancelClick();
+    else if (sender == "FileMenuSave")
+      rules.FileMenuSaveClick();
+    else if (sender == "BitBtnHelp" || sender == "HelpMenuContents")
+      rules.HelpContents();
+    else if (sender == "HelpMenuIndex")
+      rules.HelpIndex();
+    else if (sender.rfind("EditMenu", 0) == 0)
+      rules.EditCommand(sender);
+  };
+  form.onEditMenuOpen = [&form, &rules] {
+    rules.EditMenuClick([&form](const std::string& name) -> MenuItem* {
+      return name.rfind("EditMenu", 0) == 0 ? form.Menu(name) : nullptr;
+    });
+  };
+  form.onClose = [&rules] { rules.FormClose(); };
+  form.onHelpKey = [&rules](int context) { rules.HelpTopic(context); };
+  if (!rules.FormActivate()) return ViewResult::Cancel;
+  // Only now: the rule needs the button span that activation measures.
+  form.onResize = [&rules] { rules.FormResize(); };
+  form.exec();
+  return rules.Result();
+}
+
+void QtDialogs::ShowAbout() {
+  TAboutBox box(Parent());
+  box.exec();
 }
 
 }  // namespace ostrel

@@ -1,9 +1,11 @@
-// Dialogs over Qt: the message helper's modal box as a QMessageBox.
+// Dialogs over Qt: the message helper's modal box as a QMessageBox, the input
+// box, the password dialog, the script viewer and the About box.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/controls.h"
 #include "util/dialogs.h"
 
 namespace ostrel {
@@ -18,8 +20,24 @@ class QtDialogs : public Dialogs {
   // else OK, as the classic message dialog does.
   std::uint16_t ShowMessage(const MessageRequest& request) override;
 
+  // caption, prompt and an edit field holding defaultText, selected; OK gives
+  // mrOk and the text, Cancel, Escape or the close box mrCancel.
+  TextAnswer InputBox(const std::string& caption, const std::string& prompt,
+                      const std::string& defaultText) override;
+  // TPasswordDlg.
+  TextAnswer PasswordPrompt() override;
+  // TFormEd with its rules. Hooks the request leaves empty get defaults: help
+  // goes to the help viewer given below, and errors to a message box.
+  ViewResult ViewScript(const ViewScriptRequest& request) override;
+  void ShowAbout() override;
+
+  // Where F1 and the Help items of these dialogs go; may stay null.
+  void SetHelpViewer(HelpViewer* help) { help_ = help; }
+
  private:
+  QWidget* Parent() const;
   QPointer<QWidget> parent_;
+  HelpViewer* help_ = nullptr;
 };
 
 }  // namespace ostrel

@@ -22,6 +22,13 @@ struct TextAnswer {
   std::string text;
 };
 
+// How the script viewer was left: Run (the file on disk holds the text as
+// shown) or Cancel (nothing is to run).
+enum class ViewResult { Run, Cancel };
+
+// What the script viewer needs; declared with the viewer's rules.
+struct ViewScriptRequest;
+
 // How the Setup dialog ended, as the main window acts on it.
 enum class SetupOutcome { Pending, Accepted, Cancelled, Restart };
 
@@ -55,6 +62,17 @@ class Dialogs {
   // The password dialog: one masked field, OK and Cancel. An empty text
   // confirmed with OK is a valid (empty) password.
   virtual TextAnswer PasswordPrompt() { return {}; }
+
+  // Shows the script viewer modally on request.scriptFile and frees it when
+  // it closes. The default body, for views without a viewer, answers Cancel:
+  // a script nobody has seen is never run from a view request.
+  virtual ViewResult ViewScript(const ViewScriptRequest& request) {
+    (void)request;
+    return ViewResult::Cancel;
+  }
+
+  // The About box: the program's name, version and copyright years.
+  virtual void ShowAbout() {}
 
   // Opens the Setup dialog modally on the page the caller has just written to
   // Options/SetUpPage ("{page},{control}", passed here as well) and returns its

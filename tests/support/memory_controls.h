@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,8 @@ class MemTextEditor : public MemControl<Base> {
     if (selLength == 0 && selStart < static_cast<int>(text.size())) selLength = 1;
     Replace("");
   }
+  // What a person typing does: replaces the selection, marks the text modified.
+  void Type(const std::string& typed) { Replace(typed); }
 
  private:
   void Replace(const std::string& with) {

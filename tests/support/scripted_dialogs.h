@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/viewer/view_script.h"
 #include "util/dialogs.h"
 
 namespace ostrel::test {
@@ -65,6 +66,21 @@ class ScriptedDialogs : public Dialogs {
     if (onSetup) onSetup();
     return setupOutcome;
   }
+
+  // Script viewer: every request is recorded; onView stands for what the
+  // user does in the viewer (editing the file, say), then viewResult answers.
+  std::vector<ViewScriptRequest> views;
+  std::function<void(const ViewScriptRequest&)> onView;
+  ViewResult viewResult = ViewResult::Run;
+
+  ViewResult ViewScript(const ViewScriptRequest& request) override {
+    views.push_back(request);
+    if (onView) onView(request);
+    return viewResult;
+  }
+
+  int aboutBoxes = 0;
+  void ShowAbout() override { ++aboutBoxes; }
 
   static TextAnswer Ok(std::string text) { return {mrOk, std::move(text)}; }
   static TextAnswer Cancelled() { return {mrCancel, {}}; }

@@ -1,0 +1,45 @@
+// Ostrel's help window: the HTML help pages in a browser with Contents and
+// Index buttons, opened on a page or on the topic of a help context. One
+// window serves the whole program; it is not modal, so it can stay open
+// beside the window it explains.
+#pragma once
+
+#include <QTextBrowser>
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "ui/controls.h"
+
+namespace ostrel {
+
+// Where the help pages are, ending in "/": $OSTREL_HELP_DIR, else the
+// installed {program dir}/../share/ostrel/help/, else the source tree's
+// docs/help/ (a program run from its build tree). Empty when none holds the
+// contents page.
+std::string HelpDirectory();
+
+class HelpWindow : public QWidget, public HelpViewer {
+  Q_OBJECT
+ public:
+  // dir: the help folder; empty looks it up with HelpDirectory().
+  explicit HelpWindow(const std::string& dir = {}, QWidget* parent = nullptr);
+
+  void ShowContents() override;
+  void ShowIndex() override;
+  // A context without a topic opens the contents.
+  void ShowTopic(int helpContext) override;
+
+  // The page shown, relative to the help folder ("viewer.html#viewer").
+  std::string CurrentPage() const;
+  const std::map<int, std::string>& Topics() const { return topics_; }
+
+ private:
+  void Open(const std::string& page);
+
+  std::string dir_;
+  std::map<int, std::string> topics_;
+  QTextBrowser* browser_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,35 @@
+// The password dialog: one masked field for the remote password, OK and
+// Cancel. Shown when a script needs a password that nobody supplied.
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "util/dialogs.h"
+
+namespace ostrel {
+
+class TPasswordDlg : public QDialog {
+  Q_OBJECT
+ public:
+  std::function<void(int helpContext)> onHelpKey;
+
+  explicit TPasswordDlg(QWidget* parent = nullptr);
+
+  // Shows the dialog modally, centred on the screen. OK: mrOk and the text as
+  // typed, an empty one included; anything else: mrCancel.
+  TextAnswer Ask();
+
+  static constexpr int kClientWidth = 233;
+  static constexpr int kClientHeight = 93;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QLineEdit* password_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,80 @@
+// Not checks: show the script viewer, the password dialog, the help window
+// and the About box for screenshots, e.g.
+//   DISPLAY=:95 build/tests/test_qt --gtest_also_run_disabled_tests
+//     --gtest_filter='Show.DISABLED_ScriptViewer'
+// Each stays up for OSTREL_SHOW_SECONDS (default 5) seconds.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+
+#include "qt/about_box.h"
+#include "qt/form_ed.h"
+#include "qt/help_window.h"
+#include "qt/password_dlg.h"
+#include "qt/qt_dialogs.h"
+#include "startup/startup_state.h"
+#include "store/ini_file.h"
+#include "support/temp_dir.h"
+#include "ui/viewer/view_script.h"
+#include "when_modal.h"
+
+namespace ostrel {
+namespace {
+
+int ShowMilliseconds() {
+  const char* seconds = std::getenv("OSTREL_SHOW_SECONDS");
+  return 1000 * (seconds ? std::atoi(seconds) : 5);
+}
+
+template <class W>
+void CloseLater() {
+  const int ms = ShowMilliseconds();
+  test::WhenModal<W>([ms](W& w) { QTimer::singleShot(ms, &w, [&w] { w.reject(); }); });
+}
+
+TEST(Show, DISABLED_ScriptViewer) {
+  test::TempDir dir;
+  dir.Write("ostrel.spt",
+            "open ftp.example.com\nwebmaster\n<Password>\nbinary\nlcd /home/me/site\n"
+            "cd /var/www/html\nmput *.html\nmput *.css\nlcd /home/me/site/img\ncd img\n"
+            "mput *.png\nput report.txt report-260305.txt\n! pause\nquit\n");
+  StartupState state;
+  state.store = std::make_unique<TIniFile>(dir.File("ostrel.ini"));
+  state.store->WriteString("Options", "EditForm", "40,40,420,560,0");
+  ViewScriptRequest r;
+  r.scriptFile = dir.File("ostrel.spt");
+  r.mainCaption = "Ostrel";
+  r.store = state.store.get();
+  r.state = &state;
+  CloseLater<TFormEd>();
+  QtDialogs dialogs;
+  dialogs.ViewScript(r);
+}
+
+TEST(Show, DISABLED_PasswordDialog) {
+  const int ms = ShowMilliseconds();
+  test::WhenModal<TPasswordDlg>([ms](TPasswordDlg& d) {
+    QTest::keyClicks(d.findChild<QLineEdit*>("Password"), QStringLiteral("s3cret"));
+    QTimer::singleShot(ms, &d, [&d] { d.reject(); });
+  });
+  QtDialogs dialogs;
+  dialogs.PasswordPrompt();
+}
+
+TEST(Show, DISABLED_AboutBox) {
+  CloseLater<TAboutBox>();
+  QtDialogs dialogs;
+  dialogs.ShowAbout();
+}
+
+TEST(Show, DISABLED_HelpWindow) {
+  HelpWindow help;
+  help.move(40, 40);
+  help.ShowTopic(113);
+  QTest::qWait(ShowMilliseconds());
+}
+
+}  // namespace
+}  // namespace ostrel
