@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "qt/app_controller.h"
+#include "qt/edit_wiring.h"
+#include "qt/help_window.h"
+#include "qt/qt_clipboard.h"
 #include "qt/form_main.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
@@ -49,7 +52,16 @@ int main(int argc, char** argv) {
   SystemClock clock;
   TFormMain window;
   FormMainRules rules(window, dialogs, clock, screen, environment);
+  // The help window has no parent, so that it stays usable while a modal
+  // window such as the script viewer is open.
+  HelpWindow help;
+  QtClipboard clipboard;
+  dialogs.SetHelpViewer(&help);
+  rules.editServices.clipboard = &clipboard;
+  rules.editServices.help = &help;
+  rules.editServices.about = [&dialogs] { dialogs.ShowAbout(); };
   AppController controller(window, rules);
+  WireEditCommands(window, rules);
 
   rules.FormCreate(args);
   if (!display && rules.State().runStatus == rsParametersRejected) return kExitRejected;

@@ -7,6 +7,7 @@
 #include "startup/placement.h"
 #include "startup/run_environment.h"
 #include "startup/startup_parameters.h"
+#include "ui/main/viewer_edit_hooks.h"
 #include "startup/search_list.h"
 #include "startup/store_choice.h"
 #include "startup/user_choice.h"
@@ -197,7 +198,21 @@ void FormMainRules::BuildRunObjects() {
                                              env_.paths.HomeDir() + "ostrel.spt");
   RunPipeline::Hooks hooks;
   hooks.exit = [this] { BitBtnCancelClick(); };
-  hooks.viewScript = [this] { return viewScript && viewScript(); };
+  hooks.viewScript = [this] {
+    if (viewScript) return viewScript();
+    ViewScriptRequest request;
+    request.scriptFile = values_.scriptFile;
+    request.mainCaption = view_.Form().Caption();
+    request.store = state_.store.get();
+    request.state = &state_;
+    if (commands_)
+      request.hooks = ViewerEditHooks(*commands_, editServices, selection_->Edit(),
+                                      state_.readOnlyMode);
+    request.hooks.reportError = [this](const std::string& text, const std::string& title) {
+      Message(text, MsgKind::Error, mbOK, 0, title);
+    };
+    return dialogs_.ViewScript(request) == ViewResult::Run;
+  };
   pipeline_ = std::make_unique<RunPipeline>(
       *scriptContext_, *aliases_, *builder_, *jobs_, context_, *selection_, view_,
       env_.runner ? *env_.runner : *execRunner_, std::move(hooks));

@@ -55,7 +55,8 @@ class FormMainRules {
   void FormActivate();
   // Run, View script or the hidden Save item (and the first paint's requests).
   void RunRequest(RunSender sender);
-  // Shows the script viewer for the run pipeline; true when the user chose Run.
+  // Stands in for the script viewer (tests); when empty the viewer is shown
+  // through Dialogs. True when the user chose Run.
   std::function<bool()> viewScript;
   // The close sequence; the store is closed afterwards.
   void FormClose();

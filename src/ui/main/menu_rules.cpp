@@ -10,15 +10,15 @@ namespace {
 
 bool Has(int set, int bits) { return (set & bits) == bits; }
 
-void Set(MainWindowView& view, const char* name, bool enabled, bool visible) {
-  if (MenuItem* item = view.Menu(name)) {
+void Set(const MenuLookup& menu, const char* name, bool enabled, bool visible) {
+  if (MenuItem* item = menu(name)) {
     item->SetEnabled(enabled);
     item->SetVisible(visible);
   }
 }
 
-bool Shown(MainWindowView& view, const char* name) {
-  const MenuItem* item = view.Menu(name);
+bool Shown(const MenuLookup& menu, const char* name) {
+  const MenuItem* item = menu(name);
   return item && item->Visible();
 }
 
@@ -66,7 +66,7 @@ int CapabilitySet(const FocusedTarget& t, const EditState& edit, bool readOnlyMo
   return capHideUndo;
 }
 
-void PrepareEditMenus(MainWindowView& view, const EditMenuInputs& in) {
+void PrepareEditMenus(const MenuLookup& view, const EditMenuInputs& in) {
   const int caps = in.capabilities;
   const bool ro = in.readOnlyMode;
   const bool cut = Has(caps, capCut | capHasCutCopy) && !ro;
@@ -79,10 +79,10 @@ void PrepareEditMenus(MainWindowView& view, const EditMenuInputs& in) {
   Set(view, "EditMenuAdd", Has(caps, capAdd) && in.editMode == emNone, !ro);
   Set(view, "EditMenuChange", Has(caps, capChange | capHasChange), !ro);
   Set(view, "EditMenuDelete", Has(caps, capDelete | capHasDelete), true);
-  if (MenuItem* sep = view.Menu("EditMenuSep3")) sep->SetVisible(!ro);
-  if (MenuItem* add = view.Menu("EditMenuAdd")) add->SetChecked(adding);
-  if (MenuItem* change = view.Menu("EditMenuChange")) change->SetChecked(in.editMode == emChange);
-  if (in.focusOnListBox) view.EditMenuUndo().SetEnabled(false);
+  if (MenuItem* sep = view("EditMenuSep3")) sep->SetVisible(!ro);
+  if (MenuItem* add = view("EditMenuAdd")) add->SetChecked(adding);
+  if (MenuItem* change = view("EditMenuChange")) change->SetChecked(in.editMode == emChange);
+  if (in.focusOnListBox) if (MenuItem* undo = view("EditMenuUndo")) undo->SetEnabled(false);
 
   // The pop-up shows what its Edit menu counterpart shows and the control
   // can do, with the Edit menu's enabled and checked states.
@@ -101,17 +101,18 @@ void PrepareEditMenus(MainWindowView& view, const EditMenuInputs& in) {
       {"PopupMenuSelectAll", "EditMenuSelectAll", capSelectAll},
   };
   for (const Mirror& m : mirrors) {
-    MenuItem* popup = view.Menu(m.popup);
-    const MenuItem* edit = view.Menu(m.edit);
+    MenuItem* popup = view(m.popup);
+    const MenuItem* edit = view(m.edit);
     if (!popup || !edit) continue;
     popup->SetVisible(edit->Visible() && Has(caps, m.bit));
     popup->SetEnabled(edit->Enabled());
     popup->SetChecked(edit->Checked());
   }
-  if (MenuItem* undo = view.Menu("PopupMenuUndo")) {
-    const MenuItem& editUndo = view.EditMenuUndo();
-    undo->SetVisible(editUndo.Visible() && !Has(caps, capHideUndo));
-    undo->SetEnabled(editUndo.Enabled());
+  if (MenuItem* undo = view("PopupMenuUndo")) {
+    if (const MenuItem* editUndo = view("EditMenuUndo")) {
+      undo->SetVisible(editUndo->Visible() && !Has(caps, capHideUndo));
+      undo->SetEnabled(editUndo->Enabled());
+    }
   }
   // A separator goes with the group below it.
   auto anyShown = [&view](std::initializer_list<const char*> names) {
@@ -125,13 +126,22 @@ void PrepareEditMenus(MainWindowView& view, const EditMenuInputs& in) {
   Set(view, "PopupMenuSep3", true, anyShown({"PopupMenuSelectAll"}));
 }
 
+void PrepareEditMenus(MainWindowView& view, const EditMenuInputs& in) {
+  PrepareEditMenus(
+      [&view](const std::string& name) -> MenuItem* {
+        return name == "EditMenuUndo" ? &view.EditMenuUndo() : view.Menu(name);
+      },
+      in);
+}
+
 void PrepareFileMenu(MainWindowView& view, bool viewScriptOption) {
   const Button& run = view.BitBtnRun();
   const Button& setup = view.BitBtnSetup();
   const Button& viewScript = view.BitBtnEditScript();
   if (MenuItem* item = view.Menu("FileMenuRun")) item->SetEnabled(run.Enabled());
-  Set(view, "FileMenuSetup", setup.Enabled(), setup.Visible());
-  Set(view, "FileMenuEditScript", viewScript.Enabled() && viewScriptOption, viewScript.Visible());
+  const MenuLookup menu = [&view](const std::string& name) { return view.Menu(name); };
+  Set(menu, "FileMenuSetup", setup.Enabled(), setup.Visible());
+  Set(menu, "FileMenuEditScript", viewScript.Enabled() && viewScriptOption, viewScript.Visible());
 }
 
 }  // namespace ostrel

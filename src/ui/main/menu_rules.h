@@ -4,6 +4,9 @@
 // only what the focused control can do.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "ui/main/focused_target.h"
 #include "ui/main/main_window_view.h"
 #include "ui/main/selection_model.h"
@@ -41,6 +44,10 @@ struct EditMenuInputs {
 // menu. Undo keeps the state that typing and the commands gave it, except on
 // a list box. Menu items the view lacks are skipped.
 void PrepareEditMenus(MainWindowView& view, const EditMenuInputs& in);
+// The same for any window's Edit menu, its items found by the main window's
+// names ("EditMenuCut", ...); names the window lacks give null.
+using MenuLookup = std::function<MenuItem*(const std::string& name)>;
+void PrepareEditMenus(const MenuLookup& menu, const EditMenuInputs& in);
 
 // Run and Setup follow their buttons; View script needs its button enabled
 // and the View script option on.
