@@ -87,6 +87,8 @@ std::vector<std::string> RunPipeline::SelectedJobKeys() const {
 void RunPipeline::ReadFtpAddress() {
   TIniFile& store = ctx_.Store();
   ftpAddress_ = store.ReadString("Addr", view_.ComboBoxFtp().Text(), "ERROR");
+  // <ADDR> in the script is this address (a start-up override is in [Addr] by now).
+  ctx_.values.runAddress = ftpAddress_;
   ListBox& list = view_.ListBoxJobName();
   if (ftpAddress_ != "ERROR" || list.Count() == 0) return;
   const TDataRcd* entry =
@@ -96,6 +98,7 @@ void RunPipeline::ReadFtpAddress() {
   if (!entry) return;
   const std::string key = JobStore::JobKeyOf(*entry, KeyField::Current);
   ftpAddress_ = store.ReadString("Addr", jobs_.JobKeyPart(key, KeyPart::FtpId, false), "ERROR");
+  ctx_.values.runAddress = ftpAddress_;
 }
 
 std::string RunPipeline::CheckFtpExecutable() {

@@ -4,14 +4,7 @@
 # person that is not there.
 set -u
 ostrel=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-check() {  # check NAME COMMAND...
-  local name=$1; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/lib.sh"
 
 out=$("$ostrel" --version); status=$?
 check "--version exits 0" test $status -eq 0
@@ -40,5 +33,4 @@ check "log holds the no-display entry" \
 check "standard error holds the no-display entry" \
   grep -qF "No display: only unattended runs (/R) can run without a display." "$work/err"
 
-echo "$passes passed, $failures failed"
-[ $failures -eq 0 ]
+finish

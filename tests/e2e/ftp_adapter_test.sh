@@ -5,19 +5,7 @@
 # Stand-in clients then show what the adapter hands over, and the exit codes.
 set -u
 adapter=$(realpath "$1")
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-passes=0
-check() {  # check NAME COMMAND...
-  local name=$1; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/lib.sh"
 crlf() { sed 's/$/\r/'; }  # a script as the Windows program writes it
 
 # --- What the adapter hands to the client: a stand-in notes arguments and input.
@@ -78,22 +66,15 @@ done
 # --- The real clients and a real server.
 clients=()
 for c in tnftp ftp inetutils-ftp; do command -v "$c" >/dev/null && clients+=("$c"); done
-if ! /usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null || [ ${#clients[@]} -eq 0 ]; then
+if ! have_server || [ ${#clients[@]} -eq 0 ]; then
   echo "SKIPPED the real transfers: python3-pyftpdlib or an FTP client is not installed"
   echo "$passes passed, $failures failed"
   [ $failures -eq 0 ] && exit 77 || exit 1
 fi
 
-port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 mkdir -p "$work/server"
 password='pa ss"word'
-/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$port" -u user -P "$password" -d "$work/server" -w \
-  >"$work/server.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.1
-done
+start_server "$work/server" user "$password" || exit 1
 
 head -c 70000 /dev/urandom >"$work/server/down.bin"
 printf 'line\r\nbare cr\r and \0 nul\n' >>"$work/server/down.bin"
