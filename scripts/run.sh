@@ -1,8 +1,72 @@
 #!/usr/bin/env bash
-# Installs what Ostrel needs, builds it and starts it. Arguments go to ostrel.
+# Ostrel's main job on a local demo: installs what is missing, builds, starts
+# an FTP server on 127.0.0.1 over demo/server, writes a demo store with an
+# Upload job and a Download job, and runs each with "ostrel /R /J=..." exactly
+# as cron would (no display, messages to the log). Then it shows what moved
+# and stops the server.
+#
+#   bash scripts/run.sh            the unattended demo
+#   bash scripts/run.sh --window   the same store and server, in Ostrel's window
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target ostrel
-exec ./build/ostrel "$@"
+cmake --build build -j"$(nproc)" --target ostrel ostrel-ftp
+
+demo=$PWD/demo
+rm -rf "$demo"
+mkdir -p "$demo/server/incoming" "$demo/local/outbox" "$demo/local/inbox" "$demo/home"
+printf 'Quarterly report, written %s\n' "$(date)" >"$demo/local/outbox/report.txt"
+printf 'apples 1.20\npears 0.95\n' >"$demo/server/prices.txt"
+
+port=$(/usr/bin/python3 -c \
+  'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$port" -u demo -P demo-password \
+  -d "$demo/server" -w >"$demo/server.log" 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
+for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+
+cat >"$demo/ostrel.ini" <<STORE
+[Options]
+RunJob=$PWD/build/ostrel-ftp
+[Users]
+demo=1
+[Addr]
+Demo server=127.0.0.1 $port
+[FtpUserID]
+Demo server=demo
+[Password]
+Demo server=demo-password
+[Scripts]
+Publish report|UpLoadDemo server=1
+Fetch prices|DownLoadDemo server=1
+[Publish report|UpLoadDemo server]
+lcd $demo/local/outbox=1
+cd incoming=1
+put report.txt=1
+[Fetch prices|DownLoadDemo server]
+lcd $demo/local/inbox=1
+get prices.txt prices-<DATE,yyyy-mm-dd>.txt=1
+! echo fetched by Ostrel >> fetch-notes.txt=1
+[Alias]
+ScriptFile=$demo/ostrel.spt
+STORE
+chmod 600 "$demo/ostrel.ini"
+
+if [ "${1:-}" = "--window" ]; then
+  (cd "$demo" && HOME="$demo/home" "$PWD/../build/ostrel")
+  exit
+fi
+
+for job in "Publish report|UpLoadDemo server" "Fetch prices|DownLoadDemo server"; do
+  echo "== ostrel /R \"/J=$job\""
+  (cd "$demo" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$demo/home" OSTREL_LOG="$demo/ostrel.log" \
+     ../build/ostrel /R "/J=$job" </dev/null 2>/dev/null) && echo "exit status 0" ||
+    echo "exit status $?"
+done
+
+echo "== on the server"; ls -l "$demo/server" "$demo/server/incoming"
+echo "== fetched"; ls -l "$demo/local/inbox"; cat "$demo/local/inbox"/prices-*.txt
+echo "== message log"; cat "$demo/ostrel.log" 2>/dev/null || echo "(no messages: both runs were clean)"
+echo "== script file left behind"; ls "$demo/ostrel.spt" 2>/dev/null || echo "(none: wiped after each run)"
