@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   FormMainRules rules(window, dialogs, clock, screen, environment);
   // The help window has no parent, so that it stays usable while a modal
   // window such as the script viewer is open.
-  HelpWindow help;
+  LazyHelpWindow help;
   QtClipboard clipboard;
   dialogs.SetHelpViewer(&help);
   rules.editServices.clipboard = &clipboard;

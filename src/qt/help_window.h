@@ -4,6 +4,8 @@
 // beside the window it explains.
 #pragma once
 
+#include <memory>
+
 #include <QTextBrowser>
 #include <QWidget>
 #include <map>
@@ -40,6 +42,26 @@ class HelpWindow : public QWidget, public HelpViewer {
   std::string dir_;
   std::map<int, std::string> topics_;
   QTextBrowser* browser_;
+};
+
+}  // namespace ostrel
+
+namespace ostrel {
+
+// The help window made on its first use: most runs never open it, and an
+// unattended run should not pay for building it.
+class LazyHelpWindow : public HelpViewer {
+ public:
+  void ShowContents() override { Window().ShowContents(); }
+  void ShowIndex() override { Window().ShowIndex(); }
+  void ShowTopic(int helpContext) override { Window().ShowTopic(helpContext); }
+
+ private:
+  HelpWindow& Window() {
+    if (!window_) window_ = std::make_unique<HelpWindow>();
+    return *window_;
+  }
+  std::unique_ptr<HelpWindow> window_;
 };
 
 }  // namespace ostrel

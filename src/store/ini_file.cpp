@@ -49,6 +49,10 @@ struct TIniFile::Impl {
   ini::IniDocument document;
   bool dirty = false;
   int writeCount = 0;
+  // The file's bytes as last read or written; a flush that would write the
+  // same bytes again (a section erased and rewritten as it was) writes nothing.
+  std::string onDisk;
+  bool onDiskKnown = false;
 
   void Apply(ini::Change change) {
     if (change == ini::Change::kRefused) throw StoreWriteError(fileName);
@@ -60,7 +64,11 @@ TIniFile::TIniFile(std::string fileName, FileWriter* writer) : impl_(std::make_u
   impl_->fileName = std::move(fileName);
   impl_->writer = writer;
   std::string bytes;
-  if (LoadStore(impl_->fileName, bytes)) impl_->document = ini::IniDocument::Parse(bytes);
+  if (LoadStore(impl_->fileName, bytes)) {
+    impl_->document = ini::IniDocument::Parse(bytes);
+    impl_->onDisk = std::move(bytes);
+    impl_->onDiskKnown = true;
+  }
 }
 
 TIniFile::~TIniFile() = default;
@@ -125,15 +133,22 @@ void TIniFile::EraseKey(const std::string& section, const std::string& key) {
 
 void TIniFile::Flush() {
   if (!impl_->dirty) return;
+  std::string bytes = impl_->document.Serialize();
+  if (impl_->onDiskKnown && bytes == impl_->onDisk) {
+    impl_->dirty = false;
+    return;
+  }
   FileWriter& writer = impl_->writer ? *impl_->writer : DefaultFileWriter();
   try {
-    writer.WriteWhole(impl_->fileName, impl_->document.Serialize());
+    writer.WriteWhole(impl_->fileName, bytes);
   } catch (const FileIoError&) {
     // The writer left the previous file whole; the changes stay pending so
     // that a later flush (after space was freed) can still save them.
     throw StoreWriteError(impl_->fileName);
   }
   impl_->dirty = false;
+  impl_->onDisk = std::move(bytes);
+  impl_->onDiskKnown = true;
   ++impl_->writeCount;
 }
 

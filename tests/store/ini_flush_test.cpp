@@ -25,6 +25,21 @@ TEST_F(IniFileTest, NothingIsWrittenWithoutAChange) {
   EXPECT_EQ(ini.WriteCount(), 0);
 }
 
+TEST_F(IniFileTest, ASectionRewrittenAsItWasIsNotWrittenAgain) {
+  // Saving the users or the job selection erases a section and writes it back;
+  // when it comes back the same, the file on disk is already right.
+  TIniFile& ini = Open(kStore);
+  ini.EraseSection("Addr");
+  ini.WriteString("Addr", "My site", "ftp.example.org");
+  EXPECT_EQ(ini.Serialize(), kStore.substr(0, kStore.find("[Addr]")) + "[Addr]\nMy site=ftp.example.org\n");
+  ini.Flush();
+  EXPECT_FALSE(ini.Dirty());
+  EXPECT_EQ(writer_.attempts, 0);
+  ini.WriteString("Addr", "My site", "ftp.example.net");
+  ini.Flush();
+  EXPECT_EQ(writer_.attempts, 1);
+}
+
 TEST_F(IniFileTest, OneFlushWritesEveryChangeOnce) {
   TIniFile& ini = Open(kStore);
   for (int i = 0; i < 1000; ++i)

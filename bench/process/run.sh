@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Whole-process timings with hyperfine, each against its yardstick:
+#  (a) "ostrel /R" with TestOnly on a 1,000-line job, against a minimal Qt
+#      Widgets program that starts offscreen and quits (target: ratio <= 2);
+#  (b) uploading 100 small files with "ostrel /R", against feeding tnftp the
+#      same commands directly (target: ratio <= 1.1).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+command -v hyperfine >/dev/null || { sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo);
+  "${sudo_cmd[@]}" apt-get install -y -qq hyperfine >/dev/null; }
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON \
+  -DOSTREL_TESTS=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" --target ostrel ostrel-ftp qt_minimal >/dev/null
+ostrel=$PWD/build-bench/ostrel
+adapter=$PWD/build-bench/ostrel-ftp
+qt_minimal=$PWD/build-bench/bench/qt_minimal
+work=$(mktemp -d)
+server=
+trap '[ -n "$server" ] && kill $server 2>/dev/null; rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen HOME=$work/home OSTREL_LOG=$work/ostrel.log
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$work/home" "$work/a" "$work/b/out" "$work/server"
+
+ratio() {  # ratio JSON: mean of the first command over the second
+  /usr/bin/python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"];
+print("%.3f s / %.3f s = ratio %.2f" % (r[0]["mean"], r[1]["mean"], r[0]["mean"]/r[1]["mean"]))' "$1"
+}
+
+# (a) Start-up, store, script of 1,000 lines, wipe; nothing is started.
+{
+  printf '[Options]\nRunJob=%s\nTestOnly=1\n[Users]\nme=1\n' "$adapter"
+  printf '[Addr]\nLocal=127.0.0.1\n[FtpUserID]\nLocal=me\n[Password]\nLocal=pw\n'
+  printf '[Scripts]\nBig|DownLoadLocal=1\n[Big|DownLoadLocal]\n'
+  for i in $(seq 1000); do printf 'get /pub/<User>/file%04d.txt <Dir>file%04d.txt=1\n' "$i" "$i"; done
+  printf '[Alias]\nScriptFile=%s/a/job.spt\nUser=me\nDir=/tmp/\n' "$work"
+} >"$work/a/ostrel.ini"
+(cd "$work/a" && hyperfine --warmup 3 --runs 20 --export-json "$work/a.json" \
+   "'$ostrel' /R '/J=Big|DownLoadLocal'" "'$qt_minimal'" >/dev/null)
+echo "(a) ostrel /R TestOnly, 1,000 lines vs minimal Qt program: $(ratio "$work/a.json")"
+
+# (b) 100 small files through the real client.
+port=$(/usr/bin/python3 -c \
+  'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$port" -u me -P pw -d "$work/server" -w \
+  >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+for i in $(seq 100); do printf 'file %d\n' "$i" >"$work/b/out/f$i.txt"; done
+{
+  printf '[Options]\nRunJob=%s\n[Users]\nme=1\n' "$adapter"
+  printf '[Addr]\nLocal=127.0.0.1 %s\n[FtpUserID]\nLocal=me\n[Password]\nLocal=pw\n' "$port"
+  printf '[Scripts]\nUp|UpLoadLocal=1\n[Up|UpLoadLocal]\nlcd %s/b/out=1\n' "$work"
+  for i in $(seq 100); do printf 'put f%d.txt=1\n' "$i"; done
+  printf '[Alias]\nScriptFile=%s/b/job.spt\n' "$work"
+} >"$work/b/ostrel.ini"
+{
+  printf 'open 127.0.0.1 %s\nuser me pw\nlcd %s/b/out\n' "$port" "$work"
+  for i in $(seq 100); do printf 'put f%d.txt\n' "$i"; done
+  printf 'quit\n'
+} >"$work/b/direct.txt"
+(cd "$work/b" && hyperfine --warmup 2 --runs 10 --export-json "$work/b.json" \
+   "'$ostrel' /R '/J=Up|UpLoadLocal' </dev/null" "tnftp -n <'$work/b/direct.txt'" >/dev/null)
+echo "(b) 100 files with ostrel /R vs tnftp fed directly: $(ratio "$work/b.json")"
+ls "$work/server" | wc -l | xargs echo "files on the server:"
