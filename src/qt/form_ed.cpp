@@ -6,19 +6,13 @@
 #include <QScrollBar>
 
 #include "qt/help_key.h"
+#include "qt/named_widget.h"
 #include "qt/qt_text.h"
 
 namespace ostrel {
 namespace {
 
-const char* const kHelp = "helpContext";
-
-template <class W>
-W* Named(W* widget, const char* name, int help = 0) {
-  widget->setObjectName(QString::fromLatin1(name));
-  if (help) widget->setProperty(kHelp, help);
-  return widget;
-}
+const char* const kHelp = kHelpContextProperty;
 
 }  // namespace
 

@@ -9,19 +9,13 @@
 #include <QTimer>
 #include <iterator>
 
+#include "qt/named_widget.h"
 #include "qt/qt_text.h"
 
 namespace ostrel {
 namespace {
 
-const char* const kHelp = "helpContext";
-
-template <class W>
-W* Named(W* widget, const char* name, int help = 0) {
-  widget->setObjectName(QString::fromLatin1(name));
-  if (help) widget->setProperty(kHelp, help);
-  return widget;
-}
+const char* const kHelp = kHelpContextProperty;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int help,
                         QRect geometry) {

@@ -14,6 +14,7 @@
 #include "qt/qt_dialogs.h"
 #include "qt/qt_text.h"
 #include "store/ini_file.h"
+#include "support/fresh_dirs.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
@@ -29,17 +30,7 @@ class FirstStart : public ::testing::Test {
   SystemClock clock;
   ProgramPaths paths;
 
-  void SetUp() override {
-    for (const char* d : {"prog", "cwd", "config", "etc"}) std::filesystem::create_directories(tmp.File(d));
-    paths.programFile = tmp.File("prog/ostrel");
-    paths.programDir = tmp.File("prog/");
-    paths.currentDir = tmp.File("cwd/");
-    paths.configDir = tmp.File("config/");
-    paths.systemDir = tmp.File("etc/");
-    paths.stateDir = tmp.File("state/");
-    paths.tempDir = tmp.path();
-    tmp.Write("prog/ostrel-ftp", "#!/bin/sh\n");
-  }
+  void SetUp() override { paths = test::FreshProgramPaths(tmp); }
 
   struct Program {
     TFormMain window;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/fixed_clock.h"
+#include "support/fresh_dirs.h"
 #include "support/memory_controls.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
@@ -28,19 +29,7 @@ class StartupFixture : public ::testing::Test {
   std::ostringstream echo;
   std::unique_ptr<FormMainRules> rules;
 
-  void SetUp() override {
-    for (const char* d : {"prog", "cwd", "config", "etc", "state"})
-      std::filesystem::create_directories(tmp.File(d));
-    paths.programFile = tmp.File("prog/ostrel");
-    paths.programDir = tmp.File("prog/");
-    paths.currentDir = tmp.File("cwd/");
-    paths.configDir = tmp.File("config/");
-    paths.systemDir = tmp.File("etc/");
-    paths.stateDir = tmp.File("state/");
-    paths.tempDir = tmp.path();
-    // An FTP program to find, as an installed Ostrel has one next to it.
-    tmp.Write("prog/ostrel-ftp", "#!/bin/sh\n");
-  }
+  void SetUp() override { paths = FreshProgramPaths(tmp); }
 
   FormMainRules& Start(const std::vector<std::string>& args = {}, std::string logFile = "") {
     FormMainRules::Environment env;
