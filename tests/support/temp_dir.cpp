@@ -38,4 +38,13 @@ std::string TempDir::Read(const std::string& name) const {
   return s.str();
 }
 
+bool TempDir::ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  bytes = s.str();
+  return true;
+}
+
 }  // namespace ostrel::test

@@ -17,6 +17,8 @@ class TempDir {
   std::string File(const std::string& name) const { return path_ + name; }
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
+  // Reads any file whole; false when it cannot be read.
+  static bool ReadFile(const std::string& path, std::string& bytes);
 
  private:
   std::string path_;

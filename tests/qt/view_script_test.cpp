@@ -1,0 +1,89 @@
+// View script on the sample job, in the real windows offscreen: the viewer
+// shows the script without the password, and the password reaches the file
+// only after the viewer was closed with Run, just before the FTP program runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "launcher/process_runner.h"
+#include "qt/app_controller.h"
+#include "qt/form_main.h"
+#include "qt/qt_controls.h"
+#include "qt/qt_dialogs.h"
+#include "qt/qt_text.h"
+#include "support/fresh_dirs.h"
+#include "support/temp_dir.h"
+#include "ui/main/form_main_rules.h"
+#include "util/clock.h"
+
+namespace ostrel {
+namespace {
+
+// Reads the script as the FTP program would when it starts.
+class ScriptReadingRunner : public ProcessRunner {
+ public:
+  explicit ScriptReadingRunner(const std::string& script) : script_(script) {}
+  bool IsRunning() const override { return false; }
+  RunOutcome Run(const std::string& commandLine, const std::string& parameters) override {
+    ++runs;
+    command = commandLine + " " + parameters;
+    test::TempDir::ReadFile(script_, seenByProgram);
+    return {true, 0, 0};
+  }
+  int runs = 0;
+  std::string command;
+  std::string seenByProgram;
+
+ private:
+  std::string script_;
+};
+
+TEST(ViewScript, TheViewerShowsNoPasswordAndRunWritesItAfterwards) {
+  test::TempDir tmp;
+  ProgramPaths paths = test::FreshProgramPaths(tmp);
+  const std::string script = tmp.File("prog/ostrel.spt");
+  ScriptReadingRunner runner(script);
+  QtDialogs dialogs;
+  QtScreen screen;
+  SystemClock clock;
+  TFormMain window;
+  FormMainRules::Environment env;
+  env.paths = paths;
+  env.runner = &runner;
+  FormMainRules rules(window, dialogs, clock, screen, env);
+  AppController controller(window, rules);
+  rules.FormCreate({});
+  window.show();
+
+  std::string shownInViewer;
+  bool viewerFound = false;
+  QTimer::singleShot(200, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != QLatin1String("FormEd") || !w->isVisible()) continue;
+      viewerFound = true;
+      shownInViewer = FromQ(w->findChild<QPlainTextEdit*>("MemoEditor")->toPlainText());
+      w->findChild<QPushButton*>("BitBtnRun")->click();
+    }
+  });
+  rules.RunRequest(RunSender::BitBtnEditScript);
+
+  ASSERT_TRUE(viewerFound);
+  EXPECT_NE(std::string::npos, shownInViewer.find("open ftp.microsoft.com\nAnonymous\n"))
+      << shownInViewer;
+  EXPECT_EQ(std::string::npos, shownInViewer.find("guest")) << "no password in the viewer";
+  ASSERT_EQ(1, runner.runs);
+  EXPECT_EQ(tmp.File("prog/ostrel-ftp") + " -s:" + script, runner.command);
+  EXPECT_NE(std::string::npos, runner.seenByProgram.find("open ftp.microsoft.com\nAnonymous\nguest\n"))
+      << runner.seenByProgram;
+  std::string after;
+  EXPECT_FALSE(test::TempDir::ReadFile(script, after)) << "the script is wiped after the run";
+  EXPECT_TRUE(window.isVisible()) << "an interactive run keeps the window";
+  window.close();
+}
+
+}  // namespace
+}  // namespace ostrel
