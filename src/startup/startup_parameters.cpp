@@ -20,6 +20,9 @@ bool IsEmptyQuotes(const std::string& v) { return v == "\"\"" || v == "''"; }
 
 bool IsPrefix(char c) { return c == '/' || c == '-' || c == '%'; }
 
+// A value is read into a fixed 256-character field.
+constexpr std::size_t kMaxValue = 256;
+
 }  // namespace
 
 SplitParameter SplitStartupParameter(const std::string& argument) {
@@ -27,11 +30,11 @@ SplitParameter SplitStartupParameter(const std::string& argument) {
   const auto eq = argument.find('=');
   if (eq != std::string::npos) {
     p.key = argument.substr(0, eq);
-    p.value = argument.substr(eq + 1);
+    p.value = argument.substr(eq + 1, kMaxValue);
   } else {
     p.key = UpperCase(argument);
     if (p.key.size() > 1 && (p.key[1] == 'E' || p.key[1] == 'R' || p.key[1] == 'S'))
-      p.value = p.key.substr(2);
+      p.value = p.key.substr(2, kMaxValue);
   }
   if (!p.key.empty() && IsPrefix(p.key[0])) {
     p.letter = p.key.size() > 1 ? UpperCase(p.key.substr(1, 1))[0] : 0;
@@ -62,8 +65,12 @@ bool StartupParameters::Examine(const std::vector<std::string>& args) {
   in_.state.runMode = ' ';
   jobParameters_ = 0;
 
-  // A store problem found earlier is the whole report: nothing else is examined.
+  // A store problem found earlier is the whole report: nothing else is
+  // examined, and it is reported as the first argument's, the one that would
+  // have been examined next.
   message_ = in_.state.pendingStartupMessage;
+  if (!message_.empty() && !args.empty())
+    message_ = "Start up parameter " + args.front() + "\r" + message_;
   for (int pass = 1; pass <= 2 && message_.empty(); ++pass) {
     for (std::size_t i = 0; i < args.size() && message_.empty(); ++i) {
       const SplitParameter p = SplitStartupParameter(args[i]);
@@ -258,6 +265,14 @@ std::string StartupParameters::JobSelection(const std::string& value) {
     } else if (jobs.FindJob(value, KeyField::Either, false, Lookup::ByFtp)) {
       dirPart = value;
     }
+  }
+
+  // A bare job name means the entry of that name in the list on show, when
+  // there is one, before a job of the same name elsewhere.
+  if (!jobName.empty() && dirPart.empty() &&
+      jobs.FindJob(jobName + "|" + values.currentDirFtp, KeyField::Either, false,
+                   Lookup::ByJobKey)) {
+    dirPart = values.currentDirFtp;
   }
 
   std::string selected;

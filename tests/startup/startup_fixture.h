@@ -27,6 +27,8 @@ class StartupFixture : public ::testing::Test {
   ProgramPaths paths;
   std::ostringstream echo;
   std::unique_ptr<FormMainRules> rules;
+  // How the FTP program runs; null starts real processes.
+  ProcessRunner* runner = nullptr;
 
   void SetUp() override {
     for (const char* d : {"prog", "cwd", "config", "etc", "state"})
@@ -47,6 +49,7 @@ class StartupFixture : public ::testing::Test {
     env.paths = paths;
     env.logFile = std::move(logFile);
     env.echo = &echo;
+    env.runner = runner;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
     rules->FormCreate(args);
     return *rules;
