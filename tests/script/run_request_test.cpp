@@ -88,7 +88,10 @@ TEST_F(RunRequest, OptionsDecideWhetherTheProgramRunsTheScriptStaysAndTheWindowC
 TEST_F(RunRequest, ViewerCancelledWipesTheScriptAndKeepsTheWindow) {
   StartWith("");
   std::string viewed;
-  dialogs.onView = [&](const ViewScriptRequest& r) { viewed = tmp.Read("run/ostrel.spt"); (void)r; };
+  dialogs.onView = [&](const ViewScriptRequest& r) {
+    viewed = tmp.Read("run/ostrel.spt");
+    (void)r;
+  };
   dialogs.viewResult = ViewResult::Cancel;
 
   rules->RunRequest(RunSender::BitBtnEditScript);
@@ -118,9 +121,10 @@ TEST_F(RunRequest, PasswordReachesTheScriptOnlyAfterTheViewerChoseRun) {
 
     EXPECT_EQ(1u, dialogs.views.size()) << which;
     EXPECT_EQ(std::string::npos, viewed.find("alphapw")) << which << ": " << viewed;
-    EXPECT_EQ("open alpha.example.org\nalphauser\n<Password>\nlcd /data\nput backup.tar\n! "
-              "pause\nquit\n",
-              viewed)
+    EXPECT_EQ(
+        "open alpha.example.org\nalphauser\n<Password>\nlcd /data\nput backup.tar\n! "
+        "pause\nquit\n",
+        viewed)
         << which;
     ASSERT_EQ(1u, ftp.calls.size()) << which;
     EXPECT_EQ(kBackupScript, ftp.calls[0].script) << which;
@@ -196,9 +200,9 @@ TEST_F(RunRequest, HiddenSaveWithoutAJobReportsItAndStillSavesTheSelection) {
 
   rules->RunRequest(RunSender::FileMenuSave);
 
-  EXPECT_EQ(std::vector<std::string>{
-                "Run validation: Select one or more lines from \"Job Name\" list"},
-            Shown());
+  EXPECT_EQ(
+      std::vector<std::string>{"Run validation: Select one or more lines from \"Job Name\" list"},
+      Shown());
   EXPECT_EQ("0", Read(Store(), "Scripts", "Logs|DownLoadAlpha")) << "the selection is saved";
   EXPECT_EQ("2", Read(Store(), "Scripts", "Fetch|DownLoadAlpha")) << "the list's first is current";
   EXPECT_TRUE(ftp.calls.empty());

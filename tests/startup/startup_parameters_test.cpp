@@ -1,9 +1,10 @@
 // The start-up parameters, examined on a real start-up over a store with two
 // FTP IDs: what each argument list decides (run mode, job, user, password)
 // and the one message a rejected list produces.
+#include "startup/startup_parameters.h"
+
 #include <gtest/gtest.h>
 
-#include "startup/startup_parameters.h"
 #include "store/ini_file.h"
 #include "two_site_fixture.h"
 
@@ -118,10 +119,7 @@ TEST_F(StartupParameterTable, WhatEachArgumentListDecides) {
        .direction = 1,
        .selected = {"Fetch"},
        .jobSelection = "Fetch"},
-      {.args = {"/J=Mirror"},
-       .ftp = "Beta",
-       .selected = {"Mirror"},
-       .jobSelection = "Mirror"},
+      {.args = {"/J=Mirror"}, .ftp = "Beta", .selected = {"Mirror"}, .jobSelection = "Mirror"},
       {.args = {"/J=DownLoadBeta"},
        .ftp = "Beta",
        .direction = 1,
@@ -254,8 +252,7 @@ TEST_F(StartupParameterEffects, JobNameShownInTheCurrentListIsSelectedThere) {
 
 TEST_F(StartupParameterEffects, NewUserIsAddedAndWrittenAtOnce) {
   Start({"/U=newuser"});
-  EXPECT_EQ((std::vector<std::string>{"", "ann", "bob", "newuser"}),
-            window.comboBoxUserID.items);
+  EXPECT_EQ((std::vector<std::string>{"", "ann", "bob", "newuser"}), window.comboBoxUserID.items);
   EXPECT_EQ("1", Read(Store(), "Users", "newuser"));
   EXPECT_EQ("0", Read(Store(), "Users", "ann"));
 }
