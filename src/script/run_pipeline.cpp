@@ -85,20 +85,24 @@ std::vector<std::string> RunPipeline::SelectedJobKeys() const {
 }
 
 void RunPipeline::ReadFtpAddress() {
-  TIniFile& store = ctx_.Store();
-  ftpAddress_ = store.ReadString("Addr", view_.ComboBoxFtp().Text(), "ERROR");
-  // <ADDR> in the script is this address (a start-up override is in [Addr] by now).
+  ftpAddress_ = AddressOfShownFtpId();
+  // The script's <ADDR> is the address this run read, not one left over
+  // from an earlier run or FTP ID.
   ctx_.values.runAddress = ftpAddress_;
+}
+
+std::string RunPipeline::AddressOfShownFtpId() const {
+  TIniFile& store = ctx_.Store();
+  const std::string address = store.ReadString("Addr", view_.ComboBoxFtp().Text(), "ERROR");
   ListBox& list = view_.ListBoxJobName();
-  if (ftpAddress_ != "ERROR" || list.Count() == 0) return;
+  if (address != "ERROR" || list.Count() == 0) return address;
   const TDataRcd* entry =
       jobs_.FindJob(list.Item(0) + "|" + ctx_.values.currentDirFtp, KeyField::Either, false,
                     Lookup::ByJobKey);
   if (!entry) entry = jobs_.FindJob(list.Item(0), KeyField::Either, false, Lookup::ByName);
-  if (!entry) return;
+  if (!entry) return address;
   const std::string key = JobStore::JobKeyOf(*entry, KeyField::Current);
-  ftpAddress_ = store.ReadString("Addr", jobs_.JobKeyPart(key, KeyPart::FtpId, false), "ERROR");
-  ctx_.values.runAddress = ftpAddress_;
+  return store.ReadString("Addr", jobs_.JobKeyPart(key, KeyPart::FtpId, false), "ERROR");
 }
 
 std::string RunPipeline::CheckFtpExecutable() {
@@ -408,6 +412,10 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
       ctx_.state.exitStatus = kExitRunFault;
       [[fallthrough]];
     default:
+      // A program that ends on a run message (a failed start, say) ended on
+      // a fault, whatever the run status said.
+      if (!runMessage_.empty() && ctx_.state.exitStatus == kExitOk)
+        ctx_.state.exitStatus = kExitRunFault;
       if (hooks_.exit) hooks_.exit();
   }
 }

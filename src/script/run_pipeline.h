@@ -62,6 +62,7 @@ class RunPipeline {
                         const std::string& title);
   void OpenSetup(const std::string& page);
   std::string DefaultExecutable() const;
+  std::string AddressOfShownFtpId() const;
   std::vector<std::string> SelectedJobKeys() const;
   bool AnyJobSelected() const;
   void Steps(RunSender sender);

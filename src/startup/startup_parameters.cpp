@@ -20,6 +20,7 @@ bool IsEmptyQuotes(const std::string& v) { return v == "\"\"" || v == "''"; }
 
 bool IsPrefix(char c) { return c == '/' || c == '-' || c == '%'; }
 
+
 }  // namespace
 
 SplitParameter SplitStartupParameter(const std::string& argument) {
@@ -62,8 +63,12 @@ bool StartupParameters::Examine(const std::vector<std::string>& args) {
   in_.state.runMode = ' ';
   jobParameters_ = 0;
 
-  // A store problem found earlier is the whole report: nothing else is examined.
+  // A store problem found earlier is the whole report: nothing else is
+  // examined, and it is reported as the first argument's, the one that would
+  // have been examined next.
   message_ = in_.state.pendingStartupMessage;
+  if (!message_.empty() && !args.empty())
+    message_ = "Start up parameter " + args.front() + "\r" + message_;
   for (int pass = 1; pass <= 2 && message_.empty(); ++pass) {
     for (std::size_t i = 0; i < args.size() && message_.empty(); ++i) {
       const SplitParameter p = SplitStartupParameter(args[i]);
@@ -258,6 +263,14 @@ std::string StartupParameters::JobSelection(const std::string& value) {
     } else if (jobs.FindJob(value, KeyField::Either, false, Lookup::ByFtp)) {
       dirPart = value;
     }
+  }
+
+  // A bare job name means the entry of that name in the list on show, when
+  // there is one, before a job of the same name elsewhere.
+  if (!jobName.empty() && dirPart.empty() &&
+      jobs.FindJob(jobName + "|" + values.currentDirFtp, KeyField::Either, false,
+                   Lookup::ByJobKey)) {
+    dirPart = values.currentDirFtp;
   }
 
   std::string selected;

@@ -8,7 +8,7 @@ namespace ostrel {
 
 struct TPrmVal {
   std::string ftpProgram;    // /X
-  std::string address;       // /A
+  std::string address;       // the /<ADDR> override
   std::string jobSelection;  // /J
   std::string password;      // /P
   std::string userId;        // /U

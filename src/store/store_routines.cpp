@@ -17,8 +17,10 @@ std::string FindKeyByValue(const TIniFile& store, const std::string& section,
 }
 
 void EraseBackups(TIniFile& store) {
+  // The saved addresses are no backup: they must outlive every run and the
+  // close sequence's save until they are written back to [Addr].
   for (const auto& name : store.ReadSections())
-    if (!name.empty() && name[0] == '~') store.EraseSection(name);
+    if (!name.empty() && name[0] == '~' && !SameText(name, "~~Addr")) store.EraseSection(name);
 }
 
 int SectionKeyCount(const TIniFile& store, const std::string& section) {

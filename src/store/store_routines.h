@@ -15,7 +15,8 @@ namespace ostrel {
 std::string FindKeyByValue(const TIniFile& store, const std::string& section,
                            const std::string& value, bool fallBack);
 
-// Erases every section whose name begins with "~".
+// Erases every section whose name begins with "~", except the saved
+// addresses "~~Addr", which only SavedAddress restore removes.
 void EraseBackups(TIniFile& store);
 
 // Number of keys; -1 when the section does not exist.

@@ -28,6 +28,8 @@ class StartupFixture : public ::testing::Test {
   ProgramPaths paths;
   std::ostringstream echo;
   std::unique_ptr<FormMainRules> rules;
+  // How the FTP program runs; null starts real processes.
+  ProcessRunner* runner = nullptr;
 
   void SetUp() override { paths = FreshProgramPaths(tmp); }
 
@@ -36,6 +38,7 @@ class StartupFixture : public ::testing::Test {
     env.paths = paths;
     env.logFile = std::move(logFile);
     env.echo = &echo;
+    env.runner = runner;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
     rules->FormCreate(args);
     return *rules;

@@ -155,7 +155,8 @@ TEST_F(StartupSequence, UseIniNamingAMissingFileUnderRunIsReportedByTheParameter
   EXPECT_EQ(text, rules->State().pendingStartupMessage);
   ASSERT_EQ(1u, dialogs.shown.size()) << "one report, not two";
   EXPECT_EQ("Invalid run parm", dialogs.shown[0].caption);
-  EXPECT_EQ(text, dialogs.shown[0].text);
+  EXPECT_EQ("Start up parameter /R\r" + text, dialogs.shown[0].text)
+      << "reported as the first argument's";
   EXPECT_EQ(rsParametersRejected, rules->State().runStatus);
 }
 

@@ -1,0 +1,234 @@
+// A run request from start to end: the script it writes, how it starts the
+// FTP program, what it wipes, and whether the window stays.
+#include <gtest/gtest.h>
+
+#include "startup/two_site_fixture.h"
+#include "ui/viewer/view_script.h"
+
+namespace ostrel::test {
+namespace {
+
+// Backup|UpLoadAlpha between the default opening and closing commands.
+const std::string kBackupScript =
+    "open alpha.example.org\nalphauser\nalphapw\nlcd /data\nput backup.tar\n! pause\nquit\n";
+
+class RunRequest : public TwoSiteFixture {
+ protected:
+  std::string logFile;
+  std::string LogText() const { return tmp.Read("state/ostrel.log"); }
+  void UseLog() { logFile = tmp.File("state/ostrel.log"); }
+  // What a person does: picks Download, then clears the list's selection.
+  void ShowAlphaDownloadsWithNoneSelected() {
+    window.radioGroupUpDown.SetItemIndex(1);
+    rules->Selection().RadioGroupUpDownClick();
+    ASSERT_EQ((std::vector<std::string>{"Fetch", "Logs"}), ListedJobs());
+    SelectOnly({});
+    rules->Selection().ListBoxJobNameClick();
+  }
+  FormMainRules& StartWith(const std::string& options, const std::vector<std::string>& args = {}) {
+    WriteStore(options);
+    return Start(args, logFile);
+  }
+};
+
+TEST_F(RunRequest, InteractiveRunWritesRunsAndWipesTheScriptAndKeepsTheWindow) {
+  for (RunSender sender : {RunSender::BitBtnRun, RunSender::FileMenuRun}) {
+    const int which = static_cast<int>(sender);
+    rules.reset();
+    ftp.calls.clear();
+    StartWith("");
+    // A backup left by an earlier change: a finished run clears it.
+    rules->State().store->WriteString("~Addr", "Alpha", "old.example.org");
+
+    rules->RunRequest(sender);
+
+    ASSERT_EQ(1u, ftp.calls.size()) << which;
+    EXPECT_EQ(FtpProgram(), ftp.calls[0].program) << which;
+    EXPECT_EQ("-s:" + ScriptFile(), ftp.calls[0].parameters) << which;
+    EXPECT_EQ(kBackupScript, ftp.calls[0].script) << which;
+    EXPECT_FALSE(ScriptExists()) << which << ": it held the password";
+    EXPECT_FALSE(window.form.closed) << which;
+    EXPECT_FALSE(window.busy) << which;
+    EXPECT_EQ(rsKeepWindow, rules->State().runStatus) << which;
+    EXPECT_EQ(0, rules->State().exitStatus) << which;
+    EXPECT_TRUE(dialogs.shown.empty()) << which;
+    EXPECT_EQ("<missing>", Read(Store(), "~Addr", "Alpha")) << which;
+  }
+}
+
+TEST_F(RunRequest, OptionsDecideWhetherTheProgramRunsTheScriptStaysAndTheWindowCloses) {
+  struct Case {
+    std::string options;
+    bool runs, scriptLeft, closes;
+  } cases[] = {
+      {"", true, false, false},
+      {"AutoExit=1\n", true, false, true},
+      {"DeleteScript=0\n", true, true, false},
+      {"TestOnly=1\n", false, false, false},
+      {"TestOnly=1\nDeleteScript=0\n", false, true, false},
+  };
+  for (const auto& c : cases) {
+    rules.reset();
+    window = MemMainWindow();
+    ftp.calls.clear();
+    std::filesystem::remove(ScriptFile());
+    StartWith(c.options);
+    rules->RunRequest(RunSender::BitBtnRun);
+    EXPECT_EQ(c.runs ? 1u : 0u, ftp.calls.size()) << c.options;
+    EXPECT_EQ(c.scriptLeft, ScriptExists()) << c.options;
+    if (c.scriptLeft) {
+      EXPECT_EQ(kBackupScript, tmp.Read("run/ostrel.spt")) << c.options;
+    }
+    EXPECT_EQ(c.closes, window.form.closed) << c.options;
+    EXPECT_EQ(0, rules->State().exitStatus) << c.options;
+    EXPECT_TRUE(dialogs.shown.empty()) << c.options;
+  }
+}
+
+TEST_F(RunRequest, ViewerCancelledWipesTheScriptAndKeepsTheWindow) {
+  StartWith("");
+  std::string viewed;
+  dialogs.onView = [&](const ViewScriptRequest& r) {
+    viewed = tmp.Read("run/ostrel.spt");
+    (void)r;
+  };
+  dialogs.viewResult = ViewResult::Cancel;
+
+  rules->RunRequest(RunSender::BitBtnEditScript);
+
+  ASSERT_EQ(1u, dialogs.views.size());
+  EXPECT_EQ(ScriptFile(), dialogs.views[0].scriptFile);
+  EXPECT_NE(std::string::npos, viewed.find("put backup.tar")) << viewed;
+  EXPECT_TRUE(ftp.calls.empty());
+  EXPECT_FALSE(ScriptExists());
+  EXPECT_FALSE(window.form.closed);
+  EXPECT_EQ(rsKeepWindow, rules->State().runStatus);
+  EXPECT_FALSE(window.editMenuUndo.Enabled());
+}
+
+TEST_F(RunRequest, PasswordReachesTheScriptOnlyAfterTheViewerChoseRun) {
+  for (RunSender sender : {RunSender::BitBtnEditScript, RunSender::FileMenuEditScript}) {
+    const int which = static_cast<int>(sender);
+    rules.reset();
+    ftp.calls.clear();
+    dialogs.views.clear();
+    StartWith("");
+    std::string viewed;
+    dialogs.onView = [&](const ViewScriptRequest&) { viewed = tmp.Read("run/ostrel.spt"); };
+    dialogs.viewResult = ViewResult::Run;
+
+    rules->RunRequest(sender);
+
+    EXPECT_EQ(1u, dialogs.views.size()) << which;
+    EXPECT_EQ(std::string::npos, viewed.find("alphapw")) << which << ": " << viewed;
+    EXPECT_EQ(
+        "open alpha.example.org\nalphauser\n<Password>\nlcd /data\nput backup.tar\n! "
+        "pause\nquit\n",
+        viewed)
+        << which;
+    ASSERT_EQ(1u, ftp.calls.size()) << which;
+    EXPECT_EQ(kBackupScript, ftp.calls[0].script) << which;
+    EXPECT_FALSE(ScriptExists()) << which;
+    EXPECT_FALSE(window.form.closed) << which;
+    EXPECT_EQ(0, dialogs.passwordPrompts) << which << ": the stored password serves";
+  }
+}
+
+TEST_F(RunRequest, StartFailureIsTheRunMessageAndTheScriptIsStillWiped) {
+  StartWith("");
+  ftp.outcome = RunOutcome{false, 2, std::nullopt};
+  rules->RunRequest(RunSender::BitBtnRun);
+  EXPECT_EQ(std::vector<std::string>{"Run validation: Error 2 running ostrel-ftp: File not found"},
+            Shown());
+  EXPECT_EQ(MsgKind::Error, dialogs.shown.at(0).kind);
+  EXPECT_FALSE(ScriptExists());
+  EXPECT_FALSE(window.form.closed);
+}
+
+TEST_F(RunRequest, UnattendedStartFailureEndsWithTheFaultStatus) {
+  UseLog();
+  StartWith("", {"/R"});
+  ftp.outcome = RunOutcome{false, 2, std::nullopt};
+  rules->FormPaint();
+  EXPECT_NE(std::string::npos, LogText().find("Error 2 running ostrel-ftp: File not found"));
+  EXPECT_TRUE(window.form.closed);
+  EXPECT_EQ(1, rules->State().exitStatus) << "a cron job must see that nothing ran";
+}
+
+TEST_F(RunRequest, ClientFailureIsTheProcessExitStatus) {
+  // Interactive: the window stays, the status waits for the program's end.
+  StartWith("");
+  ftp.outcome = RunOutcome{true, 0, 5};
+  rules->RunRequest(RunSender::BitBtnRun);
+  EXPECT_EQ(3, rules->State().exitStatus);
+  EXPECT_FALSE(window.form.closed);
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  // Unattended: logged, and the program ends with it.
+  rules.reset();
+  window = MemMainWindow();
+  ftp.calls.clear();
+  UseLog();
+  StartWith("", {"/R"});
+  rules->FormPaint();
+  ASSERT_EQ(1u, ftp.calls.size());
+  EXPECT_NE(std::string::npos, LogText().find("The FTP program ended with exit status 5."))
+      << LogText();
+  EXPECT_TRUE(window.form.closed);
+  EXPECT_EQ(3, rules->State().exitStatus);
+}
+
+TEST_F(RunRequest, UnattendedJobWithoutDetailLinesIsLoggedAndEndsTheProgram) {
+  UseLog();
+  StartWith("", {"/R", "/J=Mirror|UpLoadBeta"});
+  ASSERT_EQ(rsGoOn, rules->State().runStatus);
+  rules->FormPaint();
+  EXPECT_TRUE(dialogs.shown.empty()) << "nobody is there to answer";
+  EXPECT_NE(std::string::npos,
+            LogText().find("Detail scripts not found for Job \"Mirror|UpLoadBeta\""))
+      << LogText();
+  EXPECT_NE(std::string::npos, LogText().find("Run validation")) << LogText();
+  EXPECT_TRUE(ftp.calls.empty());
+  EXPECT_FALSE(ScriptExists());
+  EXPECT_TRUE(window.form.closed);
+  EXPECT_EQ(1, rules->State().exitStatus);
+}
+
+TEST_F(RunRequest, HiddenSaveWithoutAJobReportsItAndStillSavesTheSelection) {
+  StartWith("");
+  ShowAlphaDownloadsWithNoneSelected();
+
+  rules->RunRequest(RunSender::FileMenuSave);
+
+  EXPECT_EQ(
+      std::vector<std::string>{"Run validation: Select one or more lines from \"Job Name\" list"},
+      Shown());
+  EXPECT_EQ("0", Read(Store(), "Scripts", "Logs|DownLoadAlpha")) << "the selection is saved";
+  EXPECT_EQ("2", Read(Store(), "Scripts", "Fetch|DownLoadAlpha")) << "the list's first is current";
+  EXPECT_TRUE(ftp.calls.empty());
+  EXPECT_FALSE(ScriptExists()) << "nothing is built";
+  EXPECT_FALSE(window.form.closed);
+  EXPECT_EQ(rsKeepWindow, rules->State().runStatus);
+}
+
+TEST_F(RunRequest, CloseSequenceSavesWithoutValidating) {
+  StartWith("");
+  ShowAlphaDownloadsWithNoneSelected();
+  rules->FormClose();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ("0", Read(Store(), "Scripts", "Logs|DownLoadAlpha"));
+  EXPECT_TRUE(ftp.calls.empty());
+}
+
+TEST_F(RunRequest, SavedAddressOutlivesARunUntilClose) {
+  StartWith("", {"/<ADDR>=override.example.org"});
+  rules->RunRequest(RunSender::BitBtnRun);
+  ASSERT_EQ(1u, ftp.calls.size());
+  EXPECT_EQ(0u, ftp.calls[0].script.find("open override.example.org\n")) << ftp.calls[0].script;
+  EXPECT_EQ("alpha.example.org", Read(Store(), "~~Addr", "Alpha"));
+  rules->FormClose();
+  EXPECT_EQ("alpha.example.org", Read(Store(), "Addr", "Alpha"));
+}
+
+}  // namespace
+}  // namespace ostrel::test

@@ -1,0 +1,39 @@
+// Stands in for the FTP client: records each start and answers with a
+// scripted outcome. The script named by a "-s:" parameter is read at the
+// moment of the start, since the run wipes it right afterwards.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/process_runner.h"
+
+namespace ostrel::test {
+
+class RecordingRunner : public ProcessRunner {
+ public:
+  struct Call {
+    std::string program;
+    std::string parameters;
+    std::string script;  // the script file's content at the start ("" when unreadable)
+  };
+  std::vector<Call> calls;
+  RunOutcome outcome{true, 0, 0};
+
+  bool IsRunning() const override { return false; }
+  RunOutcome Run(const std::string& commandLine, const std::string& parameters) override {
+    Call call{commandLine, parameters, ""};
+    if (parameters.compare(0, 3, "-s:") == 0) {
+      std::ifstream in(parameters.substr(3), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      call.script = text.str();
+    }
+    calls.push_back(call);
+    return outcome;
+  }
+};
+
+}  // namespace ostrel::test
