@@ -39,7 +39,8 @@ const std::string& StoreFile(int jobs) {
   if (!made) return it->second;
   const int ftps = jobs / kJobsPerFtp;
   std::string t = "[Addr]\n";
-  for (int f = 0; f <= ftps; ++f) t += "Site " + std::to_string(f) + "=host" + std::to_string(f) + ".example\n";
+  for (int f = 0; f <= ftps; ++f)
+    t += "Site " + std::to_string(f) + "=host" + std::to_string(f) + ".example\n";
   for (const char* section : {"FtpUserID", "Password"}) {
     t += std::string("[") + section + "]\n";
     for (int f = 0; f <= ftps; ++f) t += "Site " + std::to_string(f) + "=value\n";
@@ -52,9 +53,11 @@ const std::string& StoreFile(int jobs) {
   for (int j = 0; j < jobs; ++j) t += key(j, j % ftps) + (j == 0 ? "=2\n" : "=0\n");
   for (int j = 0; j < jobs; ++j) {
     t += "[" + key(j, j % ftps) + "]\n";
-    for (int l = 0; l < kLines; ++l) t += "get /pub/dir" + std::to_string(l) + "/file.txt local.txt=1\n";
+    for (int l = 0; l < kLines; ++l)
+      t += "get /pub/dir" + std::to_string(l) + "/file.txt local.txt=1\n";
   }
-  it->second = "/tmp/ostrel_job_index_bench_" + std::to_string(::getpid()) + "_" + std::to_string(jobs) + ".ini";
+  it->second = "/tmp/ostrel_job_index_bench_" + std::to_string(::getpid()) + "_" +
+               std::to_string(jobs) + ".ini";
   std::ofstream(it->second) << t;
   return it->second;
 }
@@ -120,7 +123,8 @@ void BM_CloseSequence(benchmark::State& state) {
     f.reset();  // the old store is freed while the clock is stopped
     f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
     f->jobs->LoadStore();
-    for (const char* s : {"Addr", "FtpUserID", "Password"}) CopySection(*f->ini, s, std::string("~") + s);
+    for (const char* s : {"Addr", "FtpUserID", "Password"})
+      CopySection(*f->ini, s, std::string("~") + s);
     f->window.comboBoxUserID.AddItem("anonymous");
     f->window.comboBoxUserID.AddItem(" me ");
     f->values.currentUser = "me";

@@ -9,9 +9,9 @@
 
 #include "qt/app_controller.h"
 #include "qt/edit_wiring.h"
+#include "qt/form_main.h"
 #include "qt/help_window.h"
 #include "qt/qt_clipboard.h"
-#include "qt/form_main.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
 #include "startup/run_environment.h"

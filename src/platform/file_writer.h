@@ -3,8 +3,9 @@
 // file by rename. Injectable so that tests can simulate a full disk.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace ostrel {
 

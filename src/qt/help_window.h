@@ -4,11 +4,10 @@
 // beside the window it explains.
 #pragma once
 
-#include <memory>
-
 #include <QTextBrowser>
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ui/controls.h"

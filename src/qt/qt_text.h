@@ -6,7 +6,9 @@
 
 namespace ostrel {
 
-inline QString ToQ(const std::string& s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString ToQ(const std::string& s) {
+  return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+}
 inline std::string FromQ(const QString& s) { return s.toLocal8Bit().toStdString(); }
 
 }  // namespace ostrel

@@ -21,7 +21,6 @@ constexpr const char* kErrorPrefix = "Error: ";
 constexpr const char* kAlreadyDisplayed = "Error: already displayed";
 constexpr const char* kSelectJobs = "Select one or more lines from \"Job Name\" list";
 
-
 // The folder part of a script file name, without its final '/'; "" when the
 // name has none.
 std::string FolderOf(const std::string& file) {
@@ -41,9 +40,8 @@ bool IsView(RunSender s) {
 }  // namespace
 
 RunPipeline::RunPipeline(const ScriptContext& context, AliasEngine& aliases, ScriptBuilder& builder,
-                         JobStore& jobs, StoreContext& storeContext,
-                         MainSelection& selection, MainWindowView& view, ProcessRunner& runner,
-                         Hooks hooks)
+                         JobStore& jobs, StoreContext& storeContext, MainSelection& selection,
+                         MainWindowView& view, ProcessRunner& runner, Hooks hooks)
     : ctx_(context),
       aliases_(aliases),
       builder_(builder),
@@ -96,9 +94,8 @@ std::string RunPipeline::AddressOfShownFtpId() const {
   const std::string address = store.ReadString("Addr", view_.ComboBoxFtp().Text(), "ERROR");
   ListBox& list = view_.ListBoxJobName();
   if (address != "ERROR" || list.Count() == 0) return address;
-  const TDataRcd* entry =
-      jobs_.FindJob(list.Item(0) + "|" + ctx_.values.currentDirFtp, KeyField::Either, false,
-                    Lookup::ByJobKey);
+  const TDataRcd* entry = jobs_.FindJob(list.Item(0) + "|" + ctx_.values.currentDirFtp,
+                                        KeyField::Either, false, Lookup::ByJobKey);
   if (!entry) entry = jobs_.FindJob(list.Item(0), KeyField::Either, false, Lookup::ByName);
   if (!entry) return address;
   const std::string key = JobStore::JobKeyOf(*entry, KeyField::Current);
@@ -108,7 +105,7 @@ std::string RunPipeline::AddressOfShownFtpId() const {
 std::string RunPipeline::CheckFtpExecutable() {
   TIniVal& v = ctx_.values;
   while (true) {
-    std::string cmd = !ctx_.params.ftpProgram.empty()          ? ctx_.params.ftpProgram
+    std::string cmd = !ctx_.params.ftpProgram.empty()   ? ctx_.params.ftpProgram
                       : !v.reassignedFtpProgram.empty() ? v.reassignedFtpProgram
                                                         : v.ftpProgram;
     std::string fault;
@@ -143,8 +140,8 @@ std::string RunPipeline::CheckFtpExecutable() {
     std::string result;
     while (!fault.empty() && result != kAlreadyDisplayed &&
            !FileExists(StripCommandInterpreter(cmd))) {
-      if (Message(fault + "\rReassign executable program name?", MsgKind::Information,
-                  mbYes | mbNo, "Enter Executable") != mrYes) {
+      if (Message(fault + "\rReassign executable program name?", MsgKind::Information, mbYes | mbNo,
+                  "Enter Executable") != mrYes) {
         result = kAlreadyDisplayed;
         break;
       }
@@ -217,8 +214,8 @@ void RunPipeline::ValidateRun(RunSender sender) {
       const std::string text =
           "No \"Job Name\" available in list for \"" + dirWord + " " + ftp + "\".";
       if (SetupAllowed()) {
-        if (Message(text + "\rAdd now?", MsgKind::Information, mbYes | mbNo,
-                    "Job Name required") == mrYes) {
+        if (Message(text + "\rAdd now?", MsgKind::Information, mbYes | mbNo, "Job Name required") ==
+            mrYes) {
           OpenSetup("0,2");
           status = rsStartOver;
         } else {
@@ -344,8 +341,7 @@ void RunPipeline::Steps(RunSender sender) {
     ctx_.values.runPassword.clear();
   if (Go()) {
     exe = CheckFtpExecutable();
-    if (exe.compare(0, 7, kErrorPrefix) == 0)
-      status = Unattended() ? rsEndProgram : rsKeepWindow;
+    if (exe.compare(0, 7, kErrorPrefix) == 0) status = Unattended() ? rsEndProgram : rsKeepWindow;
   }
   if (Go() && !selection_.Edit().committingOnClose) ValidateRun(sender);
   if (status != rsGoOn && sender == RunSender::FileMenuSave) status = rsGoOn;

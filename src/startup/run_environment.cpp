@@ -39,8 +39,6 @@ std::string HelpText() {
          "  --version  show the version and exit\n";
 }
 
-std::string VersionText() {
-  return std::string("Ostrel ") + OSTREL_VERSION + "\n";
-}
+std::string VersionText() { return std::string("Ostrel ") + OSTREL_VERSION + "\n"; }
 
 }  // namespace ostrel

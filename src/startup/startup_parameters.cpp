@@ -20,7 +20,6 @@ bool IsEmptyQuotes(const std::string& v) { return v == "\"\"" || v == "''"; }
 
 bool IsPrefix(char c) { return c == '/' || c == '-' || c == '%'; }
 
-
 }  // namespace
 
 SplitParameter SplitStartupParameter(const std::string& argument) {
@@ -97,8 +96,7 @@ bool StartupParameters::Examine(const std::vector<std::string>& args) {
 }
 
 std::string StartupParameters::FirstPass(const SplitParameter& p,
-                                         const std::vector<std::string>& args,
-                                         std::size_t index) {
+                                         const std::vector<std::string>& args, std::size_t index) {
   StartupState& state = in_.state;
   switch (p.letter) {
     case 'R':

@@ -46,7 +46,8 @@ struct StartupState {
   RememberedUserState remembered;
   std::string logFile;  // the message log file name; empty shows dialogs
   std::string title;    // the main window's title
-  int exitStatus = 0;   // 0 ok, 1 run or validation fault, 2 parameters or no display, 3 client failed
+  int exitStatus =
+      0;  // 0 ok, 1 run or validation fault, 2 parameters or no display, 3 client failed
 };
 
 }  // namespace ostrel

@@ -84,8 +84,9 @@ void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths
     state.currentIniName = useIni;
     return;
   }
-  std::string text = "INI file \"" + useIni +
-                     "\" not found.\rCorrect \"Use .INI file\" file name on Setup form Options page.";
+  std::string text =
+      "INI file \"" + useIni +
+      "\" not found.\rCorrect \"Use .INI file\" file name on Setup form Options page.";
   if (scan.sawRun) {
     state.pendingStartupMessage = text;
     return;

@@ -22,7 +22,8 @@ bool ReadUserStateFile(const std::string& path, RememberedUserState& values) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    TakeValue(line, "MainForm=", values.mainForm) || TakeValue(line, "EditForm=", values.editForm) ||
+    TakeValue(line, "MainForm=", values.mainForm) ||
+        TakeValue(line, "EditForm=", values.editForm) ||
         TakeValue(line, "CurUser=", values.curUser) ||
         TakeValue(line, "CurScript=", values.curScript) ||
         TakeValue(line, "RunJob=", values.runJob);

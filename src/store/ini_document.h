@@ -58,8 +58,8 @@ class IniDocument {
   // rewritten: the bytes stay in file order in one buffer, so writing the
   // file back reads memory in sequence however large the store is.
   struct Line {
-    std::string text;    // a rewritten line, without its line end
-    size_t offset = 0;   // an unchanged line: where it is in source_
+    std::string text;   // a rewritten line, without its line end
+    size_t offset = 0;  // an unchanged line: where it is in source_
     size_t length = 0;
     bool sourced = false;
     Eol eol = Eol::kNone;

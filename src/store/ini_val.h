@@ -12,12 +12,12 @@ struct TIniVal {
   std::string currentJob;
   std::string currentFtp;
   std::string currentUser;
-  std::string useIni;         // the UseIni value in force
-  std::string useIniEdited;   // the UseIni value being edited in Setup
-  std::string programIni;     // the program's own INI file
+  std::string useIni;        // the UseIni value in force
+  std::string useIniEdited;  // the UseIni value being edited in Setup
+  std::string programIni;    // the program's own INI file
   std::string runPassword;
-  std::string ftpProgram;     // Options/RunJob as loaded
-  std::string currentParms;   // the [Parms] line in use; empty when none
+  std::string ftpProgram;    // Options/RunJob as loaded
+  std::string currentParms;  // the [Parms] line in use; empty when none
   std::string scriptFile;
   bool ftpBackupFlag = false;
   bool testOnly = false;

@@ -56,7 +56,9 @@ std::string JobStore::JobKeyPart(const std::string& key, KeyPart part, bool fall
     if (up.find("|" + word) != std::string::npos || up == word) return true;
     return up.rfind(word, 0) == 0 && !index_.ByDirFtp(up).empty();
   };
-  const char* word = hasDirection("DOWNLOAD") ? kDownLoad : hasDirection("UPLOAD") ? kUpLoad : nullptr;
+  const char* word = hasDirection("DOWNLOAD") ? kDownLoad
+                     : hasDirection("UPLOAD") ? kUpLoad
+                                              : nullptr;
 
   if (word) {
     const std::size_t bar = key.find('|');
@@ -126,7 +128,8 @@ const TDataRcd* JobStore::FindJob(const std::string& text, KeyField field, bool 
     for (const char* word : {kUpLoad, kDownLoad}) {
       const std::string want = word + text;
       found = Earlier(found, FirstIn(index_.ByDirFtp(UpperCase(want)), [&](const TDataRcd& e) {
-                        return accept(e) && FieldMatches(e.dirFtp, e.oldDirFtp, want, field, exactCase, Kind::Dir);
+                        return accept(e) && FieldMatches(e.dirFtp, e.oldDirFtp, want, field,
+                                                         exactCase, Kind::Dir);
                       }));
     }
     return found;

@@ -438,8 +438,7 @@ void JobStore::LoadStore() {
     // Sections of jobs that [Scripts] does not know. Backups ("~") are not
     // jobs: a run that died leaves them behind until the next cleanup.
     for (const auto& section : store_->ReadSections()) {
-      if (section.empty() || section[0] == '~' || section.find('|') == std::string::npos)
-        continue;
+      if (section.empty() || section[0] == '~' || section.find('|') == std::string::npos) continue;
       if (!store_->ReadString(kScripts, section, "").empty()) continue;
       if (section[0] == '|' || StartsWithText(section, "New Job")) {
         store_->EraseSection(section);

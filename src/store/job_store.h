@@ -25,14 +25,14 @@ namespace ostrel {
 enum class KeyPart { JobName, FtpId, DirWord, AfterBar };
 enum class KeyField { Current, Old, Either };
 enum class Lookup {
-  ByName,              // a job name
-  ByFtp,               // an FTP ID
-  ByFtpInclDeleted,    // an FTP ID, Deleted entries too
-  ByDirFtp,            // a direction word followed by an FTP ID
-  ByJobKey,            // a job key
-  ByJobKeyInclDeleted, // a job key, Deleted entries too
-  PendingChange,       // no text: the first entry that is Added, Deleted or Changed
-  SavedOfFtp,          // an FTP ID, among entries that are saved (not Added nor Deleted)
+  ByName,               // a job name
+  ByFtp,                // an FTP ID
+  ByFtpInclDeleted,     // an FTP ID, Deleted entries too
+  ByDirFtp,             // a direction word followed by an FTP ID
+  ByJobKey,             // a job key
+  ByJobKeyInclDeleted,  // a job key, Deleted entries too
+  PendingChange,        // no text: the first entry that is Added, Deleted or Changed
+  SavedOfFtp,           // an FTP ID, among entries that are saved (not Added nor Deleted)
 };
 enum class JobItem { Name, DirFtp, Status, OldName, OldDirFtp, Selected, OldJobKey };
 enum class OldItem { Name, FtpId, DirFtp, JobKey };

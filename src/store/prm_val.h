@@ -7,13 +7,13 @@
 namespace ostrel {
 
 struct TPrmVal {
-  std::string ftpProgram;    // /X
-  std::string address;       // the /<ADDR> override
-  std::string jobSelection;  // /J
-  std::string password;      // /P
-  std::string userId;        // /U
-  std::string storeFile;     // /I
-  char runMode = ' ';        // ' ', 'R', 'E' or 'B'
+  std::string ftpProgram;                   // /X
+  std::string address;                      // the /<ADDR> override
+  std::string jobSelection;                 // /J
+  std::string password;                     // /P
+  std::string userId;                       // /U
+  std::string storeFile;                    // /I
+  char runMode = ' ';                       // ' ', 'R', 'E' or 'B'
   std::vector<std::string> aliasOverrides;  // "|<Name>=value", names as typed
   bool startedWithS = false;
 };

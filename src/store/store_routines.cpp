@@ -73,7 +73,8 @@ void DeleteKey(TIniFile& store, const std::string& section, const std::string& t
 void DeleteFtpId(TIniFile& store, const std::string& ftpId, bool alsoBackups, bool ftpBackupFlag) {
   for (const char* section : {"Addr", "Password", "FtpUserID"}) {
     DeleteKey(store, section, ftpId, DeleteBy::Key);
-    if (alsoBackups && ftpBackupFlag) DeleteKey(store, std::string("~") + section, ftpId, DeleteBy::Key);
+    if (alsoBackups && ftpBackupFlag)
+      DeleteKey(store, std::string("~") + section, ftpId, DeleteBy::Key);
   }
 }
 

@@ -37,9 +37,9 @@ struct MessageRequest {
   MsgKind kind = MsgKind::Information;
   unsigned buttons = mbOK;
   int helpContext = 0;
-  std::string caption;      // already resolved: the title, or the kind's standard caption
-  std::string yesCaption;   // "&Yes", or "Add" for an "Add or change" question
-  std::string noCaption;    // "&No", or "Change"
+  std::string caption;     // already resolved: the title, or the kind's standard caption
+  std::string yesCaption;  // "&Yes", or "Add" for an "Add or change" question
+  std::string noCaption;   // "&No", or "Change"
 };
 
 class Dialogs {

@@ -68,8 +68,8 @@ TEST_F(FirstStart, EmptyStoreOpensOnTheSampleJob) {
   EXPECT_EQ(7u, store.ReadSection("Alias").size());
   EXPECT_EQ(4u, store.ReadSection("Addr").size());
   EXPECT_EQ(6u, store.ReadSection("Scripts").size());
-  EXPECT_EQ("2", store.ReadString("Scripts",
-                                  "MS Software Library Index|DownLoadMicroSoft FTP site", ""));
+  EXPECT_EQ(
+      "2", store.ReadString("Scripts", "MS Software Library Index|DownLoadMicroSoft FTP site", ""));
 }
 
 TEST_F(FirstStart, PlacementIsKeptAcrossStarts) {

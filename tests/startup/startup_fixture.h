@@ -8,12 +8,12 @@
 #include <memory>
 #include <sstream>
 
+#include "store/ini_file.h"
 #include "support/fixed_clock.h"
 #include "support/fresh_dirs.h"
 #include "support/memory_controls.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
-#include "store/ini_file.h"
 #include "ui/main/form_main_rules.h"
 
 namespace ostrel::test {

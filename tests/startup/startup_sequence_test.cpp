@@ -1,7 +1,6 @@
 // The start-up sequence on fresh directories: where the store is created,
 // what it is filled with, and which store is chosen.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "startup/search_list.h"
@@ -92,9 +91,8 @@ TEST_F(StartupSequence, FtpProgramFallsBackToTheProgramsOwnName) {
 }
 
 TEST_F(StartupSequence, SearchListSkipsProgramDirectoryWhenItIsTheCurrentOne) {
-  EXPECT_EQ((std::vector<std::string>{tmp.File("cwd/"), tmp.File("prog/"),
-                                      tmp.File("prog/system/"), tmp.File("config/"),
-                                      tmp.File("etc/")}),
+  EXPECT_EQ((std::vector<std::string>{tmp.File("cwd/"), tmp.File("prog/"), tmp.File("prog/system/"),
+                                      tmp.File("config/"), tmp.File("etc/")}),
             BuildSearchList(paths));
   paths.currentDir = paths.programDir;
   EXPECT_EQ((std::vector<std::string>{tmp.File("prog/"), tmp.File("config/"), tmp.File("etc/")}),

@@ -158,8 +158,9 @@ TEST_F(ExitAndClose, ViewScriptOffHidesTheButtonAndGrowsTheList) {
 
 TEST(UserStateFile, ReadsRecognisedLinesOnly) {
   TempDir tmp;
-  tmp.Write("u.ini",
-            "[Options]\r\nCurUser=ann\r\ncuruser=zed\r\nRunJob=/bin/ftp -x\r\nMainForm=1,2,3,4,0\n");
+  tmp.Write(
+      "u.ini",
+      "[Options]\r\nCurUser=ann\r\ncuruser=zed\r\nRunJob=/bin/ftp -x\r\nMainForm=1,2,3,4,0\n");
   RememberedUserState v;
   ASSERT_TRUE(ReadUserStateFile(tmp.File("u.ini"), v));
   EXPECT_EQ("ann", v.curUser);

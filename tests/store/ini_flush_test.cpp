@@ -31,7 +31,8 @@ TEST_F(IniFileTest, ASectionRewrittenAsItWasIsNotWrittenAgain) {
   TIniFile& ini = Open(kStore);
   ini.EraseSection("Addr");
   ini.WriteString("Addr", "My site", "ftp.example.org");
-  EXPECT_EQ(ini.Serialize(), kStore.substr(0, kStore.find("[Addr]")) + "[Addr]\nMy site=ftp.example.org\n");
+  EXPECT_EQ(ini.Serialize(),
+            kStore.substr(0, kStore.find("[Addr]")) + "[Addr]\nMy site=ftp.example.org\n");
   ini.Flush();
   EXPECT_FALSE(ini.Dirty());
   EXPECT_EQ(writer_.attempts, 0);

@@ -140,8 +140,8 @@ TEST_F(JobChangesTest, FtpIdRecaseKeepsJobNames) {
   jobs->JobIndexOp(opChangeFtpJobs, "Old", "", "OLD", false, kFtpRenamed);
   jobs->CommitChanges(true);
   EXPECT_EQ(Keys("Daily|DownLoadOLD"), std::vector<std::string>{"get a"});
-  EXPECT_THAT(Keys("Scripts"), ElementsAre("Daily|DownLoadOLD", "Weekly|UpLoadOLD",
-                                           "Daily|DownLoadNew"));
+  EXPECT_THAT(Keys("Scripts"),
+              ElementsAre("Daily|DownLoadOLD", "Weekly|UpLoadOLD", "Daily|DownLoadNew"));
 }
 
 TEST_F(JobChangesTest, FtpIdMergeRollbackPutsJobsBack) {
@@ -182,7 +182,8 @@ TEST_F(JobChangesTest, CommitMarksTheMainWindowsFirstSelectedJobCurrent) {
 TEST_F(JobChangesTest, SelectionOperationsMoveBetweenTheTwoFlags) {
   jobs->JobIndexOp(opCopyToSetup, "");
   jobs->JobIndexOp(opSelectOne, "Weekly|UpLoadOld");
-  const TDataRcd* weekly = jobs->FindJob("Weekly|UpLoadOld", KeyField::Current, false, Lookup::ByJobKey);
+  const TDataRcd* weekly =
+      jobs->FindJob("Weekly|UpLoadOld", KeyField::Current, false, Lookup::ByJobKey);
   EXPECT_TRUE(weekly->selected && weekly->setupSelected);
   MemComboBox setupJobs;
   setupJobs.text = "Other";

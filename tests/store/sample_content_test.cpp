@@ -1,9 +1,10 @@
 // The sample content, and choosing the current job when the store has no
 // FTP ID or no job.
+#include "store/sample_content.h"
+
 #include <gtest/gtest.h>
 
 #include "job_store_fixture.h"
-#include "store/sample_content.h"
 
 namespace ostrel::test {
 namespace {

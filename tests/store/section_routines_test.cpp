@@ -43,8 +43,9 @@ TEST_F(JobStoreTest, FindKeyByValueFallsBackOnlyToAKeyThatExists) {
 }
 
 TEST_F(JobStoreTest, CancelRestoresTheFtpIdBackupsOfTheActiveWindowOnly) {
-  Open("[Addr]\nNew=n\n[~Addr]\nOld=o\n[FtpUserID]\n[~FtpUserID]\nOld=u\n"
-       "[Parms]\n-x=1\n[~Parms]\n-s=1\n");
+  Open(
+      "[Addr]\nNew=n\n[~Addr]\nOld=o\n[FtpUserID]\n[~FtpUserID]\nOld=u\n"
+      "[Parms]\n-x=1\n[~Parms]\n-s=1\n");
   values.ftpBackupFlag = true;
   jobs->CancelRestore(CancelSender::SetupCancel);  // the main window is active
   EXPECT_EQ(Keys("Addr"), std::vector<std::string>{"New"});

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <algorithm>
-#include <map>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,10 +51,9 @@ class MemRadioGroup : public MemControl<RadioGroup> {
 
 // Sorted like the real boxes: ignoring letter case.
 inline int SortedInsert(std::vector<std::string>& items, const std::string& text) {
-  auto it = std::upper_bound(items.begin(), items.end(), text,
-                             [](const std::string& a, const std::string& b) {
-                               return CompareListOrder(a, b) < 0;
-                             });
+  auto it = std::upper_bound(
+      items.begin(), items.end(), text,
+      [](const std::string& a, const std::string& b) { return CompareListOrder(a, b) < 0; });
   auto pos = it - items.begin();
   items.insert(it, text);
   return static_cast<int>(pos);
@@ -177,9 +176,7 @@ class MemGrid : public MemControl<Grid> {
   int row = 0, col = 0;
   bool editing = false;
   int RowCount() const override { return static_cast<int>(cells.size()); }
-  void SetRowCount(int rows) override {
-    cells.resize(rows, std::vector<std::string>(cols));
-  }
+  void SetRowCount(int rows) override { cells.resize(rows, std::vector<std::string>(cols)); }
   int ColCount() const override { return cols; }
   std::string Cell(int c, int r) const override { return cells.at(r).at(c); }
   void SetCell(int c, int r, const std::string& t) override { cells.at(r).at(c) = t; }
@@ -294,13 +291,14 @@ class MemMainWindow : public MainWindowView {
     listBoxJobName.bounds = {8, 100, 280, 140};
     bitBtnEditScript.bounds = {8, 266, 90, 28};
     for (const char* name :
-         {"FileMenuSetup", "FileMenuRun", "FileMenuEditScript", "FileMenuSep1", "FileMenuExit",
-          "EditMenuSep1", "EditMenuCut", "EditMenuCopy", "EditMenuPaste", "EditMenuSep2",
-          "EditMenuAdd", "EditMenuChange", "EditMenuDelete", "EditMenuSep3", "EditMenuSelectAll",
-          "HelpMenuContents", "HelpMenuIndex", "HelpMenuSep1", "HelpMenuAbout", "PopupMenuUndo",
-          "PopupMenuSep1", "PopupMenuCut", "PopupMenuCopy", "PopupMenuPaste", "PopupMenuSep2",
-          "PopupMenuAdd", "PopupMenuChange", "PopupMenuDelete", "PopupMenuSep3",
-          "PopupMenuSelectAll", "PopupMenuSep4", "PopupMenuHelp"})
+         {"FileMenuSetup",  "FileMenuRun",        "FileMenuEditScript", "FileMenuSep1",
+          "FileMenuExit",   "EditMenuSep1",       "EditMenuCut",        "EditMenuCopy",
+          "EditMenuPaste",  "EditMenuSep2",       "EditMenuAdd",        "EditMenuChange",
+          "EditMenuDelete", "EditMenuSep3",       "EditMenuSelectAll",  "HelpMenuContents",
+          "HelpMenuIndex",  "HelpMenuSep1",       "HelpMenuAbout",      "PopupMenuUndo",
+          "PopupMenuSep1",  "PopupMenuCut",       "PopupMenuCopy",      "PopupMenuPaste",
+          "PopupMenuSep2",  "PopupMenuAdd",       "PopupMenuChange",    "PopupMenuDelete",
+          "PopupMenuSep3",  "PopupMenuSelectAll", "PopupMenuSep4",      "PopupMenuHelp"})
       menus[name];
   }
   FormView& Form() override { return form; }

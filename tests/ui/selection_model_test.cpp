@@ -79,8 +79,8 @@ TEST_F(Selection, ChangingAnFtpIdMovesItsEntriesAndJobs) {
   EXPECT_EQ("a.example.org", store->ReadString("~Addr", "Site A", "")) << "backup taken first";
   EXPECT_TRUE(values.ftpBackupFlag);
   EXPECT_EQ((std::vector<std::string>{"Daily", "Weekly"}), JobList());
-  EXPECT_NE(nullptr, jobs->FindJob("Daily|DownLoadSite C", KeyField::Current, false,
-                                   Lookup::ByJobKey));
+  EXPECT_NE(nullptr,
+            jobs->FindJob("Daily|DownLoadSite C", KeyField::Current, false, Lookup::ByJobKey));
 }
 
 TEST_F(Selection, AddedFtpIdGetsEmptyEntriesAndAPlaceholderJob) {
@@ -118,8 +118,8 @@ TEST_F(Selection, ClearingTheFtpIdAsksToDeleteAndKeepsTheLastOne) {
   EXPECT_EQ((std::vector<std::string>{"Site B"}), window.comboBoxFtp.items);
   EXPECT_EQ("Site B", values.currentFtp);
   EXPECT_FALSE(store->KeyExists("Addr", "Site A"));
-  EXPECT_EQ(nullptr, jobs->FindJob("Daily|DownLoadSite A", KeyField::Either, false,
-                                   Lookup::ByJobKey));
+  EXPECT_EQ(nullptr,
+            jobs->FindJob("Daily|DownLoadSite A", KeyField::Either, false, Lookup::ByJobKey));
 
   dialogs.shown.clear();
   dialogs.answers = {mrYes};

@@ -197,8 +197,8 @@ const std::vector<Case>& Cases() {
        [] { return Sign(CompareListOrder("_x", "alpha")); }, "<0"},
       {"CompareListOrder(\"Zulu\", \"_x\")", [] { return Sign(CompareListOrder("Zulu", "_x")); },
        ">0"},
-      {"CompareListOrder(\"ALPHA\", \"alpha\")", [] { return Sign(CompareListOrder("ALPHA", "alpha")); },
-       "0"},
+      {"CompareListOrder(\"ALPHA\", \"alpha\")",
+       [] { return Sign(CompareListOrder("ALPHA", "alpha")); }, "0"},
       {"CompareText(\"\xC3\", \"z\") unsigned bytes", [] { return Sign(CompareText("\xC3", "z")); },
        ">0"},
   };

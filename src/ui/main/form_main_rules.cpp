@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/os_version.h"
 #include "platform/paths.h"
 #include "startup/option_loading.h"
 #include "startup/placement.h"
 #include "startup/run_environment.h"
-#include "startup/startup_parameters.h"
-#include "ui/main/viewer_edit_hooks.h"
 #include "startup/search_list.h"
+#include "startup/startup_parameters.h"
 #include "startup/store_choice.h"
 #include "startup/user_choice.h"
 #include "startup/user_state_file.h"
-#include "platform/os_version.h"
 #include "store/store_routines.h"
+#include "ui/main/viewer_edit_hooks.h"
 #include "util/errors.h"
 #include "util/strbox.h"
 
@@ -165,8 +165,8 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     }
     if (state_.runStatus == rsGoOn) jobs_->SavedAddress(AddressOp::Restore);
     if (state_.runStatus == rsGoOn) {
-      StartupParameters parameters({state_, values_, prmVal_, *jobs_, *selection_, view_,
-                                    *aliases_, messages_, startupFtpProgram_,
+      StartupParameters parameters({state_, values_, prmVal_, *jobs_, *selection_, view_, *aliases_,
+                                    messages_, startupFtpProgram_,
                                     ScanStoreParameter(args).storeFile});
       parameters.Examine(args);
       context_.logFile = state_.logFile;
@@ -206,8 +206,8 @@ void FormMainRules::BuildRunObjects() {
     request.store = state_.store.get();
     request.state = &state_;
     if (commands_)
-      request.hooks = ViewerEditHooks(*commands_, editServices, selection_->Edit(),
-                                      state_.readOnlyMode);
+      request.hooks =
+          ViewerEditHooks(*commands_, editServices, selection_->Edit(), state_.readOnlyMode);
     request.hooks.reportError = [this](const std::string& text, const std::string& title) {
       Message(text, MsgKind::Error, mbOK, 0, title);
     };
@@ -247,9 +247,8 @@ void FormMainRules::BitBtnCancelClick() {
   Guarded([&] {
     std::string placement = BuildPlacement(view_.Form());
     if (state_.readOnlyMode) {
-      state_.remembered.mainForm = placement == state_.remembered.mainForm
-                                       ? std::string(kNoChange) + placement
-                                       : placement;
+      state_.remembered.mainForm =
+          placement == state_.remembered.mainForm ? std::string(kNoChange) + placement : placement;
     } else if (state_.store) {
       state_.store->WriteString("Options", "MainForm", placement);
       state_.store->Flush();

@@ -13,10 +13,10 @@
 #include "launcher/exec_file.h"
 #include "launcher/process_runner.h"
 #include "platform/file_writer.h"
+#include "platform/paths.h"
 #include "script/alias_engine.h"
 #include "script/run_pipeline.h"
 #include "script/script_builder.h"
-#include "platform/paths.h"
 #include "startup/startup_state.h"
 #include "store/ini_val.h"
 #include "store/job_store.h"
@@ -35,10 +35,10 @@ class FormMainRules {
  public:
   struct Environment {
     ProgramPaths paths;
-    std::string logFile;        // the message log file name at start ("" shows dialogs)
-    std::ostream* echo = nullptr;  // where logged messages are echoed
-    FileWriter* writer = nullptr;  // store and state file writes; default atomic
-    bool display = false;          // a person can see windows (the FTP client gets a terminal)
+    std::string logFile;              // the message log file name at start ("" shows dialogs)
+    std::ostream* echo = nullptr;     // where logged messages are echoed
+    FileWriter* writer = nullptr;     // store and state file writes; default atomic
+    bool display = false;             // a person can see windows (the FTP client gets a terminal)
     ProcessRunner* runner = nullptr;  // how the FTP program runs; default a real process
   };
 

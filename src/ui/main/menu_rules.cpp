@@ -82,7 +82,8 @@ void PrepareEditMenus(const MenuLookup& view, const EditMenuInputs& in) {
   if (MenuItem* sep = view("EditMenuSep3")) sep->SetVisible(!ro);
   if (MenuItem* add = view("EditMenuAdd")) add->SetChecked(adding);
   if (MenuItem* change = view("EditMenuChange")) change->SetChecked(in.editMode == emChange);
-  if (in.focusOnListBox) if (MenuItem* undo = view("EditMenuUndo")) undo->SetEnabled(false);
+  if (in.focusOnListBox)
+    if (MenuItem* undo = view("EditMenuUndo")) undo->SetEnabled(false);
 
   // The pop-up shows what its Edit menu counterpart shows and the control
   // can do, with the Edit menu's enabled and checked states.

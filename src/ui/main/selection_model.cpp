@@ -49,8 +49,7 @@ MainSelection::MainSelection(MainWindowView& view, JobStore& jobs, StoreContext&
     : view_(view), jobs_(jobs), context_(context), values_(values), state_(state) {}
 
 BoxBinding MainSelection::FtpBox() {
-  return {&view_.ComboBoxFtp(), BoxKind::MainFtp, &values_.currentFtp,
-          &context_.marks.comboBoxFtp};
+  return {&view_.ComboBoxFtp(), BoxKind::MainFtp, &values_.currentFtp, &context_.marks.comboBoxFtp};
 }
 
 BoxBinding MainSelection::UserBox() {
@@ -203,7 +202,9 @@ BoxAction MainSelection::Decide(const BoxBinding& b, const std::string& rawOld,
     return BoxAction::None;
   }
   if (editing && !text.empty())
-    return mode == emAdd ? BoxAction::Add : mode == emDelete ? BoxAction::Delete : BoxAction::Change;
+    return mode == emAdd      ? BoxAction::Add
+           : mode == emDelete ? BoxAction::Delete
+                              : BoxAction::Change;
   if (editing) return BoxAction::Delete;
 
   if (text.empty() && !b.IsUserBox()) {

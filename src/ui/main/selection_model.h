@@ -40,7 +40,7 @@ enum class BoxAction { None, Add, Delete, Change };
 struct EditState {
   int mode = emNone;
   std::string textBeforeEdit;
-  std::string editText;          // the box's text while an edit is in progress
+  std::string editText;            // the box's text while an edit is in progress
   std::string editTextBeforePick;  // what it was before a pick replaced it
   bool committingOnClose = false;
   bool setupLoaded = false;  // the Setup dialog is loading its pages

@@ -19,11 +19,11 @@ FocusedTarget MemoTarget(TextEditor& memo) {
 
 }  // namespace
 
-ViewerHooks ViewerEditHooks(EditCommands& commands, EditServices& services,
-                            const EditState& edit, bool readOnlyMode) {
+ViewerHooks ViewerEditHooks(EditCommands& commands, EditServices& services, const EditState& edit,
+                            bool readOnlyMode) {
   ViewerHooks hooks;
   hooks.editMenuOpen = [&services, &edit, readOnlyMode](TextEditor& memo,
-                                                      const ViewerMenuLookup& items) {
+                                                        const ViewerMenuLookup& items) {
     EditMenuInputs in;
     in.capabilities = CapabilitySet(MemoTarget(memo), edit, readOnlyMode);
     in.readOnlyMode = readOnlyMode;

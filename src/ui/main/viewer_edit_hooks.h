@@ -9,7 +9,7 @@
 namespace ostrel {
 
 // Hooks that route the viewer's Edit and Help menus to commands.
-ViewerHooks ViewerEditHooks(EditCommands& commands, EditServices& services,
-                            const EditState& edit, bool readOnlyMode);
+ViewerHooks ViewerEditHooks(EditCommands& commands, EditServices& services, const EditState& edit,
+                            bool readOnlyMode);
 
 }  // namespace ostrel
