@@ -115,15 +115,36 @@ std::string IniDocument::Serialize() const {
 
   std::string out;
   out.reserve(total);
+  // Unchanged lines that follow each other in the file are copied as one
+  // block: a large store is mostly such lines.
+  size_t runBegin = 0;
+  size_t runEnd = 0;
+  auto flushRun = [&] {
+    out.append(source_, runBegin, runEnd - runBegin);
+    runBegin = runEnd = 0;
+  };
   // A line without a line end can only be the file's last one; when anything
   // follows it now, it gets the file's line end first.
   bool unterminated = false;
   auto emit = [&](const Line& l) {
     if (l.dead) return;
-    if (unterminated) out += EolText(newEol_);
-    out += TextOf(l);
-    out += EolText(l.eol);
+    if (unterminated) {
+      flushRun();
+      out += EolText(newEol_);
+    }
     unterminated = l.eol == Eol::kNone;
+    if (l.sourced) {
+      const size_t end = l.offset + l.length + EolText(l.eol).size();
+      if (runEnd != l.offset || runEnd == 0) {
+        flushRun();
+        runBegin = l.offset;
+      }
+      runEnd = end;
+      return;
+    }
+    flushRun();
+    out += l.text;
+    out += EolText(l.eol);
   };
   for (const Line& l : preamble_) emit(l);
   for (const Section& s : sections_) {
@@ -132,6 +153,7 @@ std::string IniDocument::Serialize() const {
     for (const Line& l : s.body) emit(l);
     for (const Line& l : s.trailer) emit(l);
   }
+  flushRun();
   return out;
 }
 
