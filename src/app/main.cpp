@@ -1,6 +1,7 @@
 // Program entry: the GNU-style options, the choice between a real display and
 // Qt's offscreen platform, then the main window and its message loop.
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -70,7 +71,13 @@ int main(int argc, char** argv) {
     rules.Message(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display");
     return kExitRejected;
   }
-  window.show();
+  if (display) {
+    window.show();
+  } else {
+    // Nobody will see an offscreen window: an unattended run starts as the
+    // window's first paint would start it, without drawing anything.
+    QTimer::singleShot(0, &window, [&rules] { rules.FormPaint(); });
+  }
   app.exec();
   return rules.State().exitStatus;
 }

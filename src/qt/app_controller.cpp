@@ -1,13 +1,18 @@
 #include "qt/app_controller.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 namespace ostrel {
 
 AppController::AppController(TFormMain& window, FormMainRules& rules)
     : window_(window), rules_(rules) {
   window_.onExit = [this] { rules_.BitBtnCancelClick(); };
-  window_.onClose = [this](QCloseEvent&) { rules_.FormClose(); };
+  window_.onClose = [this](QCloseEvent&) {
+    rules_.FormClose();
+    // The program ends with its main window, also when it was never shown.
+    QCoreApplication::quit();
+  };
   window_.onFirstShow = [this] { rules_.FormPaint(); };
   window_.onActivate = [this] { rules_.FormActivate(); };
   window_.onCommand = [this](const std::string& sender) { Command(sender); };
