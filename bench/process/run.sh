@@ -58,7 +58,7 @@ for i in $(seq 100); do printf 'file %d\n' "$i" >"$work/b/out/f$i.txt"; done
   for i in $(seq 100); do printf 'put f%d.txt\n' "$i"; done
   printf 'quit\n'
 } >"$work/b/direct.txt"
-(cd "$work/b" && hyperfine --warmup 2 --runs 10 --export-json "$work/b.json" \
+(cd "$work/b" && hyperfine --warmup 3 --runs 30 --export-json "$work/b.json" \
    "'$ostrel' /R '/J=Up|UpLoadLocal' </dev/null" "tnftp -n <'$work/b/direct.txt'" >/dev/null)
 echo "(b) 100 files with ostrel /R vs tnftp fed directly: $(ratio "$work/b.json")"
 ls "$work/server" | wc -l | xargs echo "files on the server:"
