@@ -38,7 +38,7 @@ QString LineBreaks(const std::string& text) {
   return q;
 }
 
-struct ButtonSpec {
+struct ButtonDef {
   unsigned bit;
   ModalResult result;
   const char* name;
@@ -46,7 +46,7 @@ struct ButtonSpec {
 };
 
 // In the order the classic dialog lays them out.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonDef kButtons[] = {
     {mbYes, mrYes, "Yes", QMessageBox::YesRole},
     {mbNo, mrNo, "No", QMessageBox::NoRole},
     {mbOK, mrOk, "OK", QMessageBox::AcceptRole},
@@ -70,14 +70,14 @@ std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
   const unsigned set =
       (request.buttons & (mbYes | mbNo | mbOK | mbCancel)) ? request.buttons : mbOK;
   std::vector<std::pair<QPushButton*, ModalResult>> made;
-  for (const ButtonSpec& spec : kButtons) {
-    if (!(set & spec.bit)) continue;
-    QString caption = QString::fromLatin1(spec.name);
-    if (spec.bit == mbYes) caption = ToQ(request.yesCaption.empty() ? "&Yes" : request.yesCaption);
-    if (spec.bit == mbNo) caption = ToQ(request.noCaption.empty() ? "&No" : request.noCaption);
-    QPushButton* button = box.addButton(caption, spec.role);
-    button->setObjectName(QString::fromLatin1(spec.name));
-    made.emplace_back(button, spec.result);
+  for (const ButtonDef& def : kButtons) {
+    if (!(set & def.bit)) continue;
+    QString caption = QString::fromLatin1(def.name);
+    if (def.bit == mbYes) caption = ToQ(request.yesCaption.empty() ? "&Yes" : request.yesCaption);
+    if (def.bit == mbNo) caption = ToQ(request.noCaption.empty() ? "&No" : request.noCaption);
+    QPushButton* button = box.addButton(caption, def.role);
+    button->setObjectName(QString::fromLatin1(def.name));
+    made.emplace_back(button, def.result);
   }
   auto find = [&made](ModalResult r) -> QPushButton* {
     for (const auto& [button, result] : made)
