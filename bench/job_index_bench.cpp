@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "../tests/support/memory_controls.h"
+#include "ui/memory_controls.h"
 #include "platform/file_writer.h"
 #include "store/ini_file.h"
 #include "store/job_store.h"
@@ -66,7 +66,7 @@ struct Fixture {
   CountingWriter writer;
   std::unique_ptr<TIniFile> ini;
   TIniVal values;
-  test::MemMainWindow window;
+  MemMainWindow window;
   StoreContext context;
   std::unique_ptr<JobStore> jobs;
   explicit Fixture(int jobsCount) {

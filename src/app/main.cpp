@@ -1,7 +1,6 @@
 // Program entry: the GNU-style options, the choice between a real display and
 // Qt's offscreen platform, then the main window and its message loop.
 #include <QApplication>
-#include <QTimer>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -15,12 +14,40 @@
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
+#include "ui/memory_controls.h"
 #include "startup/run_environment.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
 
+namespace {
+
+using namespace ostrel;
+
+// Without a display nobody can see a window or answer a question, so only an
+// unattended run goes on, and it goes on without building the real window:
+// the rules work on controls held in memory, and messages go to the log.
+int RunWithoutDisplay(const std::vector<std::string>& args,
+                      const FormMainRules::Environment& environment, Dialogs& dialogs,
+                      const Screen& screen, const Clock& clock) {
+  MemMainWindow window;
+  FormMainRules rules(window, dialogs, clock, screen, environment);
+  window.form.onClose = [&rules] { rules.FormClose(); };
+  rules.FormCreate(args);
+  if (rules.State().runStatus == rsParametersRejected) return kExitRejected;
+  if (rules.WaitsForPerson()) {
+    // Start-up has already saved the store; nothing else may wait for a person.
+    rules.Message(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display");
+    return kExitRejected;
+  }
+  // The run starts as the window's first paint would start it.
+  rules.FormPaint();
+  if (!window.form.closed) rules.BitBtnCancelClick();
+  return rules.State().exitStatus;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace ostrel;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const auto& arg : args) {
     if (arg == "--help") {
@@ -51,6 +78,8 @@ int main(int argc, char** argv) {
   QtDialogs dialogs;
   QtScreen screen;
   SystemClock clock;
+  if (!display) return RunWithoutDisplay(args, environment, dialogs, screen, clock);
+
   TFormMain window;
   FormMainRules rules(window, dialogs, clock, screen, environment);
   // The help window has no parent, so that it stays usable while a modal
@@ -65,19 +94,7 @@ int main(int argc, char** argv) {
   WireEditCommands(window, rules);
 
   rules.FormCreate(args);
-  if (!display && rules.State().runStatus == rsParametersRejected) return kExitRejected;
-  if (!display && rules.WaitsForPerson()) {
-    // Start-up has already saved the store; nothing else may wait for a person.
-    rules.Message(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display");
-    return kExitRejected;
-  }
-  if (display) {
-    window.show();
-  } else {
-    // Nobody will see an offscreen window: an unattended run starts as the
-    // window's first paint would start it, without drawing anything.
-    QTimer::singleShot(0, &window, [&rules] { rules.FormPaint(); });
-  }
+  window.show();
   app.exec();
   return rules.State().exitStatus;
 }
