@@ -15,6 +15,7 @@
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
 #include "ui/memory_controls.h"
+#include "util/unattended_dialogs.h"
 #include "startup/run_environment.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
@@ -27,8 +28,10 @@ using namespace ostrel;
 // unattended run goes on, and it goes on without building the real window:
 // the rules work on controls held in memory, and messages go to the log.
 int RunWithoutDisplay(const std::vector<std::string>& args,
-                      const FormMainRules::Environment& environment, Dialogs& dialogs,
-                      const Screen& screen, const Clock& clock) {
+                      const FormMainRules::Environment& environment) {
+  UnattendedDialogs dialogs;
+  MemScreen screen;
+  SystemClock clock;
   MemMainWindow window;
   FormMainRules rules(window, dialogs, clock, screen, environment);
   window.form.onClose = [&rules] { rules.FormClose(); };
@@ -62,23 +65,21 @@ int main(int argc, char** argv) {
 
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
   const bool display = HasDisplay(env);
-  // Without a display Qt still needs a platform: offscreen, so that an
-  // unattended run from cron works and nothing waits for a person.
-  if (!display) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Ostrel");
   std::setlocale(LC_ALL, "");
-
   FormMainRules::Environment environment;
   environment.paths = ProgramPaths::FromProcess();
   environment.logFile = InitialLogFile(env, display, environment.paths.stateDir);
   if (!environment.logFile.empty()) environment.echo = &std::cerr;
   environment.display = display;
+  // A scheduler's run needs no window system at all: no Qt is started.
+  if (!display) return RunWithoutDisplay(args, environment);
 
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Ostrel");
+  std::setlocale(LC_ALL, "");
   QtDialogs dialogs;
   QtScreen screen;
   SystemClock clock;
-  if (!display) return RunWithoutDisplay(args, environment, dialogs, screen, clock);
 
   TFormMain window;
   FormMainRules rules(window, dialogs, clock, screen, environment);
