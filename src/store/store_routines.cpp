@@ -87,15 +87,25 @@ void EnsureFtpEntries(TIniFile& store, const std::string& ftpId) {
 void SaveUsers(TIniFile& store, ComboBox& users, const std::string& currentUser,
                bool readOnlyMode) {
   if (readOnlyMode) return;
-  store.EraseSection("Users");
   std::vector<std::string> items;
-  for (int i = 0; i < users.Count(); ++i) items.push_back(Trim(users.Item(i)));
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < users.Count(); ++i) {
+    items.push_back(Trim(users.Item(i)));
+    if (!items.back().empty())
+      entries.emplace_back(items.back(), items.back() == currentUser ? "1" : "0");
+  }
+  // A section that already says exactly this is left where it is: rewriting
+  // it would move it to the end of the file and make every close a write.
+  std::vector<std::pair<std::string, std::string>> stored;
+  for (const auto& key : store.ReadSection("Users"))
+    stored.emplace_back(key, store.ReadString("Users", key, ""));
+  if (stored != entries) {
+    store.EraseSection("Users");
+    for (const auto& [user, value] : entries) store.WriteString("Users", user, value);
+  }
   // The trimmed text replaces the item: rebuild the list from the trimmed texts.
   users.Clear();
-  for (const auto& item : items) {
-    users.AddItem(item);
-    if (!item.empty()) store.WriteString("Users", item, item == currentUser ? "1" : "0");
-  }
+  for (const auto& item : items) users.AddItem(item);
   int index = users.IndexOf(currentUser);
   if (index >= 0) users.SetItemIndex(index);
   users.SetText(currentUser);

@@ -69,3 +69,28 @@ TEST_F(JobStoreTest, CancelRestoresTheFtpIdBackupsOfTheActiveWindowOnly) {
 
 }  // namespace
 }  // namespace ostrel::test
+
+namespace ostrel::test {
+namespace {
+
+TEST(SaveUsers, RewritesTheSectionOnlyWhenTheUsersChanged) {
+  TempDir tmp;
+  const std::string text = "[Users]\nann=1\nbob=0\n[Scripts]\nJob|UpLoadSite=2\n";
+  tmp.Write("s.ini", text);
+  TIniFile store(tmp.File("s.ini"));
+  MemComboBox users;
+  users.items = {"", "ann", " bob "};
+
+  SaveUsers(store, users, "ann", false);
+  EXPECT_EQ(text, store.Serialize()) << "unchanged users stay where they are";
+  EXPECT_EQ((std::vector<std::string>{"", "ann", "bob"}), users.items) << "items trimmed";
+
+  SaveUsers(store, users, "bob", false);
+  EXPECT_EQ("[Scripts]\nJob|UpLoadSite=2\n[Users]\nann=0\nbob=1\n", store.Serialize());
+
+  SaveUsers(store, users, "ann", true);
+  EXPECT_EQ("0", store.ReadString("Users", "ann", "")) << "Read Only never writes";
+}
+
+}  // namespace
+}  // namespace ostrel::test
