@@ -78,80 +78,66 @@ struct Fixture {
   }
 };
 
-void BM_LoadStore(benchmark::State& state) {
+// Times operation on a fresh store of state.range(0) jobs that prepare has
+// set up, and counts the store writes it makes. Building and freeing the
+// stores happens while the clock is stopped.
+template <class Prepare, class Operation>
+void TimeOperation(benchmark::State& state, Prepare prepare, Operation operation) {
   int flushes = 0, runs = 0;
   std::unique_ptr<Fixture> f;
   for (auto _ : state) {
     state.PauseTiming();
-    f.reset();  // the old store is freed while the clock is stopped
+    f.reset();
     f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
+    prepare(*f);
+    const int before = f->writer.writes;
     state.ResumeTiming();
-    f->jobs->LoadStore();
+    operation(*f);
     state.PauseTiming();
-    flushes += f->writer.writes;
+    flushes += f->writer.writes - before;
     ++runs;
     state.ResumeTiming();
   }
   state.counters["flushes"] = static_cast<double>(flushes) / runs;
+}
+
+void BM_LoadStore(benchmark::State& state) {
+  TimeOperation(
+      state, [](Fixture&) {}, [](Fixture& f) { f.jobs->LoadStore(); });
 }
 
 void BM_RenameFtpAndCommit(benchmark::State& state) {
-  int flushes = 0, runs = 0;
-  std::unique_ptr<Fixture> f;
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.reset();  // the old store is freed while the clock is stopped
-    f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
-    f->jobs->LoadStore();
-    const int before = f->writer.writes;
-    state.ResumeTiming();
-    f->jobs->JobIndexOp(opChangeFtpJobs, "Site 1", "", "Site 1 renamed", false, kFtpRenamed);
-    f->jobs->CommitChanges(true);
-    state.PauseTiming();
-    flushes += f->writer.writes - before;
-    ++runs;
-    state.ResumeTiming();
-  }
-  state.counters["flushes"] = static_cast<double>(flushes) / runs;
+  TimeOperation(
+      state, [](Fixture& f) { f.jobs->LoadStore(); },
+      [](Fixture& f) {
+        f.jobs->JobIndexOp(opChangeFtpJobs, "Site 1", "", "Site 1 renamed", false, kFtpRenamed);
+        f.jobs->CommitChanges(true);
+      });
 }
 
 void BM_CloseSequence(benchmark::State& state) {
-  int flushes = 0, runs = 0;
-  std::unique_ptr<Fixture> f;
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.reset();  // the old store is freed while the clock is stopped
-    f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
-    f->jobs->LoadStore();
-    for (const char* s : {"Addr", "FtpUserID", "Password"})
-      CopySection(*f->ini, s, std::string("~") + s);
-    f->window.comboBoxUserID.AddItem("anonymous");
-    f->window.comboBoxUserID.AddItem(" me ");
-    f->values.currentUser = "me";
-    const int before = f->writer.writes;
-    state.ResumeTiming();
-    f->jobs->SaveUsers();
-    EraseBackups(*f->ini);
-    f->ini->Flush();
-    state.PauseTiming();
-    flushes += f->writer.writes - before;
-    ++runs;
-    state.ResumeTiming();
-  }
-  state.counters["flushes"] = static_cast<double>(flushes) / runs;
+  TimeOperation(
+      state,
+      [](Fixture& f) {
+        f.jobs->LoadStore();
+        for (const char* s : {"Addr", "FtpUserID", "Password"})
+          CopySection(*f.ini, s, std::string("~") + s);
+        f.window.comboBoxUserID.AddItem("anonymous");
+        f.window.comboBoxUserID.AddItem(" me ");
+        f.values.currentUser = "me";
+      },
+      [](Fixture& f) {
+        f.jobs->SaveUsers();
+        EraseBackups(*f.ini);
+        f.ini->Flush();
+      });
 }
 
 // The store's own share of the close sequence: writing the whole file once.
 void BM_FlushOnly(benchmark::State& state) {
-  std::unique_ptr<Fixture> f;
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.reset();  // the old store is freed while the clock is stopped
-    f = std::make_unique<Fixture>(static_cast<int>(state.range(0)));
-    f->ini->WriteString("Users", "me", "0");
-    state.ResumeTiming();
-    f->ini->Flush();
-  }
+  TimeOperation(
+      state, [](Fixture& f) { f.ini->WriteString("Users", "me", "0"); },
+      [](Fixture& f) { f.ini->Flush(); });
 }
 
 BENCHMARK(BM_LoadStore)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
