@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "ui/memory_controls.h"
 #include "platform/file_writer.h"
 #include "store/ini_file.h"
 #include "store/job_store.h"
 #include "store/store_routines.h"
+#include "ui/memory_controls.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
-#include "ui/memory_controls.h"
-#include "util/unattended_dialogs.h"
 #include "startup/run_environment.h"
 #include "ui/main/form_main_rules.h"
+#include "ui/memory_controls.h"
 #include "util/clock.h"
+#include "util/unattended_dialogs.h"
 
 namespace {
 
