@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target ostrel ostrel-ftp
+cmake --build build -j"$(nproc)" --target ostrel ostrel-gui ostrel-ftp
 
 demo=$PWD/demo
 rm -rf "$demo"

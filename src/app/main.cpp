@@ -1,19 +1,17 @@
-// Program entry: the GNU-style options, the choice between a real display and
-// Qt's offscreen platform, then the main window and its message loop.
-#include <QApplication>
+// Program entry: the GNU-style options, then either the unattended run that
+// needs no display (here, without loading any window system) or the window,
+// which lives in ostrel-gui next to this program.
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "qt/app_controller.h"
-#include "qt/edit_wiring.h"
-#include "qt/form_main.h"
-#include "qt/help_window.h"
-#include "qt/qt_clipboard.h"
-#include "qt/qt_controls.h"
-#include "qt/qt_dialogs.h"
+#include "platform/paths.h"
 #include "startup/run_environment.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/memory_controls.h"
@@ -25,8 +23,8 @@ namespace {
 using namespace ostrel;
 
 // Without a display nobody can see a window or answer a question, so only an
-// unattended run goes on, and it goes on without building the real window:
-// the rules work on controls held in memory, and messages go to the log.
+// unattended run goes on, and it goes on without a real window: the rules
+// work on controls held in memory, and messages go to the log.
 int RunWithoutDisplay(const std::vector<std::string>& args,
                       const FormMainRules::Environment& environment) {
   UnattendedDialogs dialogs;
@@ -48,6 +46,17 @@ int RunWithoutDisplay(const std::vector<std::string>& args,
   return rules.State().exitStatus;
 }
 
+// The window's program takes over this process, told which program the user
+// started, so that the title and the program directory stay this program's.
+int RunWithWindow(char** argv, const ProgramPaths& paths) {
+  const std::string gui = WithSlash(paths.programDir) + "ostrel-gui";
+  setenv("OSTREL_PROGRAM_FILE", paths.programFile.c_str(), 1);
+  argv[0] = const_cast<char*>(gui.c_str());
+  execv(gui.c_str(), argv);
+  std::cerr << "ostrel: cannot start " << gui << ": " << std::strerror(errno) << "\n";
+  return kExitRejected;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,37 +74,12 @@ int main(int argc, char** argv) {
 
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
   const bool display = HasDisplay(env);
-  std::setlocale(LC_ALL, "");
   FormMainRules::Environment environment;
   environment.paths = ProgramPaths::FromProcess();
-  environment.logFile = InitialLogFile(env, display, environment.paths.stateDir);
-  if (!environment.logFile.empty()) environment.echo = &std::cerr;
-  environment.display = display;
-  // A scheduler's run needs no window system at all: no Qt is started.
-  if (!display) return RunWithoutDisplay(args, environment);
+  if (display) return RunWithWindow(argv, environment.paths);
 
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Ostrel");
   std::setlocale(LC_ALL, "");
-  QtDialogs dialogs;
-  QtScreen screen;
-  SystemClock clock;
-
-  TFormMain window;
-  FormMainRules rules(window, dialogs, clock, screen, environment);
-  // The help window has no parent, so that it stays usable while a modal
-  // window such as the script viewer is open.
-  LazyHelpWindow help;
-  QtClipboard clipboard;
-  dialogs.SetHelpViewer(&help);
-  rules.editServices.clipboard = &clipboard;
-  rules.editServices.help = &help;
-  rules.editServices.about = [&dialogs] { dialogs.ShowAbout(); };
-  AppController controller(window, rules);
-  WireEditCommands(window, rules);
-
-  rules.FormCreate(args);
-  window.show();
-  app.exec();
-  return rules.State().exitStatus;
+  environment.logFile = InitialLogFile(env, display, environment.paths.stateDir);
+  environment.echo = &std::cerr;
+  return RunWithoutDisplay(args, environment);
 }
