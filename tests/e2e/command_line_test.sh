@@ -3,7 +3,7 @@
 # start without a display, which fills the store and refuses to wait for a
 # person that is not there.
 set -u
-ostrel=$1
+ostrel=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
 out=$("$ostrel" --version); status=$?
@@ -32,5 +32,14 @@ check "log holds the no-display entry" \
   grep -qF "No display: only unattended runs (/R) can run without a display." "$log"
 check "standard error holds the no-display entry" \
   grep -qF "No display: only unattended runs (/R) can run without a display." "$work/err"
+
+# With a display the window's program next to ostrel takes over; without it,
+# a clear message and status 2 rather than a hang.
+mkdir -p "$work/alone"
+cp "$ostrel" "$work/alone/ostrel"
+(cd "$work/alone" && DISPLAY=:99 HOME="$work/home" ./ostrel >"$work/alone/out" 2>"$work/alone/err")
+status=$?
+check "ostrel without ostrel-gui ends with status 2 (got $status)" test $status -eq 2
+check "ostrel without ostrel-gui says so" grep -qF "cannot start $work/alone/ostrel-gui" "$work/alone/err"
 
 finish
