@@ -1,6 +1,5 @@
 #include "script/run_pipeline.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "launcher/command_text.h"
@@ -62,10 +61,7 @@ void RunPipeline::OpenSetup(const std::string& page) {
   if (selection_.openSetup) selection_.openSetup();
 }
 
-std::string RunPipeline::DefaultExecutable() const {
-  const char* path = std::getenv("PATH");
-  return DefaultFtpProgram(ctx_.state, path ? path : "");
-}
+std::string RunPipeline::DefaultExecutable() const { return DefaultFtpProgram(ctx_.state); }
 
 bool RunPipeline::AnyJobSelected() const {
   ListBox& list = view_.ListBoxJobName();

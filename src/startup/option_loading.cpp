@@ -1,7 +1,6 @@
 #include "startup/option_loading.h"
 
-#include <cstdlib>
-
+#include "launcher/spawn.h"
 #include "platform/file_writer.h"
 #include "startup/placement.h"
 #include "startup/search_list.h"
@@ -10,28 +9,10 @@
 
 namespace ostrel {
 
-namespace {
-
-std::string FindOnPath(const std::string& name, const std::string& pathVariable) {
-  std::string::size_type start = 0;
-  while (start <= pathVariable.size()) {
-    auto colon = pathVariable.find(':', start);
-    std::string dir = pathVariable.substr(start, colon - start);
-    if (!dir.empty()) {
-      std::string candidate = WithSlash(dir) + name;
-      if (FileExists(candidate)) return candidate;
-    }
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  return "";
-}
-
-}  // namespace
-
-std::string DefaultFtpProgram(const StartupState& state, const std::string& pathVariable) {
+std::string DefaultFtpProgram(const StartupState& state) {
   std::string found = FindOnSearchList(kFtpAdapterName, state.searchList);
-  if (found.empty()) found = FindOnPath(kFtpAdapterName, pathVariable);
+  int notFound = 0;
+  if (found.empty()) found = FindProgram(kFtpAdapterName, notFound);
   if (found.empty()) found = ChangeExtension(state.programFile, ".bat");
   return found;
 }
@@ -77,8 +58,7 @@ void LoadOptions(StartupState& state, TIniVal& values, const ProgramPaths& paths
   values.ftpProgram = store.ReadString("Options", "RunJob", "ERROR");
   if (!state.remembered.runJob.empty()) values.ftpProgram = state.remembered.runJob;
   if (values.ftpProgram == "ERROR") {
-    const char* path = std::getenv("PATH");
-    values.ftpProgram = DefaultFtpProgram(state, path ? path : "");
+    values.ftpProgram = DefaultFtpProgram(state);
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }
 

@@ -9,6 +9,11 @@ class FixedClock : public Clock {
  public:
   std::tm now{};
   FixedClock(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    Set(year, month, day, hour, minute, second);
+  }
+  // Moves the clock to another local time.
+  void Set(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    now = std::tm{};
     now.tm_year = year - 1900;
     now.tm_mon = month - 1;
     now.tm_mday = day;

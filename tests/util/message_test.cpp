@@ -9,6 +9,7 @@
 #include <clocale>
 #include <sstream>
 
+#include "support/fixed_clock.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 #include "util/errors.h"
@@ -16,28 +17,12 @@
 namespace ostrel {
 namespace {
 
-class FixedClock : public Clock {
- public:
-  std::tm now{};
-  FixedClock() { Set(2024, 3, 5, 14, 7, 9); }
-  void Set(int y, int mo, int d, int h, int mi, int s) {
-    now = std::tm{};
-    now.tm_year = y - 1900;
-    now.tm_mon = mo - 1;
-    now.tm_mday = d;
-    now.tm_hour = h;
-    now.tm_min = mi;
-    now.tm_sec = s;
-  }
-  std::tm Now() const override { return now; }
-};
-
 class MessageTest : public ::testing::Test {
  protected:
   void SetUp() override { std::setlocale(LC_ALL, "C"); }
 
   test::ScriptedDialogs dialogs;
-  FixedClock clock;
+  test::FixedClock clock{2024, 3, 5, 14, 7, 9};
   std::ostringstream echo;
   MessageHelper helper{dialogs, clock, &echo};
   test::TempDir dir;
