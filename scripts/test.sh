@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds with sanitizers and warnings as errors,
+# Installs what the tests need, builds the Release configuration (so the
+# optimiser's warnings show too) with sanitizers and warnings as errors,
 # and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DOSTREL_SANITIZE=ON -DOSTREL_WERROR=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

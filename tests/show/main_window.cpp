@@ -1,6 +1,6 @@
 // Not a check: shows the main window with sample content for a screenshot.
-//   xvfb-run -s "-screen 0 1024x768x24" build/tests/test_qt
-//     --gtest_also_run_disabled_tests --gtest_filter='Show.DISABLED_MainWindow'
+//   xvfb-run -s "-screen 0 1024x768x24" build/tests/show_windows
+//     --gtest_filter='Show.MainWindow'
 // keeps the window up for OSTREL_SHOW_SECONDS (default 5) seconds.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace ostrel {
 
-TEST(Show, DISABLED_MainWindow) {
+TEST(Show, MainWindow) {
   TFormMain form;
   form.ComboBoxFtp().AddItem("My site");
   form.ComboBoxFtp().AddItem("Backup server");

@@ -1,7 +1,7 @@
 // Not checks: show the script viewer, the password dialog, the help window
 // and the About box for screenshots, e.g.
-//   DISPLAY=:95 build/tests/test_qt --gtest_also_run_disabled_tests
-//     --gtest_filter='Show.DISABLED_ScriptViewer'
+//   DISPLAY=:95 build/tests/show_windows
+//     --gtest_filter='Show.ScriptViewer'
 // Each stays up for OSTREL_SHOW_SECONDS (default 5) seconds.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ void CloseLater() {
   test::WhenModal<W>([ms](W& w) { QTimer::singleShot(ms, &w, [&w] { w.reject(); }); });
 }
 
-TEST(Show, DISABLED_ScriptViewer) {
+TEST(Show, ScriptViewer) {
   test::TempDir dir;
   dir.Write("ostrel.spt",
             "open ftp.example.com\nwebmaster\n<Password>\nbinary\nlcd /home/me/site\n"
@@ -53,7 +53,7 @@ TEST(Show, DISABLED_ScriptViewer) {
   dialogs.ViewScript(r);
 }
 
-TEST(Show, DISABLED_PasswordDialog) {
+TEST(Show, PasswordDialog) {
   const int ms = ShowMilliseconds();
   test::WhenModal<TPasswordDlg>([ms](TPasswordDlg& d) {
     QTest::keyClicks(d.findChild<QLineEdit*>("Password"), QStringLiteral("s3cret"));
@@ -63,13 +63,13 @@ TEST(Show, DISABLED_PasswordDialog) {
   dialogs.PasswordPrompt();
 }
 
-TEST(Show, DISABLED_AboutBox) {
+TEST(Show, AboutBox) {
   CloseLater<TAboutBox>();
   QtDialogs dialogs;
   dialogs.ShowAbout();
 }
 
-TEST(Show, DISABLED_HelpWindow) {
+TEST(Show, HelpWindow) {
   HelpWindow help;
   help.move(40, 40);
   help.ShowTopic(113);
