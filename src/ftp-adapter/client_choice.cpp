@@ -30,13 +30,7 @@ std::string FindOnPath(const std::string& name) {
 }
 
 std::vector<std::string> ClientArguments(const std::string& client, const Options& o) {
-  std::vector<std::string> args;
-  // inetutils-ftp prints some answers without flushing them while it waits for
-  // its next command, and the adapter waits for those answers: stdbuf makes
-  // the client's standard output line-buffered (tnftp flushes on its own).
-  if (std::string stdbuf = FindOnPath("stdbuf"); !stdbuf.empty()) args = {stdbuf, "-oL"};
-  args.push_back(client);
-  args.push_back("-v");
+  std::vector<std::string> args{client, "-v"};
   // The login lines of the script are turned into a "user" command, so the
   // client must not log in on its own (nor from ~/.netrc).
   args.push_back("-n");

@@ -21,10 +21,8 @@ struct Options {
 // file of that name on $PATH; "" when there is none.
 std::string FindOnPath(const std::string& name);
 
-// The command line that runs the client: through stdbuf -oL when there is one
-// on $PATH, so that each line of output comes when the client prints it. The
-// client always shows the server's replies, since the adapter reads their
-// codes; with -v the adapter hides them itself.
+// The client's command line. The client always shows the server's replies,
+// since the adapter reads their codes; with -v the adapter hides them itself.
 std::vector<std::string> ClientArguments(const std::string& client, const Options& o);
 
 }  // namespace ostrel_ftp

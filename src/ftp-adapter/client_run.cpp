@@ -29,13 +29,14 @@ constexpr int kNoClient = 127;
 // without a line end still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
 
-// After an "open" or a login the adapter asks the client for help on a
-// command that does not exist; the clients answer "?Invalid help command
-// NAME" once everything before it is done, whether or not they are connected,
-// and without asking the server. Everything the client printed before that
-// answer belongs to the open or the login.
-const char kSyncName[] = "ostrel-ftp-sync-";
-const char kSyncAnswer[] = "?Invalid help command";
+// After an "open" or a login the adapter has the client change its local
+// folder to one that cannot exist (nothing is a folder under /dev/null). The
+// clients say so on standard error once everything before it is done, whether
+// or not they are connected, without asking the server, and they flush their
+// standard output first (inetutils-ftp flushes it for nothing else while it
+// waits for a command). Everything the client printed before that line
+// belongs to the open or the login.
+const char kSyncFolder[] = "/dev/null/ostrel-ftp-sync-";
 
 // Signals reach the loop through this pipe, one byte each.
 int wakePipe[2] = {-1, -1};
@@ -204,8 +205,8 @@ class Session {
       pending_ += line.text + "\n";
       if (line.role == LineRole::Command) continue;
       wait_ = line.role == LineRole::Open ? Wait::Open : Wait::Login;
-      token_ = kSyncName + std::to_string(++syncs_) + "-";
-      pending_ += "help " + token_ + "\n";
+      token_ = kSyncFolder + std::to_string(++syncs_) + "-";
+      pending_ += "lcd " + token_ + "\n";
       connected_ = loggedIn_ = false;
       deadline_ = Clock::now() + std::chrono::seconds(kAnswerSeconds);
       break;
@@ -262,13 +263,14 @@ class Session {
       QueueNext();
   }
 
-  void ReadStream(Stream& s) {
+  // Returns whether there was anything to read.
+  bool ReadStream(Stream& s) {
     char buf[65536];
     ssize_t n = read(s.fd, buf, sizeof buf);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
     if (n <= 0) {
       EndStream(s);
-      return;
+      return false;
     }
     s.partial.append(buf, static_cast<size_t>(n));
     size_t start = 0;
@@ -279,6 +281,7 @@ class Session {
       OnLine(s, s.partial, false);
       s.partial.clear();
     }
+    return true;
   }
 
   void EndStream(Stream& s) {
@@ -292,8 +295,15 @@ class Session {
   }
 
   void OnLine(Stream& s, const std::string& line, bool ended) {
-    if (line.find(kSyncAnswer) != std::string::npos && line.find(kSyncName) != std::string::npos) {
-      if (wait_ != Wait::None && line.find(token_) != std::string::npos) Answered();
+    if (line.find(kSyncFolder) != std::string::npos) {
+      if (wait_ != Wait::None && line.find(token_) != std::string::npos) {
+        // What the client wrote to its other stream before this line is in
+        // that pipe already: read it before deciding.
+        Stream& other = &s == &streams_[0] ? streams_[1] : streams_[0];
+        while (other.fd >= 0 && ReadStream(other)) {
+        }
+        Answered();
+      }
       return;
     }
     bool prompted = false;

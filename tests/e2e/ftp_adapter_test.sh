@@ -10,8 +10,8 @@ crlf() { sed 's/$/\r/'; }  # a script as the Windows program writes it
 
 # --- What the adapter hands to the client: a stand-in notes its arguments and
 # every line it reads, and answers as a real client does (with -v): "open" is
-# "Connected to", "user" is "230", "help NAME" of an unknown NAME is
-# "?Invalid help command NAME". STANDIN_FAIL=open or =login makes it fail them.
+# "Connected to", "user" is "230", "lcd" into a folder that cannot exist is an
+# error on standard error. STANDIN_FAIL=open or =login makes it fail them.
 mkdir -p "$work/bin"
 for name in fakeftp tnftp-stand-in; do
   cat >"$work/bin/$name" <<STANDIN
@@ -21,7 +21,7 @@ printf '%s\n' "\$@" >"$work/args"
 while IFS= read -r line; do
   printf '%s\n' "\$line" >>"$work/input"
   case "\$line:\${STANDIN_FAIL:-}" in
-    "help "*) echo "?Invalid help command \${line#help }" ;;
+    "lcd /dev/null/"*) echo "ftp: Can't chdir \${line#lcd }: Not a directory" >&2 ;;
     open*:open) echo "ftp: connect: Connection refused" >&2 ;;
     open*) echo "Connected to h." ;;
     user*:login) printf '530 Login incorrect.\nLogin failed.\n' ;;
@@ -33,7 +33,7 @@ STANDIN
   chmod +x "$work/bin/$name"
 done
 # The lines the stand-in read, without the adapter's own waits for an answer.
-script_lines() { grep -v '^help ostrel-ftp-sync-' "$work/input"; }
+script_lines() { grep -v '^lcd /dev/null/ostrel-ftp-sync-' "$work/input"; }
 run_stand_in() {  # run_stand_in CLIENT SCRIPT-TEXT ADAPTER-ARGS... (no terminal); sets $status
   local client=$1 text=$2; shift 2
   printf '%s' "$text" >"$work/in.spt"
