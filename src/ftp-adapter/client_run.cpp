@@ -60,6 +60,11 @@ bool WriteAll(int fd, const std::string& text) {
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {  // a non-blocking output handed down to us
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
@@ -168,8 +173,10 @@ class Session {
       }
       signal_ = sig;
       // The handler may have run before the client had its session.
-      kill(-pid_, SIGTERM);
-      kill(pid_, SIGTERM);
+      if (!reaped_) {
+        kill(-pid_, SIGTERM);
+        kill(pid_, SIGTERM);
+      }
       stopped_ = true;
       CloseInput();
     }
