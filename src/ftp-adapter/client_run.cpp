@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +13,7 @@
 #include <cstring>
 
 #include "ftp-adapter/client_output.h"
-
-extern char** environ;
+#include "ftp-adapter/client_start.h"
 
 namespace ostrel_ftp {
 namespace {
@@ -24,7 +21,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFailed = 1;
-constexpr int kNoClient = 127;
 // A line the client does not hold for longer: a client that prints a lot
 // without a line end still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
@@ -343,47 +339,13 @@ class Session {
   int status_ = 0;
 };
 
-// In the child, before exec: its own session (no terminal to ask for
-// passwords on), the script on standard input, and an end with the adapter.
-[[noreturn]] void StartClient(const RunRequest& request, pid_t adapter, int input, int output,
-                              int errors, int execError) {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGPIPE}) sigaction(sig, &dfl, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  setsid();
-  // A SIGKILLed adapter cannot end the session itself.
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != adapter) _exit(kFailed);
-  // The client holds the password too, and exec makes it dumpable again.
-  struct rlimit noCore {};
-  setrlimit(RLIMIT_CORE, &noCore);
-  dup2(input, STDIN_FILENO);
-  dup2(output, STDOUT_FILENO);
-  dup2(errors, STDERR_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& a : request.args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execve(argv[0], argv.data(), environ);
-  int e = errno;
-  ssize_t ignored = write(execError, &e, sizeof e);
-  (void)ignored;
-  _exit(kNoClient);
-}
-
 }  // namespace
 
 int RunClient(const RunRequest& request) {
-  int input[2], output[2], errors[2], execError[2];
-  for (int* p : {wakePipe, input, output, errors, execError}) {
-    if (pipe2(p, O_CLOEXEC) != 0) {
-      std::fprintf(stderr, "ostrel-ftp: cannot start %s: %s\n", request.args[0].c_str(),
-                   std::strerror(errno));
-      return kNoClient;
-    }
+  if (pipe2(wakePipe, O_CLOEXEC) != 0) {
+    std::fprintf(stderr, "ostrel-ftp: cannot start %s: %s\n", request.args[0].c_str(),
+                 std::strerror(errno));
+    return kNoClient;
   }
   NonBlocking(wakePipe[0]);
   NonBlocking(wakePipe[1]);
@@ -395,30 +357,12 @@ int RunClient(const RunRequest& request) {
   // A closed reader of the adapter's output must not end the run half-way.
   signal(SIGPIPE, SIG_IGN);
 
-  std::fflush(nullptr);
-  pid_t adapter = getpid();
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::fprintf(stderr, "ostrel-ftp: cannot start %s: %s\n", request.args[0].c_str(),
-                 std::strerror(errno));
-    return kNoClient;
-  }
-  if (pid == 0) StartClient(request, adapter, input[0], output[1], errors[1], execError[1]);
+  ClientPipes pipes;
+  pid_t pid = StartClient(request.args, pipes);
+  if (pid < 0) return kNoClient;
+  // A signal that came before this is in the pipe; the loop passes it on.
   clientGroup = pid;
-  for (int fd : {input[0], output[1], errors[1], execError[1]}) close(fd);
-
-  int e = 0;
-  ssize_t n;
-  while ((n = read(execError[0], &e, sizeof e)) < 0 && errno == EINTR) {
-  }
-  close(execError[0]);
-  if (n > 0) {
-    std::fprintf(stderr, "ostrel-ftp: cannot run the FTP client\n");
-    waitpid(pid, nullptr, 0);
-    for (int fd : {input[1], output[0], errors[0]}) close(fd);
-    return kNoClient;
-  }
-  return Session(request, pid, input[1], output[0], errors[0]).Run();
+  return Session(request, pid, pipes.input, pipes.output, pipes.errors).Run();
 }
 
 }  // namespace ostrel_ftp

@@ -26,13 +26,13 @@
 #include "ftp-adapter/client_choice.h"
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_run.h"
+#include "ftp-adapter/client_start.h"
 #include "ftp-adapter/script_filter.h"
 
 namespace ostrel_ftp {
 namespace {
 
 constexpr int kBadUsage = 2;
-constexpr int kNoClient = 127;
 
 const char kUsage[] = "usage: ostrel-ftp [-v] [-n] [-i] [-d] [-g] -s:FILE [host]\n";
 
