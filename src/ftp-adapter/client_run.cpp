@@ -90,6 +90,7 @@ class Session {
     }
     ReadSignals();
     if (signal_ != 0) return 128 + signal_;
+    if (gaveUp_) return kFailed;  // the client ended because the adapter stopped it
     if (WIFSIGNALED(status_)) return 128 + WTERMSIG(status_);
     int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : kFailed;
     if (code != 0) return code;
@@ -252,6 +253,7 @@ class Session {
                  "ostrel-ftp: the FTP client gave no answer within %d seconds; it was stopped\n",
                  kAnswerSeconds);
     Stop("the rest of the script was not run");
+    gaveUp_ = true;
     kill(-pid_, SIGTERM);
   }
 
@@ -333,6 +335,7 @@ class Session {
   bool connected_ = false;
   bool loggedIn_ = false;
   bool stopped_ = false;
+  bool gaveUp_ = false;
   int failures_ = 0;
   int signal_ = 0;
   bool reaped_ = false;
