@@ -212,7 +212,7 @@ for sig in TERM HUP INT KILL; do
   client_pid=$(cat "$work/client.pid" 2>/dev/null || echo 0)
   check "SIG$sig: the client started" test "$client_pid" -gt 0
   kill -s "$sig" $adapter_pid
-  wait $adapter_pid
+  wait $adapter_pid 2>/dev/null
   status=$?
   check "SIG$sig: the adapter exits 128 + $(kill -l "$sig") (got $status)" \
     test $status -eq $((128 + $(kill -l "$sig")))
@@ -220,6 +220,22 @@ for sig in TERM HUP INT KILL; do
   check "SIG$sig: the client ended with the adapter" bash -c "! kill -0 $client_pid 2>/dev/null"
   kill "$(cat "$work/sleep.pid")" 2>/dev/null
 done
+
+# --- The adapter holds the password: it is not dumpable, so that another
+# process of the same user cannot read its memory (nor a core file have it).
+# Seen from another user's process: /proc/PID of a process that is not
+# dumpable belongs to root.
+if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
+  chmod 711 "$work"
+  mkdir -m 755 "$work/shared"
+  printf '!sleep 3\r\nquit\r\n' >"$work/shared/sleep.spt"
+  chmod 644 "$work/shared/sleep.spt"
+  owner=$(runuser -u nobody -- sh -c "'$adapter' -s:'$work/shared/sleep.spt' </dev/null >/dev/null &
+    sleep 1; stat -c %U /proc/\$!/environ; wait")
+  check "the adapter is not dumpable (its /proc files belong to $owner)" test "$owner" = root
+else
+  echo "SKIPPED the dumpable check: it needs root, runuser and the user nobody"
+fi
 
 echo "$passes passed, $failures failed"
 [ $failures -eq 0 ]
