@@ -80,6 +80,21 @@ for client in "${clients[@]}"; do
   done
 done
 
+# -v hides the server's replies as the Windows client does, but not the
+# failed ones, and the failure still counts.
+for client in "${clients[@]}"; do
+  dir="$work/quiet-$client"
+  mkdir -p "$dir"
+  printf '%s\r\n' "open 127.0.0.1 $rw_port" demo 'se cret' 'get data.txt' 'get missing.txt' quit \
+    >"$dir/job.spt"
+  (cd "$dir" && OSTREL_FTP_CLIENT=$client timeout 60 setsid -w "$adapter" -v -s:job.spt \
+     </dev/null >"$dir/out" 2>"$dir/err")
+  check "$client -v: a failed get still exits 1 (got $?)" test $? -eq 1
+  check "$client -v: the failed reply shows" grep -q "^550 " "$dir/out"
+  check "$client -v: replies that went well do not" bash -c "! grep -qE '^(220|230|226) ' '$dir/out'"
+  check "$client -v: the file came" cmp -s "$work/server/data.txt" "$dir/data.txt"
+done
+
 # --- The same through "ostrel /R", as a scheduler runs it: a client that
 # failed is reported with exit status 3 and logged.
 mkdir -p "$work/ostrel/home" "$work/ostrel/out" "$work/ostrel/in"
