@@ -21,8 +21,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFailed = 1;
-// A line the client does not hold for longer: a client that prints a lot
-// without a line end still gets through.
+// The most the adapter holds back while it waits for the end of a line, so
+// that output without line ends still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
 
 // After an "open" or a login the adapter has the client change its local

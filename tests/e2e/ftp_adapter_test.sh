@@ -2,7 +2,8 @@
 # ostrel-ftp with the real FTP clients against a real FTP server on 127.0.0.1:
 # a script written the Windows way (CR LF, user name and password on the lines
 # after "open") uploads and downloads files, with and without a terminal.
-# Stand-in clients then show what the adapter hands over, and the exit codes.
+# Stand-in clients show what the adapter hands over, and the exit codes; then
+# signals, and what a killed adapter leaves behind.
 set -u
 adapter=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
