@@ -5,48 +5,57 @@
 //
 // The client runs in a session of its own, so it has no terminal to ask for
 // passwords on and reads everything from the script on its standard input.
-// Exit status: the client's; 127 when no client is installed; 2 on bad
+// Exit status: see client_run.h; 127 when no client is installed; 2 on bad
 // options or an unreadable script.
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ftp-adapter/client_choice.h"
+#include "ftp-adapter/client_output.h"
+#include "ftp-adapter/client_run.h"
+#include "ftp-adapter/client_start.h"
 #include "ftp-adapter/script_filter.h"
-
-extern char** environ;
 
 namespace ostrel_ftp {
 namespace {
 
 constexpr int kBadUsage = 2;
-constexpr int kNoClient = 127;
 
 const char kUsage[] = "usage: ostrel-ftp [-v] [-n] [-i] [-d] [-g] -s:FILE [host]\n";
 
-struct Options {
-  bool quiet = false;  // -v: no server replies shown
-  bool noAutoLogin = false;
-  bool noPrompt = false;
-  bool debug = false;
-  bool noGlob = false;
-  std::string scriptFile;
-  std::string host;
-};
+int PrintHelp() {
+  std::printf(
+      "%s\n"
+      "Runs FILE, a script written for the Windows command-line FTP client, with\n"
+      "tnftp, ftp or inetutils-ftp (the first on PATH), or with the client named in\n"
+      "OSTREL_FTP_CLIENT.\n\n"
+      "  -v  do not show the server's replies (failed ones still show)\n"
+      "  -n  no auto-login: the script logs in with \"user\"\n"
+      "  -i  no prompts for multiple-file transfers\n"
+      "  -d  debugging output\n"
+      "  -g  no file name globbing\n\n"
+      "Exit status: the client's when it is not 0. The clients exit 0 whatever\n"
+      "happened, so ostrel-ftp exits 1 when their output shows a failure:\n"
+      "%s"
+      "After a failed connection or login no further line of the script is run.\n"
+      "127 when no client is installed, 2 on bad options or an unreadable script,\n"
+      "128+N when ended by signal N.\n",
+      kUsage, FailureTable());
+  return 0;
+}
 
 // The Windows client's options: one letter each, in either letter case.
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -117,56 +126,6 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
-bool Runnable(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string FindOnPath(const std::string& name) {
-  if (name.find('/') != std::string::npos) return Runnable(name) ? name : "";
-  const char* env = std::getenv("PATH");
-  std::stringstream path(env ? env : "/bin:/usr/bin");
-  std::string dir;
-  while (std::getline(path, dir, ':')) {
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + name;
-    if (Runnable(candidate)) return candidate;
-  }
-  return "";
-}
-
-enum class Flavour { Tnftp, Inetutils, Bsd };
-
-// What the client is, from its real file name (ftp is often a link to one).
-Flavour FlavourOf(const std::string& path) {
-  char buf[PATH_MAX];
-  std::string real = realpath(path.c_str(), buf) ? buf : path;
-  std::string base = real.substr(real.find_last_of('/') + 1);
-  if (base.find("tnftp") != std::string::npos || base.find("lukemftp") != std::string::npos)
-    return Flavour::Tnftp;
-  if (base.find("inetutils") != std::string::npos) return Flavour::Inetutils;
-  return Flavour::Bsd;
-}
-
-std::vector<std::string> ClientArguments(const std::string& client, const Options& o) {
-  std::vector<std::string> args{client};
-  // The Windows client shows the server's replies unless -v; the Linux ones
-  // show them only for a terminal unless told.
-  Flavour flavour = FlavourOf(client);
-  if (!o.quiet) {
-    args.push_back("-v");
-  } else if (flavour == Flavour::Tnftp) {
-    args.push_back("-V");
-  }
-  // The login lines of the script are turned into a "user" command, so the
-  // client must not log in on its own (nor from ~/.netrc).
-  args.push_back("-n");
-  if (o.noPrompt) args.push_back("-i");
-  if (o.debug) args.push_back("-d");
-  if (o.noGlob) args.push_back("-g");
-  return args;
-}
-
 std::string OwnPath() {
   char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -218,72 +177,10 @@ int PauseOn(const char* ttyPath) {
   return 0;
 }
 
-pid_t clientGroup = 0;
-
-// Ctrl+C or a closed window reaches the adapter only; the client and what it
-// runs sit in their own session, so they are ended with it.
-void ForwardSignal(int) {
-  if (clientGroup > 0) kill(-clientGroup, SIGTERM);
-}
-
-int RunClient(const std::vector<std::string>& args, const std::string& script) {
-  int input = memfd_create("ostrel-ftp-script", MFD_CLOEXEC);
-  if (input < 0) {
-    std::fprintf(stderr, "ostrel-ftp: cannot hold the script: %s\n", std::strerror(errno));
-    return kBadUsage;
-  }
-  size_t done = 0;
-  while (done < script.size()) {
-    ssize_t n = write(input, script.data() + done, script.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::fprintf(stderr, "ostrel-ftp: cannot hold the script: %s\n", std::strerror(errno));
-      return kBadUsage;
-    }
-    done += static_cast<size_t>(n);
-  }
-  lseek(input, 0, SEEK_SET);
-
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  struct sigaction forward {};
-  forward.sa_handler = ForwardSignal;
-  sigemptyset(&forward.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &forward, nullptr);
-
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) {
-    std::fprintf(stderr, "ostrel-ftp: cannot start %s: %s\n", args[0].c_str(),
-                 std::strerror(errno));
-    return kNoClient;
-  }
-  if (pid == 0) {
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &dfl, nullptr);
-    setsid();
-    dup2(input, 0);
-    execve(argv[0], argv.data(), environ);
-    const char msg[] = "ostrel-ftp: cannot run the FTP client\n";
-    ssize_t ignored = write(2, msg, sizeof msg - 1);
-    (void)ignored;
-    _exit(kNoClient);
-  }
-  clientGroup = pid;
-  close(input);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return kNoClient;
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return 1;
-}
-
 int Main(int argc, char** argv) {
+  // What holds the password must not end up in a core file.
+  prctl(PR_SET_DUMPABLE, 0);
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return PrintHelp();
   if (argc == 3 && std::strcmp(argv[1], "--pause") == 0) return PauseOn(argv[2]);
 
   Options options;
@@ -327,7 +224,11 @@ int Main(int argc, char** argv) {
   std::string tty = OwnTerminal();
   if (!tty.empty())
     filter.pauseCommand = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
-  return RunClient(ClientArguments(client, options), FilterScript(script, filter));
+  RunRequest request;
+  request.args = ClientArguments(client, options);
+  request.script = FilterScript(script, filter);
+  request.hideReplies = options.quiet;
+  return RunClient(request);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <sstream>
-#include <vector>
 
 namespace ostrel_ftp {
 namespace {
@@ -20,10 +19,31 @@ bool IsOpenWord(const std::string& word) {
   return !word.empty() && word.size() <= 4 && std::string("open").starts_with(Lower(word));
 }
 
-// A user name as one argument of the client's command parser.
-std::string UserArgument(const std::string& name) {
-  if (!name.empty() && name.find_first_of(" \t") == std::string::npos) return name;
-  return "\"" + name + "\"";
+// "u" alone is ambiguous (umask, user); "us" is the shortest start of "user".
+bool IsUserWord(const std::string& word) {
+  return word.size() >= 2 && word.size() <= 4 && std::string("user").starts_with(Lower(word));
+}
+
+// How many arguments the clients' parser makes of text: blanks separate,
+// a backslash takes the next character as it is, double quotes group.
+int CountArguments(const std::string& text) {
+  int count = 0;
+  bool inWord = false, quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (!quoted && IsBlank(c)) {
+      inWord = false;
+      continue;
+    }
+    if (!inWord) ++count;
+    inWord = true;
+    if (c == '\\' && i + 1 < text.size()) {
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    }
+  }
+  return count;
 }
 
 }  // namespace
@@ -33,6 +53,15 @@ bool IsPauseLine(const std::string& line) {
   for (char c : line)
     if (!IsBlank(c)) packed += c;
   return Lower(packed) == "!pause";
+}
+
+std::string ClientArgument(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (IsBlank(c) || c == '"' || c == '\'' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
 }
 
 std::string ShellQuote(const std::string& text) {
@@ -47,7 +76,7 @@ std::string ShellQuote(const std::string& text) {
   return out + "'";
 }
 
-std::string FilterScript(const std::string& script, const FilterOptions& options) {
+std::vector<ScriptLine> FilterScript(const std::string& script, const FilterOptions& options) {
   std::vector<std::string> lines;
   {
     std::string current;
@@ -66,25 +95,36 @@ std::string FilterScript(const std::string& script, const FilterOptions& options
   enum class Expect { Command, Host, User, Password };
   Expect expect = Expect::Command;
   const bool autoLogin = !options.noAutoLogin;
-  std::string out;
-  auto emit = [&out](const std::string& line) { out += line + "\n"; };
+  std::string userArgument;  // as the client reads it, waiting for its password
+  std::vector<ScriptLine> out;
+  auto emit = [&out](const std::string& text, LineRole role = LineRole::Command) {
+    out.push_back({text, role});
+  };
+  auto login = [&](const std::string& password) {
+    if (password.empty()) {
+      emit("user " + userArgument);
+      emit("", LineRole::Login);
+    } else {
+      emit("user " + userArgument + " " + ClientArgument(password), LineRole::Login);
+    }
+  };
 
   if (!options.host.empty()) {
-    emit("open " + options.host);
+    emit("open " + options.host, LineRole::Open);
     if (autoLogin) expect = Expect::User;
   }
   for (const std::string& line : lines) {
     switch (expect) {
       case Expect::Host:
-        emit("open " + line);
+        emit("open " + line, LineRole::Open);
         expect = autoLogin ? Expect::User : Expect::Command;
         continue;
       case Expect::User:
-        emit("user " + UserArgument(line));
+        userArgument = ClientArgument(line);
         expect = Expect::Password;
         continue;
       case Expect::Password:
-        emit(line);
+        login(line);
         expect = Expect::Command;
         continue;
       case Expect::Command:
@@ -97,18 +137,34 @@ std::string FilterScript(const std::string& script, const FilterOptions& options
     std::istringstream words(line);
     std::string word, rest;
     words >> word;
+    std::getline(words >> std::ws, rest);
     if (IsOpenWord(word)) {
-      std::getline(words >> std::ws, rest);
       if (rest.empty()) {
         expect = Expect::Host;
         continue;
       }
-      emit("open " + rest);
+      emit("open " + rest, LineRole::Open);
       if (autoLogin) expect = Expect::User;
       continue;
     }
+    if (IsUserWord(word)) {
+      int arguments = CountArguments(rest);
+      if (arguments == 1) {
+        userArgument = rest;
+        expect = Expect::Password;
+        continue;
+      }
+      if (arguments >= 2) {
+        emit(line, LineRole::Login);
+        continue;
+      }
+    }
     emit(line);
   }
+  // A script that ends where the Windows client would still ask for the
+  // password: the client gets the same unanswered login, and nothing follows
+  // it that could be taken for the answer.
+  if (expect == Expect::Password) emit("user " + userArgument);
   return out;
 }
 

@@ -2,47 +2,107 @@
 # ostrel-ftp with the real FTP clients against a real FTP server on 127.0.0.1:
 # a script written the Windows way (CR LF, user name and password on the lines
 # after "open") uploads and downloads files, with and without a terminal.
-# Stand-in clients then show what the adapter hands over, and the exit codes.
+# Stand-in clients show what the adapter hands over, and the exit codes; then
+# signals, and what a killed adapter leaves behind.
 set -u
 adapter=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 crlf() { sed 's/$/\r/'; }  # a script as the Windows program writes it
 
-# --- What the adapter hands to the client: a stand-in notes arguments and input.
+# --- What the adapter hands to the client: a stand-in notes its arguments and
+# every line it reads, and answers as a real client does (with -v): "open" is
+# "Connected to", "user" is "230", "lcd" into a folder that cannot exist is an
+# error on standard error. STANDIN_FAIL=open or =login makes it fail them.
 mkdir -p "$work/bin"
 for name in fakeftp tnftp-stand-in; do
   cat >"$work/bin/$name" <<STANDIN
 #!/bin/sh
 printf '%s\n' "\$@" >"$work/args"
-cat >"$work/input"
+: >"$work/input"
+while IFS= read -r line; do
+  printf '%s\n' "\$line" >>"$work/input"
+  case "\$line:\${STANDIN_FAIL:-}" in
+    "lcd /dev/null/"*) echo "ftp: Can't chdir \${line#lcd }: Not a directory" >&2 ;;
+    open*:open) echo "ftp: connect: Connection refused" >&2 ;;
+    open*) echo "Connected to h." ;;
+    user*:login) printf '530 Login incorrect.\nLogin failed.\n' ;;
+    user*) echo "230 Login successful." ;;
+  esac
+done
 exit \${STANDIN_STATUS:-0}
 STANDIN
   chmod +x "$work/bin/$name"
 done
-run_stand_in() {  # run_stand_in CLIENT SCRIPT-TEXT ADAPTER-ARGS... (no terminal)
+# The lines the stand-in read, without the adapter's own waits for an answer.
+script_lines() { grep -v '^lcd /dev/null/ostrel-ftp-sync-' "$work/input"; }
+run_stand_in() {  # run_stand_in CLIENT SCRIPT-TEXT ADAPTER-ARGS... (no terminal); sets $status
   local client=$1 text=$2; shift 2
   printf '%s' "$text" >"$work/in.spt"
-  (cd "$work" && OSTREL_FTP_CLIENT="$work/bin/$client" setsid -w "$adapter" "$@" </dev/null \
-     >/dev/null 2>&1)
+  (cd "$work" && OSTREL_FTP_CLIENT="$work/bin/$client" timeout 20 setsid -w "$adapter" "$@" \
+     </dev/null >/dev/null 2>&1)
+  status=$?
 }
 # name | client | adapter options | script (\n between lines) | expected input | expected args
 cases=(
-  "auto-login answers become a user command and the password line|fakeftp|-s:in.spt|open h 21\nbob\nse cret\nget x\n! PAUSE \nquit|open h 21\nuser bob\nse cret\nget x\nquit|-v -n"
-  "-n leaves the script's own login alone|fakeftp|-n -i -d -g -v -s:in.spt|open h\nuser bob pw\nls|open h\nuser bob pw\nls|-n -i -d -g"
-  "a host on the command line is opened first|fakeftp|-s:in.spt h|bob\npw\nls|open h\nuser bob\npw\nls|-v -n"
-  "a bare open reads the host from the next line|fakeftp|-s:in.spt|OPEN\nh 2121\nbob\npw\nbye|open h 2121\nuser bob\npw\nbye|-v -n"
-  "an abbreviated open logs in too; a name with a blank stays one|fakeftp|-s:in.spt|o h\nJohn Smith\npw|open h\nuser \"John Smith\"\npw|-v -n"
-  "an empty password line is still the answer|fakeftp|-s:in.spt|open h\nbob\n\nls|open h\nuser bob\n\nls|-v -n"
-  "tnftp is told to be quiet with -V|tnftp-stand-in|-V -s:in.spt|quit|quit|-V -n"
+  "auto-login answers become one user command|fakeftp|-s:in.spt|open h 21\nbob\nse cret\nget x\n! PAUSE \nquit|open h 21\nuser bob se\\ cret\nget x\nquit|-v -n"
+  "-n leaves the script's own login alone|fakeftp|-n -i -d -g -v -s:in.spt|open h\nuser bob pw\nls|open h\nuser bob pw\nls|-v -n -i -d -g"
+  "-n: a user line without password takes the next line|fakeftp|-n -s:in.spt|open h\nUSER bob\n!pw \"x\"\nls|open h\nuser bob !pw\\ \\\"x\\\"\nls|-v -n"
+  "a host on the command line is opened first|fakeftp|-s:in.spt h|bob\npw\nls|open h\nuser bob pw\nls|-v -n"
+  "a bare open reads the host from the next line|fakeftp|-s:in.spt|OPEN\nh 2121\nbob\npw\nbye|open h 2121\nuser bob pw\nbye|-v -n"
+  "an abbreviated open logs in too; a name with a blank stays one|fakeftp|-s:in.spt|o h\nJohn Smith\npw|open h\nuser John\\ Smith pw|-v -n"
+  "an empty password is the answer to the client's prompt|fakeftp|-s:in.spt|open h\nbob\n\nls|open h\nuser bob\n\nls|-v -n"
+  "a password beginning with ! stays an argument|fakeftp|-s:in.spt|open h\nbob\n!touch x\nls|open h\nuser bob !touch\\ x\nls|-v -n"
+  "tnftp is told to show replies even with -v|tnftp-stand-in|-v -s:in.spt|quit|quit|-v -n"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name client opts script input args <<<"$row"
-  opts=${opts/-V/-v}
   # shellcheck disable=SC2086
   run_stand_in "$client" "$(printf '%b' "$script" | crlf)" $opts
-  check "$name: client input" diff <(printf '%b\n' "$input") "$work/input"
+  check "$name: exits 0 (got $status)" test $status -eq 0
+  check "$name: client input" diff <(printf '%b\n' "$input") <(script_lines)
   check "$name: client arguments" diff <(printf '%b\n' "${args// /\\n}") "$work/args"
 done
+
+# A failed open or login ends the script there: nothing after it reaches the
+# client, and the adapter exits 1 although the client exits 0.
+# what fails | script | lines the client gets
+stop_cases=(
+  "open|open h\nbob\npw\n!touch x\nput y\nquit|open h"
+  "login|open h\nbob\npw\n!touch x\nput y\nquit|open h\nuser bob pw"
+  "login|open h\nbob\n\n!touch x\nquit|open h\nuser bob\n"
+)
+for row in "${stop_cases[@]}"; do
+  IFS='|' read -r fail script input <<<"$row"
+  STANDIN_FAIL=$fail run_stand_in fakeftp "$(printf '%b' "$script" | crlf)" -s:in.spt
+  check "a failed $fail exits 1 (got $status)" test $status -eq 1
+  check "after a failed $fail the client gets nothing more" \
+    diff <(printf '%b\n' "$input") <(script_lines)
+done
+
+# The client's output passes through unchanged and in full, with no deadlock
+# when it writes a lot to both streams before it reads anything.
+cat >"$work/bin/noisy" <<'NOISY'
+#!/bin/sh
+i=0
+while [ $i -lt 20000 ]; do
+  echo "out line $i with some text to make it longer"
+  echo "err line $i with some text to make it longer" >&2
+  i=$((i + 1))
+done
+printf 'no line end'
+cat >/dev/null
+NOISY
+chmod +x "$work/bin/noisy"
+printf 'ls\r\nquit\r\n' >"$work/noisy.spt"
+OSTREL_FTP_CLIENT="$work/bin/noisy" timeout 60 "$adapter" -s:"$work/noisy.spt" </dev/null \
+  >"$work/noisy.out" 2>"$work/noisy.err"
+check "a client that writes a lot: exits 0 (got $?)" test $? -eq 0
+check "a client that writes a lot: standard output whole" \
+  cmp -s "$work/noisy.out" <(sh -c 'i=0; while [ $i -lt 20000 ]; do
+    echo "out line $i with some text to make it longer"; i=$((i + 1)); done; printf "no line end"')
+check "a client that writes a lot: standard error whole" \
+  cmp -s "$work/noisy.err" <(sh -c 'i=0; while [ $i -lt 20000 ]; do
+    echo "err line $i with some text to make it longer"; i=$((i + 1)); done')
 
 printf 'quit\r\n' >"$work/quit.spt"
 STANDIN_STATUS=5 OSTREL_FTP_CLIENT="$work/bin/fakeftp" "$adapter" -s:"$work/quit.spt" </dev/null
@@ -55,6 +115,17 @@ mkdir -p "$work/empty"
 env -u OSTREL_FTP_CLIENT PATH="$work/empty" "$adapter" -s:"$work/quit.spt" 2>"$work/err" </dev/null
 check "no client on PATH exits 127" test $? -eq 127
 check "no client on PATH says so" grep -q "no FTP client found" "$work/err"
+# As Ostrel runs it: both streams into one pipe, and the message still comes.
+env -u OSTREL_FTP_CLIENT PATH="$work/empty" "$adapter" -s:"$work/quit.spt" </dev/null 2>&1 | cat \
+  >"$work/piped"
+check "no client, output piped: exits 127" test "${PIPESTATUS[0]}" -eq 127
+check "no client, output piped: the message comes" grep -q "no FTP client found" "$work/piped"
+
+"$adapter" --help >"$work/help" 2>&1 </dev/null
+check "--help exits 0" test $? -eq 0
+for text in "usage: ostrel-ftp" "Not connected." "400 to 599" "Login failed." "Connected to"; do
+  check "--help names '$text'" grep -qF -- "$text" "$work/help"
+done
 bad_usages=("-x -s:$work/quit.spt" "-s:" "" "-s:$work/quit.spt h1 h2" "-w:4096 -s:$work/quit.spt"
             "-s:$work/missing.spt" "-s:$work/empty")
 for usage in "${bad_usages[@]}"; do
@@ -90,9 +161,12 @@ for client in "${clients[@]}"; do
     if [ $where = terminal ]; then
       printf '\n' | timeout 60 script -qec "$cmd" /dev/null >"$local_dir/out" 2>&1
     else
-      timeout 60 setsid -w bash -c "$cmd" </dev/null >"$local_dir/out" 2>&1
+      timeout 60 setsid -w bash -c "$cmd" </dev/null >"$local_dir/out" 2>"$local_dir/err"
     fi
     check "$tag: exits 0" test $? -eq 0
+    # cron mails whatever a job prints on standard error: a clean run prints
+    # nothing there, not even the client's password prompt.
+    [ $where = no-terminal ] && check "$tag: nothing on standard error" test ! -s "$local_dir/err"
     check "$tag: logged in" grep -q "230 Login successful" "$local_dir/out"
     check "$tag: upload arrived whole" cmp -s "$local_dir/up.bin" "$work/server/up-$tag.bin"
     check "$tag: download arrived whole" cmp -s "$work/server/down.bin" "$local_dir/down.bin"
@@ -125,6 +199,44 @@ timeout 20 script -qec "'$adapter' -s:'$work/pause.spt'" /dev/null >"$work/pause
   <"$work/keyboard"
 kill $keyboard
 check "after Enter the script goes on" grep -q "^after" "$work/pause.out"
+
+
+# --- Signals: the adapter exits 128 + the signal and the client goes with it,
+# also when the adapter is killed outright and cannot pass anything on.
+printf '%s\r\n' "!echo \$\$ >'$work/sleep.pid'; echo \$PPID >'$work/client.pid'; exec sleep 30" \
+  quit >"$work/long.spt"
+for sig in TERM HUP INT KILL; do
+  rm -f "$work/client.pid"
+  "$adapter" -s:"$work/long.spt" </dev/null >/dev/null 2>&1 &
+  adapter_pid=$!
+  for _ in $(seq 100); do [ -s "$work/client.pid" ] && break; sleep 0.1; done
+  client_pid=$(cat "$work/client.pid" 2>/dev/null || echo 0)
+  check "SIG$sig: the client started" test "$client_pid" -gt 0
+  kill -s "$sig" $adapter_pid
+  wait $adapter_pid 2>/dev/null
+  status=$?
+  check "SIG$sig: the adapter exits 128 + $(kill -l "$sig") (got $status)" \
+    test $status -eq $((128 + $(kill -l "$sig")))
+  for _ in $(seq 50); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.1; done
+  check "SIG$sig: the client ended with the adapter" bash -c "! kill -0 $client_pid 2>/dev/null"
+  kill "$(cat "$work/sleep.pid")" 2>/dev/null
+done
+
+# --- The adapter holds the password: it is not dumpable, so that another
+# process of the same user cannot read its memory (nor a core file have it).
+# Seen from another user's process: /proc/PID of a process that is not
+# dumpable belongs to root.
+if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
+  chmod 711 "$work"
+  mkdir -m 755 "$work/shared"
+  printf '!sleep 3\r\nquit\r\n' >"$work/shared/sleep.spt"
+  chmod 644 "$work/shared/sleep.spt"
+  owner=$(runuser -u nobody -- sh -c "'$adapter' -s:'$work/shared/sleep.spt' </dev/null >/dev/null &
+    sleep 1; stat -c %U /proc/\$!/environ; wait")
+  check "the adapter is not dumpable (its /proc files belong to $owner)" test "$owner" = root
+else
+  echo "SKIPPED the dumpable check: it needs root, runuser and the user nobody"
+fi
 
 echo "$passes passed, $failures failed"
 [ $failures -eq 0 ]

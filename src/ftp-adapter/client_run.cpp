@@ -1,0 +1,371 @@
+#include "ftp-adapter/client_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "ftp-adapter/client_output.h"
+#include "ftp-adapter/client_start.h"
+
+namespace ostrel_ftp {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFailed = 1;
+// The most the adapter holds back while it waits for the end of a line, so
+// that output without line ends still gets through.
+constexpr size_t kLongestLine = 64 * 1024;
+
+// After an "open" or a login the adapter has the client change its local
+// folder to one that cannot exist (nothing is a folder under /dev/null). The
+// clients say so on standard error once everything before it is done, whether
+// or not they are connected, without asking the server, and they flush their
+// standard output first (inetutils-ftp flushes it for nothing else while it
+// waits for a command). Everything the client printed before that line
+// belongs to the open or the login.
+const char kSyncFolder[] = "/dev/null/ostrel-ftp-sync-";
+
+// Signals reach the loop through this pipe, one byte each.
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t clientGroup = 0;
+
+// Ctrl+C or a closed window reaches the adapter only; the client and what it
+// runs sit in their own session, so they are ended with it.
+void OnSignal(int sig) {
+  int saved = errno;
+  if (sig != SIGCHLD && clientGroup > 0) kill(-clientGroup, SIGTERM);
+  unsigned char byte = static_cast<unsigned char>(sig);
+  ssize_t ignored = write(wakePipe[1], &byte, 1);
+  (void)ignored;
+  errno = saved;
+}
+
+// Returns false once fd cannot take more (a closed reader); the output is
+// then dropped, and the client still runs to its end.
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {  // a non-blocking output handed down to us
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+      continue;
+    }
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void NonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+class Session {
+ public:
+  Session(const RunRequest& request, pid_t pid, int input, int output, int errors)
+      : request_(request), pid_(pid), input_(input) {
+    streams_[0].fd = output;
+    streams_[0].target = STDOUT_FILENO;
+    streams_[1].fd = errors;
+    streams_[1].target = STDERR_FILENO;
+    for (int fd : {input, output, errors}) NonBlocking(fd);
+  }
+
+  int Run() {
+    QueueNext();
+    for (;;) {
+      bool outputsOpen = streams_[0].fd >= 0 || streams_[1].fd >= 0;
+      if (!outputsOpen && !reaped_) WaitForClient(0);
+      if (!outputsOpen && reaped_) break;
+      if (!Poll()) break;
+    }
+    ReadSignals();
+    if (signal_ != 0) return 128 + signal_;
+    if (gaveUp_) return kFailed;  // the client ended because the adapter stopped it
+    if (WIFSIGNALED(status_)) return 128 + WTERMSIG(status_);
+    int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : kFailed;
+    if (code != 0) return code;
+    if (failures_ > 0) {
+      if (!stopped_)
+        std::fprintf(stderr, "ostrel-ftp: the FTP client reported %d failure%s\n", failures_,
+                     failures_ == 1 ? "" : "s");
+      return kFailed;
+    }
+    return 0;
+  }
+
+ private:
+  struct Stream {
+    int fd = -1;
+    int target = -1;
+    bool targetOpen = true;
+    std::string partial;
+    OutputReader reader;
+  };
+  enum class Wait { None, Open, Login };
+
+  // One round of the loop; false when the client has ended and its output is
+  // read to the end.
+  bool Poll() {
+    pollfd fds[4];
+    int count = 0;
+    fds[count++] = {wakePipe[0], POLLIN, 0};
+    int streamAt[2] = {-1, -1};
+    for (int s = 0; s < 2; ++s) {
+      if (streams_[s].fd < 0) continue;
+      streamAt[s] = count;
+      fds[count++] = {streams_[s].fd, POLLIN, 0};
+    }
+    int inputAt = -1;
+    if (input_ >= 0 && !pending_.empty()) {
+      inputAt = count;
+      fds[count++] = {input_, POLLOUT, 0};
+    }
+    int timeout = -1;
+    if (wait_ != Wait::None) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+      timeout = static_cast<int>(std::max<long long>(0, left.count()));
+    }
+    // The client is gone, but something it started may hold its output open:
+    // take what is there now, and no more.
+    if (reaped_) timeout = 0;
+
+    int ready = poll(fds, count, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) return true;
+      std::fprintf(stderr, "ostrel-ftp: cannot read the FTP client's output: %s\n",
+                   std::strerror(errno));
+      return false;
+    }
+    if (ready == 0) {
+      if (reaped_) {
+        for (Stream& s : streams_) EndStream(s);
+        return false;
+      }
+      if (wait_ != Wait::None && Clock::now() >= deadline_) NoAnswer();
+      return true;
+    }
+    if (fds[0].revents) ReadSignals();
+    if (inputAt >= 0 && fds[inputAt].revents) Feed();
+    for (int s = 0; s < 2; ++s)
+      if (streamAt[s] >= 0 && fds[streamAt[s]].revents) ReadStream(streams_[s]);
+    return true;
+  }
+
+  void ReadSignals() {
+    unsigned char sig;
+    while (read(wakePipe[0], &sig, 1) == 1) {
+      if (sig == SIGCHLD) {
+        WaitForClient(WNOHANG);
+        continue;
+      }
+      signal_ = sig;
+      // The handler may have run before the client had its session.
+      if (!reaped_) {
+        kill(-pid_, SIGTERM);
+        kill(pid_, SIGTERM);
+      }
+      stopped_ = true;
+      CloseInput();
+    }
+  }
+
+  void WaitForClient(int flags) {
+    if (reaped_) return;
+    for (;;) {
+      pid_t got = waitpid(pid_, &status_, flags);
+      if (got == pid_) {
+        reaped_ = true;
+        clientGroup = 0;
+        CloseInput();
+        return;
+      }
+      if (got < 0 && errno == EINTR) {
+        ReadSignals();
+        continue;
+      }
+      if (got < 0) {  // cannot happen for our own child; do not wait forever
+        reaped_ = true;
+        status_ = kFailed << 8;
+      }
+      return;
+    }
+  }
+
+  // Queues the script's lines up to and including the next one whose outcome
+  // must be known before more is sent; the input ends after the last line.
+  void QueueNext() {
+    while (!stopped_ && next_ < request_.script.size()) {
+      const ScriptLine& line = request_.script[next_++];
+      pending_ += line.text + "\n";
+      if (line.role == LineRole::Command) continue;
+      wait_ = line.role == LineRole::Open ? Wait::Open : Wait::Login;
+      token_ = kSyncFolder + std::to_string(++syncs_) + "-";
+      pending_ += "lcd " + token_ + "\n";
+      connected_ = loggedIn_ = false;
+      deadline_ = Clock::now() + std::chrono::seconds(kAnswerSeconds);
+      break;
+    }
+    Feed();
+  }
+
+  void Feed() {
+    while (input_ >= 0 && !pending_.empty()) {
+      ssize_t n = write(input_, pending_.data(), pending_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) return;
+      if (n <= 0) {  // the client has stopped reading
+        CloseInput();
+        return;
+      }
+      pending_.erase(0, static_cast<size_t>(n));
+    }
+    if (wait_ == Wait::None && next_ >= request_.script.size()) CloseInput();
+  }
+
+  void CloseInput() {
+    pending_.clear();
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+  }
+
+  // Nothing after a failed open or login is for the client: a local "!"
+  // command or a "put" meant for that server must not run.
+  void Stop(const char* why) {
+    std::fprintf(stderr, "ostrel-ftp: %s\n", why);
+    ++failures_;
+    stopped_ = true;
+    wait_ = Wait::None;
+    CloseInput();
+  }
+
+  void NoAnswer() {
+    std::fprintf(stderr,
+                 "ostrel-ftp: the FTP client gave no answer within %d seconds; it was stopped\n",
+                 kAnswerSeconds);
+    Stop("the rest of the script was not run");
+    gaveUp_ = true;
+    kill(-pid_, SIGTERM);
+  }
+
+  void Answered() {
+    Wait was = wait_;
+    wait_ = Wait::None;
+    if (was == Wait::Open && !connected_)
+      Stop("the connection failed; the rest of the script was not run");
+    else if (was == Wait::Login && !loggedIn_)
+      Stop("the login failed; the rest of the script was not run");
+    else
+      QueueNext();
+  }
+
+  // Returns whether there was anything to read.
+  bool ReadStream(Stream& s) {
+    char buf[65536];
+    ssize_t n = read(s.fd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (n <= 0) {
+      EndStream(s);
+      return false;
+    }
+    s.partial.append(buf, static_cast<size_t>(n));
+    size_t start = 0;
+    for (size_t end; (end = s.partial.find('\n', start)) != std::string::npos; start = end + 1)
+      OnLine(s, s.partial.substr(start, end - start), true);
+    s.partial.erase(0, start);
+    if (s.partial.size() >= kLongestLine) {
+      OnLine(s, s.partial, false);
+      s.partial.clear();
+    }
+    return true;
+  }
+
+  void EndStream(Stream& s) {
+    if (s.fd < 0) return;
+    if (!s.partial.empty()) OnLine(s, s.partial, false);
+    s.partial.clear();
+    close(s.fd);
+    s.fd = -1;
+    // An open or login whose answer can no longer come: the client has ended.
+    if (wait_ != Wait::None && streams_[0].fd < 0 && streams_[1].fd < 0) Answered();
+  }
+
+  void OnLine(Stream& s, const std::string& line, bool ended) {
+    if (line.find(kSyncFolder) != std::string::npos) {
+      if (wait_ != Wait::None && line.find(token_) != std::string::npos) {
+        // What the client wrote to its other stream before this line is in
+        // that pipe already: read it before deciding.
+        Stream& other = &s == &streams_[0] ? streams_[1] : streams_[0];
+        while (other.fd >= 0 && ReadStream(other)) {
+        }
+        Answered();
+      }
+      return;
+    }
+    bool prompted = false;
+    std::string text = WithoutPrompt(line, prompted);
+    if (prompted && text.empty()) return;
+    LineFacts facts = s.reader.Read(text);
+    if (facts.failure) ++failures_;
+    if (facts.connected) connected_ = true;
+    if (facts.loggedIn) loggedIn_ = true;
+    if (request_.hideReplies && facts.positiveReply) return;
+    if (s.targetOpen) s.targetOpen = WriteAll(s.target, ended ? text + "\n" : text);
+  }
+
+  const RunRequest& request_;
+  pid_t pid_;
+  int input_;
+  Stream streams_[2];
+  std::string pending_;
+  size_t next_ = 0;
+  Wait wait_ = Wait::None;
+  std::string token_;
+  int syncs_ = 0;
+  Clock::time_point deadline_;
+  bool connected_ = false;
+  bool loggedIn_ = false;
+  bool stopped_ = false;
+  bool gaveUp_ = false;
+  int failures_ = 0;
+  int signal_ = 0;
+  bool reaped_ = false;
+  int status_ = 0;
+};
+
+}  // namespace
+
+int RunClient(const RunRequest& request) {
+  if (pipe2(wakePipe, O_CLOEXEC) != 0) {
+    std::fprintf(stderr, "ostrel-ftp: cannot start %s: %s\n", request.args[0].c_str(),
+                 std::strerror(errno));
+    return kNoClient;
+  }
+  NonBlocking(wakePipe[0]);
+  NonBlocking(wakePipe[1]);
+
+  struct sigaction on {};
+  on.sa_handler = OnSignal;
+  sigemptyset(&on.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaction(sig, &on, nullptr);
+  // A closed reader of the adapter's output must not end the run half-way.
+  signal(SIGPIPE, SIG_IGN);
+
+  ClientPipes pipes;
+  pid_t pid = StartClient(request.args, pipes);
+  if (pid < 0) return kNoClient;
+  // A signal that came before this is in the pipe; the loop passes it on.
+  clientGroup = pid;
+  return Session(request, pid, pipes.input, pipes.output, pipes.errors).Run();
+}
+
+}  // namespace ostrel_ftp
