@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -161,8 +162,11 @@ TEST(SampleContentTest, TheSampleJobsRunAsTheyAreOnLinux) {
       }
       EXPECT_EQ(line.find("lpt1"), std::string::npos) << line;
     } else if (w[0] == "get") {
-      // Without a local name the client writes to the remote path, folders and all.
-      EXPECT_TRUE(w.size() == 3 || w[1].find('/') == std::string::npos) << line;
+      // Without a local name the client writes to the remote path, folders and
+      // all. An alias reference counts as one word, blanks and all.
+      std::istringstream plain(std::regex_replace(line, std::regex("<[^>]*>"), "A"));
+      std::vector<std::string> g{std::istream_iterator<std::string>(plain), {}};
+      EXPECT_TRUE(g.size() == 3 || g[1].find('/') == std::string::npos) << line;
     }
   }
 }
