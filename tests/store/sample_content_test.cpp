@@ -142,6 +142,9 @@ TEST(SampleContentTest, TheSampleJobsRunAsTheyAreOnLinux) {
     for (const std::string& ftpId : ini.ReadSection("Addr"))
       EXPECT_NE(ini.ReadString("Addr", ftpId, ""), gone) << ftpId;
   }
+  // Unix FTP servers take the anonymous login in lower case only.
+  for (const std::string& ftpId : ini.ReadSection("FtpUserID"))
+    EXPECT_EQ(ini.ReadString("FtpUserID", ftpId, ""), "anonymous") << ftpId;
   EXPECT_EQ(ini.ReadString("Alias", "Ed", ""), "xdg-open");
 
   const std::set<std::string> commands = {"echo",     "cat",  "rm",    "cp", "lp",
