@@ -72,7 +72,8 @@ std::string WriteSampleContent(TIniFile& store, const SampleSettings& settings) 
                                     : "! cp " + toolFile + " /dev/lp0";
 
   // The FTP clients name a downloaded file after the whole remote path, so
-  // every "get" of a file in a folder gives a local name.
+  // every "get" of a file in a folder gives a local name. Local commands run
+  // in the shell: texts with parentheses or quotes are quoted.
   const std::string pickFile = "<:Enter file name from \"MS Software Library Index\" list>";
   const std::vector<Site> sites = {
       {"MicroSoft FTP site",
@@ -99,7 +100,7 @@ std::string WriteSampleContent(TIniFile& store, const SampleSettings& settings) 
        "<EMail>",
        "anonymous",
        {{"Index download", 1,
-         AllOf({"! echo Download and print a text file (txt).",
+         AllOf({"! echo 'Download and print a text file (txt).'",
                 std::string("get ") + kToolIndexPath + " " + toolFile, "! xdg-open " + toolFile,
                 printLine},
                false)}}},
@@ -109,10 +110,10 @@ std::string WriteSampleContent(TIniFile& store, const SampleSettings& settings) 
        "anonymous",
        {{"Logo download",
          1,
-         {{"<DOS> echo Download and display a graphics file (png).", false},
+         {{"<DOS> echo 'Download and display a graphics file (png).'", false},
           {"binary", true},
           {std::string("get ") + kSplashPath + " <DL Dir>SmntcLogo.png", false},
-          {"<DOS> echo This uses the file association for \"png\" files", false},
+          {"<DOS> echo 'This uses the file association for \"png\" files'", false},
           {"<DOS> xdg-open <DL Dir>SmntcLogo.png", false}}}}},
       // A university archive; Debian's list of mirror sites stands in for the
       // Usenet list of FTP sites. "prompt" turns off the client's question

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -164,6 +165,11 @@ TEST(SampleContentTest, TheSampleJobsRunAsTheyAreOnLinux) {
         EXPECT_EQ(w.size(), 1u) << line;
       }
       EXPECT_EQ(line.find("lpt1"), std::string::npos) << line;
+      // The client hands the rest of the line, aliases substituted, to the shell.
+      dir.Write("command.sh",
+                std::regex_replace(line.substr(1), std::regex("<[^>]*>"), "x") + "\n");
+      EXPECT_EQ(std::system(("/bin/sh -n '" + dir.File("command.sh") + "' 2>/dev/null").c_str()), 0)
+          << line;
     } else if (w[0] == "get") {
       // Without a local name the client writes to the remote path, folders and
       // all. An alias reference counts as one word, blanks and all.
