@@ -32,7 +32,7 @@ std::string RealPathOf(const std::string& path) {
 }
 
 // The command that opens a terminal window running what follows it, or none.
-std::vector<std::string> TerminalPrefix(TWindowStyle style) {
+std::vector<std::string> TerminalPrefix(TWindowStyle style, const std::string& title) {
   int err = 0;
   if (const char* own = std::getenv("OSTREL_TERMINAL"); own && *own) {
     std::vector<std::string> prefix = SplitCommandText(own);
@@ -48,7 +48,14 @@ std::vector<std::string> TerminalPrefix(TWindowStyle style) {
     std::string path = FindProgram(name, err);
     if (path.empty()) continue;
     std::vector<std::string> prefix{path};
-    // Only xterm's options are known; other terminals open as they like.
+    // Every x-terminal-emulator takes -T TITLE and -e COMMAND (Debian asks
+    // that of each one); without a title the window would be named after
+    // the shell that runs the program.
+    if (!title.empty()) {
+      prefix.push_back("-T");
+      prefix.push_back(title);
+    }
+    // Only xterm's window options are known; other terminals open as they like.
     if (BaseName(RealPathOf(path)) == "xterm") {
       if (style == wsMinimize || style == wsMinNoActivate) prefix.push_back("-iconic");
       if (style == wsMaximize) prefix.push_back("-maximized");
@@ -58,6 +65,24 @@ std::vector<std::string> TerminalPrefix(TWindowStyle style) {
   }
   return {};
 }
+
+// The shell that runs the program inside its terminal window. A terminal's
+// own exit status says nothing about the program in it, so the shell writes
+// the program's status to the file named by $1 (when there is one). A
+// terminal closes the moment its program ends, which would take a failed
+// run's error text with it, so after a failure the window waits for Enter
+// (only on a real terminal: a stand-in without one must not hang).
+constexpr const char* kTerminalShell =
+    "f=$1; shift\n"
+    "\"$@\"\n"
+    "s=$?\n"
+    "if [ -n \"$f\" ]; then echo $s >\"$f\"; fi\n"
+    "if [ $s -ne 0 ] && [ -t 0 ]; then\n"
+    "  echo \"Ostrel: the FTP program ended with exit status $s. "
+    "Press Enter to close this window.\"\n"
+    "  read -r _\n"
+    "fi\n"
+    "exit $s\n";
 
 std::string TempDirectory() {
   const char* dir = std::getenv("TMPDIR");
@@ -113,21 +138,19 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
   args[0] = program;
 
   std::vector<std::string> prefix;
-  if (inTerminal) prefix = TerminalPrefix(WindowStyle);
+  if (inTerminal) prefix = TerminalPrefix(WindowStyle, Title);
   statusFile_.clear();
   if (!prefix.empty()) {
-    // A terminal's own exit status says nothing about the program in it, so
-    // a small shell inside the window writes the program's status to a file.
     if (wantStatus) {
       std::string name = TempDirectory() + "ostrel-status-XXXXXX";
       int fd = mkstemp(name.data());
       if (fd >= 0) {
         close(fd);
         statusFile_ = name;
-        std::vector<std::string> shell{"/bin/sh", "-c", "\"$@\"; echo $? >\"$0\"", statusFile_};
-        args.insert(args.begin(), shell.begin(), shell.end());
       }
     }
+    std::vector<std::string> shell{"/bin/sh", "-c", kTerminalShell, "ostrel-run", statusFile_};
+    args.insert(args.begin(), shell.begin(), shell.end());
     args.insert(args.begin(), prefix.begin(), prefix.end());
   }
 

@@ -67,6 +67,11 @@ class TExecFile {
   bool Wait = false;
   TWaitStyle WaitStyle = wRegular;
   TWindowStyle WindowStyle = wsNorm;
+  // The title of the program's terminal window. Set where the terminal is
+  // known to take one (x-terminal-emulator and xterm, with -T); a terminal
+  // named by $OSTREL_TERMINAL is the user's own command and is left as given.
+  // Empty: the terminal's own title.
+  std::string Title;
   // Called with this instance when a start fails, before Execute returns false.
   std::function<void(TExecFile&)> OnFail;
 

@@ -23,6 +23,8 @@ class ProcessRunner {
   virtual bool IsRunning() const = 0;
   // Starts commandLine + " " + parameters and waits until it ends.
   virtual RunOutcome Run(const std::string& commandLine, const std::string& parameters) = 0;
+  // The title of the window the next Run opens; runners that open none ignore it.
+  virtual void SetWindowTitle(const std::string& /*title*/) {}
 };
 
 // Runs through a TExecFile, keeping its other settings (window style,
@@ -32,6 +34,7 @@ class ExecFileRunner : public ProcessRunner {
   explicit ExecFileRunner(TExecFile& exec) : exec_(exec) {}
   bool IsRunning() const override { return exec_.IsRunning(); }
   RunOutcome Run(const std::string& commandLine, const std::string& parameters) override;
+  void SetWindowTitle(const std::string& title) override { exec_.Title = title; }
 
  private:
   TExecFile& exec_;

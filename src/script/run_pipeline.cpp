@@ -32,6 +32,13 @@ bool FolderExists(const std::string& folder) {
   return !folder.empty() && std::filesystem::is_directory(folder, ec);
 }
 
+// "\"a\"" or "\"a\", \"b\"": the job names as a message quotes them.
+std::string QuotedList(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
+  return text;
+}
+
 bool IsView(RunSender s) {
   return s == RunSender::BitBtnEditScript || s == RunSender::FileMenuEditScript;
 }
@@ -72,10 +79,31 @@ bool RunPipeline::AnyJobSelected() const {
 
 std::vector<std::string> RunPipeline::SelectedJobKeys() const {
   std::vector<std::string> keys;
+  for (const std::string& name : SelectedJobNames())
+    keys.push_back(name + "|" + ctx_.values.currentDirFtp);
+  return keys;
+}
+
+std::vector<std::string> RunPipeline::SelectedJobNames() const {
+  std::vector<std::string> names;
   ListBox& list = view_.ListBoxJobName();
   for (int i = 0; i < list.Count(); ++i)
-    if (list.Selected(i)) keys.push_back(list.Item(i) + "|" + ctx_.values.currentDirFtp);
-  return keys;
+    if (list.Selected(i)) names.push_back(list.Item(i));
+  return names;
+}
+
+std::string RunPipeline::ClientFailedText(int status) const {
+  std::string text = std::string(launchedJobs_.size() == 1 ? "Job " : "Jobs ") +
+                     QuotedList(launchedJobs_) + " on FTP ID \"" + launchedFtpId_ +
+                     "\" failed: the FTP program ended with exit status " + std::to_string(status) +
+                     ".\rThe FTP program's output in its terminal window tells why.";
+  // The adapter's status when no client program is installed: the reason is
+  // then worth saying here too, since it is not the server's doing.
+  if (status == 127)
+    text +=
+        "\rExit status 127 usually means that no FTP client is installed: install the "
+        "package tnftp, ftp or inetutils-ftp.";
+  return text;
 }
 
 void RunPipeline::ReadFtpAddress() {
@@ -308,6 +336,13 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
   } else if (runner_.IsRunning()) {
     runMessage_ = "Application already running";
   } else {
+    launchedJobs_ = SelectedJobNames();
+    launchedFtpId_ = view_.ComboBoxFtp().Text();
+    // Names only: the title is visible to anyone who sees the screen.
+    std::string title = "Ostrel: ";
+    for (std::size_t i = 0; i < launchedJobs_.size(); ++i)
+      title += (i == 0 ? "" : ", ") + launchedJobs_[i];
+    runner_.SetWindowTitle(title + " on " + launchedFtpId_);
     RunOutcome outcome = runner_.Run(program, Trim(tail));
     if (!outcome.started) {
       runMessage_ = StartErrorText(program, outcome.errorCode);
@@ -389,9 +424,14 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
   if (!runMessage_.empty()) Message(runMessage_, MsgKind::Error, mbOK, "Run validation");
   if (lastExitStatus_ && *lastExitStatus_ != 0) {
     ctx_.state.exitStatus = kExitClientFailed;
-    if (!ctx_.state.logFile.empty())
+    if (!Unattended()) {
+      // Someone started this from the window and is waiting for it: without
+      // a message a wrong password or a server that is down looks like success.
+      Message(ClientFailedText(*lastExitStatus_), MsgKind::Error, mbOK, "Run");
+    } else if (!ctx_.state.logFile.empty()) {
       Message("The FTP program ended with exit status " + std::to_string(*lastExitStatus_) + ".",
               MsgKind::Warning, mbOK, "Run");
+    }
   }
   switch (ctx_.state.runStatus) {
     case rsStartOver:

@@ -64,6 +64,9 @@ class RunPipeline {
   std::string DefaultExecutable() const;
   std::string AddressOfShownFtpId() const;
   std::vector<std::string> SelectedJobKeys() const;
+  std::vector<std::string> SelectedJobNames() const;
+  // The window run's one message when the FTP program ended with a failure.
+  std::string ClientFailedText(int status) const;
   bool AnyJobSelected() const;
   void Steps(RunSender sender);
 
@@ -80,6 +83,9 @@ class RunPipeline {
   std::string parameters_;
   std::string runMessage_;
   std::optional<int> lastExitStatus_;
+  // What the last started run was for, as its window title and failure name them.
+  std::vector<std::string> launchedJobs_;
+  std::string launchedFtpId_;
 };
 
 }  // namespace ostrel

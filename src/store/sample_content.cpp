@@ -23,9 +23,15 @@ struct Site {
   std::vector<Job> jobs;
 };
 
-// The servers are public anonymous archives of the kind each sample shows.
+// Public anonymous FTP archives that have served for decades: Debian (the
+// system's own vendor) through the Swedish university mirror that carries it,
+// and the GNU archive. The old sample hosts no longer exist, and a new user's
+// first Run should reach a server that answers.
 constexpr const char* kMailDomain = "example.com";
-constexpr const char* kToolIndexPath = "/pub/techinfo/index.txt";
+constexpr const char* kToolIndexPath = "/README";
+constexpr const char* kSplashPath =
+    "/debian/dists/stable/main/installer-amd64/current/images/netboot/debian-installer/amd64/"
+    "boot-screens/splash.png";
 
 std::string WithoutFinalSlash(const std::string& dir) {
   if (!dir.empty() && dir.back() == '/') return dir.substr(0, dir.size() - 1);
@@ -51,7 +57,9 @@ std::string WriteSampleContent(TIniFile& store, const SampleSettings& settings) 
   const std::string tmp = settings.tempDir.size() <= 1 ? "" : WithoutFinalSlash(settings.tempDir);
 
   WriteAliasIfMissing(store, "DL Dir", home);
-  WriteAliasIfMissing(store, "Ed", "notepad");
+  // The desktop's own viewer for each file: an editor in the terminal would
+  // read the FTP client's standard input, which is the rest of the script.
+  WriteAliasIfMissing(store, "Ed", "xdg-open");
   WriteAliasIfMissing(store, "DOS", "!");
   WriteAliasIfMissing(store, "EMail", std::string("<UserID>@") + kMailDomain);
   WriteAliasIfMissing(store, "GetExt", ":Enter local file extension (txt, exe, ...)");
@@ -60,71 +68,75 @@ std::string WriteSampleContent(TIniFile& store, const SampleSettings& settings) 
 
   const std::string toolFile = home + "ToolNdx.<GetExt>";
   const std::string printLine = StartsWithText(settings.versionText, "NT")
-                                    ? "! Print " + toolFile
-                                    : "! Copy " + toolFile + " > lpt1:";
+                                    ? "! lp " + toolFile
+                                    : "! cp " + toolFile + " /dev/lp0";
 
+  // The FTP clients name a downloaded file after the whole remote path, so
+  // every "get" of a file in a folder gives a local name. Local commands run
+  // in the shell: texts with parentheses or quotes are quoted.
+  const std::string pickFile = "<:Enter file name from \"MS Software Library Index\" list>";
   const std::vector<Site> sites = {
       {"MicroSoft FTP site",
-       "ftp.microsoft.com",
+       "ftp.se.debian.org",
        "guest",
-       "Anonymous",
+       "anonymous",
        {{"MS Software Library Index",
          2,
          {{lcd, false},
           {"<DOS> echo Download Index and Readme files.", false},
-          {"get /SoftLib/index.txt ms_index.txt", true},
-          {"get /SoftLib/README.TXT ms_read.txt", true},
+          {"get /debian/dists/stable/Release ms_index.txt", true},
+          {"get /debian/README ms_read.txt", true},
           {"<DOS> echo Combine two downloaded files into SoftLib.txt", true},
-          {"<DOS> copy ms_read.txt+ms_index.txt SoftLib.txt", true},
-          {"<DOS> del ms_read.txt", true},
-          {"<DOS> del ms_index.txt", true},
-          {"<DOS> echo Open new file in Notepad", true},
-          {"<DOS> notepad SoftLib.txt", true}}},
+          {"<DOS> cat ms_read.txt ms_index.txt > SoftLib.txt", true},
+          {"<DOS> rm ms_read.txt", true},
+          {"<DOS> rm ms_index.txt", true},
+          {"<DOS> echo Open new file with xdg-open", true},
+          {"<DOS> xdg-open SoftLib.txt", true}}},
         {"MS Software Library Download",
          0,
-         {{lcd, false},
-          {"binary", false},
-          {"get /SoftLib/MSLFILES/<:Enter file name from \"MS Software Library Index\" list>",
-           false}}}}},
+         {{lcd, false}, {"binary", false}, {"get /debian/" + pickFile + " " + pickFile, false}}}}},
       {"Developer tools FTP site",
-       "ftp.borland.com",
+       "ftp.gnu.org",
        "<EMail>",
-       "Anonymous",
+       "anonymous",
        {{"Index download", 1,
-         AllOf({"! echo Download and print a text file (txt).",
-                std::string("get ") + kToolIndexPath + " " + toolFile, "! Notepad " + toolFile,
+         AllOf({"! echo 'Download and print a text file (txt).'",
+                std::string("get ") + kToolIndexPath + " " + toolFile, "! xdg-open " + toolFile,
                 printLine},
                false)}}},
       {"Symantec FTP site",
-       "ftp.symantec.com",
+       "ftp.acc.umu.se",
        "<EMail>",
        "anonymous",
        {{"Logo download",
          1,
-         {{"<DOS> echo Download and display a graphics file (gif).", false},
+         {{"<DOS> echo 'Download and display a graphics file (png).'", false},
           {"binary", true},
-          {"get /public/symantec_logo/symlogo.gif <DL Dir>SmntcLogo.gif", false},
-          {"<DOS> Echo This uses the file association for \"gif\" files", false},
-          {"<DOS> <DL Dir>SmntcLogo.gif", false}}}}},
+          {std::string("get ") + kSplashPath + " <DL Dir>SmntcLogo.png", false},
+          {"<DOS> echo 'This uses the file association for \"png\" files'", false},
+          {"<DOS> xdg-open <DL Dir>SmntcLogo.png", false}}}}},
+      // A university archive; Debian's list of mirror sites stands in for the
+      // Usenet list of FTP sites. "prompt" turns off the client's question
+      // before "dir" and "ls" write a local file, which would otherwise take
+      // the next script line as its answer.
       {"MIT",
-       "rtfm.mit.edu",
+       "ftp.acc.umu.se",
        "<EMail>",
-       "Anonymous",
+       "anonymous",
        {{"Usenet dir", 1,
          AllOf({"<DOS> echo Download multiple files and display.", "lcd <Tmp Dir>",
-                "get /pub/usenet-by-hierarchy/news/answers/ftp-list/faq mit_ftp.txt",
-                "get /pub/net/internet.text", "dir /pub/ mit_dir.txt", "ls /pub/ mit_ls.txt",
-                "<DOS> Pause This will display four files.  CLOSE <ED> AFTER VIEWING EACH FILE.",
-                "<DOS> <Ed> mit_ftp", "<DOS> <Ed> internet.text", "<DOS> <Ed> mit_dir.txt",
+                "get /debian/README.mirrors.txt mit_ftp.txt", "get /debian/README internet.txt",
+                "prompt", "dir /debian/ mit_dir.txt", "ls /debian/ mit_ls.txt",
+                "<DOS> echo This will display four files with <Ed>.", "<DOS> pause",
+                "<DOS> <Ed> mit_ftp.txt", "<DOS> <Ed> internet.txt", "<DOS> <Ed> mit_dir.txt",
                 "<DOS> <Ed> mit_ls.txt"},
                false)},
         {"FTP Sites", 1,
-         AllOf(
-             {"! rem Download multiple files and combine into one file.",
-              "! rem Processing can take a while", "prompt",
-              "cd /pub/usenet-by-hierarchy/news/answers/ftp-list", "lcd <Tmp Dir>",
-              "mget  sitelist", "! copy part* ftp_site.txt", "! del part*", "! <Ed> ftp_site.txt"},
-             false)}}},
+         AllOf({"! # Download multiple files and combine into one file.",
+                "! # Processing can take a while", "prompt", "cd /debian", "lcd <Tmp Dir>",
+                "mget  README.mirrors.*", "! cat README.mirrors.* > ftp_site.txt",
+                "! rm README.mirrors.*", "! <Ed> ftp_site.txt"},
+               false)}}},
   };
 
   for (const auto& site : sites) {

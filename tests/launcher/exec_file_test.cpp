@@ -3,8 +3,10 @@
 // they were given.
 #include "launcher/exec_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,9 +32,14 @@ using test::TempDir;
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+  // No value: the variable is unset for the test.
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
   }
   ~ScopedEnv() {
     if (old_) {
@@ -270,8 +277,9 @@ TEST_F(ExecFileTest, PriorityBecomesTheNiceValue) {
 
 TEST_F(ExecFileTest, ATerminalWindowOpensOnlyWithADisplayAndAVisibleStyle) {
   // The stand-in terminal notes its arguments and runs the command it was given.
-  std::string terminal = Script(
-      "fake-term", "printf '%s\\n' \"$@\" >'" + dir_.File("terminal") + "'\nshift\n\"$@\"\nexit 0");
+  // Standard input is not the test's own: a failed client must not wait for Enter.
+  std::string terminal = Script("fake-term", "printf '%s\\n' \"$@\" >'" + dir_.File("terminal") +
+                                                 "'\nshift\n\"$@\" </dev/null\nexit 0");
   ScopedEnv term("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
   std::string client =
       Script("client", "readlink /proc/self/fd/0 >'" + dir_.File("stdin") + "'\nexit 4");
@@ -316,6 +324,125 @@ TEST_F(ExecFileTest, ATerminalWindowOpensOnlyWithADisplayAndAVisibleStyle) {
     if (!c.stdinExpected.empty()) {
       EXPECT_EQ(dir_.Read("stdin"), c.stdinExpected + "\n") << where;
     }
+  }
+}
+
+TEST_F(ExecFileTest, KnownTerminalsAreGivenTheWindowTitle) {
+  // Stand-ins on an otherwise empty PATH: each notes its arguments, then runs
+  // what follows its -e.
+  std::string tools = dir_.path() + "tools/";
+  mkdir(tools.c_str(), 0755);
+  const std::string body = "printf '%s\\n' \"$@\" >'" + dir_.File("terminal") +
+                           "'\nwhile [ \"$1\" != -e ]; do shift; done\nshift\n\"$@\" </dev/null";
+  std::string client = Script("client", "exit 0");
+  struct Case {
+    std::string terminal;            // the stand-in's name on PATH
+    std::optional<std::string> own;  // $OSTREL_TERMINAL
+    TWindowStyle style;
+    std::string title;
+    std::string options;  // what the terminal is given before the command
+  };
+  const std::string t = "Ostrel: Backup, Logs on Alpha site";
+  const std::vector<Case> cases = {
+      {"xterm", std::nullopt, wsNorm, t, "-T\n" + t + "\n-e\n"},
+      {"xterm", std::nullopt, wsMinimize, t, "-T\n" + t + "\n-iconic\n-e\n"},
+      {"xterm", std::nullopt, wsNorm, "", "-e\n"},
+      {"x-terminal-emulator", std::nullopt, wsMaximize, t, "-T\n" + t + "\n-e\n"},
+      // The user's own prefix is theirs: nothing is added to it.
+      {"my-term", "my-term --hold -e", wsNorm, t, "--hold\n-e\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string where = c.terminal + " \"" + c.title + "\"";
+    unlink((tools + "xterm").c_str());
+    unlink((tools + "x-terminal-emulator").c_str());
+    unlink((tools + "my-term").c_str());
+    Script("tools/" + c.terminal, body);
+    unlink(dir_.File("terminal").c_str());
+    ScopedEnv path("PATH", tools);
+    ScopedEnv own("OSTREL_TERMINAL", c.own);
+    TExecFile exec;
+    exec.CommandLine = client;
+    exec.Parameters = "-s:x";
+    exec.Title = c.title;
+    exec.WindowStyle = c.style;
+    exec.DisplayAvailable = true;
+    exec.Wait = true;
+    exec.WaitStyle = wSuspend;
+    ASSERT_TRUE(exec.Execute()) << where;
+    const std::string seen = dir_.Read("terminal");
+    EXPECT_EQ(seen.substr(0, c.options.size()), c.options) << where << ":\n" << seen;
+    EXPECT_NE(seen.find(client + "\n-s:x\n"), std::string::npos) << where << ":\n" << seen;
+    EXPECT_EQ(exec.ExitStatus(), 0) << where;
+  }
+}
+
+// A terminal window that shows the program's output on a pseudo-terminal
+// that the test reads, and types Enter into when asked.
+class PtyTerminal : public EventPump {
+ public:
+  PtyTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && (grantpt(master_) != 0 || unlockpt(master_) != 0)) {
+      close(master_);
+      master_ = -1;
+    }
+    if (master_ >= 0) fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~PtyTerminal() override {
+    if (master_ >= 0) close(master_);
+  }
+  bool Ok() const { return master_ >= 0; }
+  std::string SlaveName() const { return ptsname(master_); }
+
+  // Each round of the wait: read what the window shows; once the prompt has
+  // stood for a few rounds with the program's shell still there, press Enter.
+  bool ProcessPendingEvents() override {
+    char buf[512];
+    ssize_t n;
+    while ((n = read(master_, buf, sizeof buf)) > 0) screen.append(buf, static_cast<size_t>(n));
+    if (!enterPressed && screen.find("Press Enter") != std::string::npos && ++roundsShown >= 5) {
+      enterPressed = write(master_, "\n", 1) == 1;
+    }
+    return true;
+  }
+
+  std::string screen;
+  bool enterPressed = false;
+  int roundsShown = 0;
+
+ private:
+  int master_ = -1;
+};
+
+TEST_F(ExecFileTest, AfterAFailureTheTerminalWindowWaitsForEnter) {
+  struct Case {
+    int status;
+    bool waits;
+  };
+  for (const Case& c : std::vector<Case>{{0, false}, {6, true}}) {
+    const std::string where = "status " + std::to_string(c.status);
+    PtyTerminal pty;
+    ASSERT_TRUE(pty.Ok());
+    std::string terminal = Script("pty-term", "shift\nexec \"$@\" <'" + pty.SlaveName() + "' >'" +
+                                                  pty.SlaveName() + "' 2>&1");
+    ScopedEnv own("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
+    TExecFile exec;
+    exec.CommandLine =
+        Script("client", "echo 530 Login incorrect.\nexit " + std::to_string(c.status));
+    exec.DisplayAvailable = true;
+    exec.Wait = true;
+    exec.WaitStyle = wRegular;
+    exec.Pump = &pty;
+    ASSERT_TRUE(exec.Execute()) << where;
+    pty.ProcessPendingEvents();
+
+    EXPECT_EQ(exec.ExitStatus(), c.status) << where;
+    EXPECT_NE(pty.screen.find("530 Login incorrect."), std::string::npos) << where;
+    EXPECT_EQ(pty.enterPressed, c.waits) << where << ":\n" << pty.screen;
+    const std::string prompt = "Ostrel: the FTP program ended with exit status " +
+                               std::to_string(c.status) + ". Press Enter to close this window.";
+    EXPECT_EQ(pty.screen.find(prompt) != std::string::npos, c.waits) << where << ":\n"
+                                                                     << pty.screen;
   }
 }
 

@@ -72,13 +72,13 @@ TEST(ViewScript, TheViewerShowsNoPasswordAndRunWritesItAfterwards) {
   rules.RunRequest(RunSender::BitBtnEditScript);
 
   ASSERT_TRUE(viewerFound);
-  EXPECT_NE(std::string::npos, shownInViewer.find("open ftp.microsoft.com\nAnonymous\n"))
+  EXPECT_NE(std::string::npos, shownInViewer.find("open ftp.se.debian.org\nanonymous\n"))
       << shownInViewer;
   EXPECT_EQ(std::string::npos, shownInViewer.find("guest")) << "no password in the viewer";
   ASSERT_EQ(1, runner.runs);
   EXPECT_EQ(tmp.File("prog/ostrel-ftp") + " -s:" + script, runner.command);
   EXPECT_NE(std::string::npos,
-            runner.seenByProgram.find("open ftp.microsoft.com\nAnonymous\nguest\n"))
+            runner.seenByProgram.find("open ftp.se.debian.org\nanonymous\nguest\n"))
       << runner.seenByProgram;
   std::string after;
   EXPECT_FALSE(test::TempDir::ReadFile(script, after)) << "the script is wiped after the run";

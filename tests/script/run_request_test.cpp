@@ -155,27 +155,106 @@ TEST_F(RunRequest, UnattendedStartFailureEndsWithTheFaultStatus) {
   EXPECT_EQ(1, rules->State().exitStatus) << "a cron job must see that nothing ran";
 }
 
-TEST_F(RunRequest, ClientFailureIsTheProcessExitStatus) {
-  // Interactive: the window stays, the status waits for the program's end.
-  StartWith("");
-  ftp.outcome = RunOutcome{true, 0, 5};
-  rules->RunRequest(RunSender::BitBtnRun);
-  EXPECT_EQ(3, rules->State().exitStatus);
-  EXPECT_FALSE(window.form.closed);
-  EXPECT_TRUE(dialogs.shown.empty());
+// Occurrences of what in text.
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
-  // Unattended: logged, and the program ends with it.
-  rules.reset();
-  window = MemMainWindow();
-  ftp.calls.clear();
-  UseLog();
-  StartWith("", {"/R"});
-  rules->FormPaint();
-  ASSERT_EQ(1u, ftp.calls.size());
-  EXPECT_NE(std::string::npos, LogText().find("The FTP program ended with exit status 5."))
-      << LogText();
-  EXPECT_TRUE(window.form.closed);
-  EXPECT_EQ(3, rules->State().exitStatus);
+TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
+  const std::string failed5 =
+      "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 5.";
+  const std::string why = "\rThe FTP program's output in its terminal window tells why.";
+  const std::string unattended5 = "The FTP program ended with exit status 5.";
+  struct Case {
+    std::string label;
+    bool logged;  // messages go to the log ($OSTREL_LOG, or unattended)
+    std::vector<std::string> args;
+    std::string options;
+    int status;
+    std::string message;    // the one message expected, shown or logged; "" none
+    std::string notLogged;  // a text the log must not hold
+    bool closes;
+    int exitStatus;
+  };
+  const std::vector<Case> cases = {
+      {"window", false, {}, "", 5, failed5 + why, "", false, 3},
+      {"window, AutoExit", false, {}, "AutoExit=1\n", 5, failed5 + why, "", true, 3},
+      {"window, no client installed",
+       false,
+       {},
+       "",
+       127,
+       "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 127." +
+           why +
+           "\rExit status 127 usually means that no FTP client is installed: install the "
+           "package tnftp, ftp or inetutils-ftp.",
+       "",
+       false,
+       3},
+      {"window, success", false, {}, "", 0, "", "", false, 0},
+      {"window with a log", true, {}, "", 5, failed5, unattended5, false, 3},
+      // Unattended runs keep their log line and exit status.
+      {"unattended", true, {"/R"}, "", 5, unattended5, "failed:", true, 3},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    rules.reset();
+    window = MemMainWindow();
+    ftp.calls.clear();
+    dialogs.shown.clear();
+    const std::string log = "state/log" + std::to_string(++n);
+    logFile = c.logged ? tmp.File(log) : "";
+    ftp.outcome = RunOutcome{true, 0, c.status};
+    StartWith(c.options, c.args);
+    if (c.args.empty()) {
+      rules->RunRequest(RunSender::BitBtnRun);
+    } else {
+      rules->FormPaint();
+    }
+
+    ASSERT_EQ(1u, ftp.calls.size()) << c.label;
+    EXPECT_EQ(c.exitStatus, rules->State().exitStatus) << c.label;
+    EXPECT_EQ(c.closes, window.form.closed) << c.label;
+    if (!c.logged) {
+      const std::vector<std::string> expected = c.message.empty()
+                                                    ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"Run: " + c.message};
+      EXPECT_EQ(expected, Shown()) << c.label;
+      if (!c.message.empty()) {
+        EXPECT_EQ(MsgKind::Error, dialogs.shown.at(0).kind) << c.label;
+      }
+    } else {
+      const std::string text = tmp.Read(log);
+      EXPECT_TRUE(dialogs.shown.empty()) << c.label;
+      EXPECT_EQ(1, Count(text, c.message)) << c.label << ":\n" << text;
+      EXPECT_EQ(0, Count(text, c.notLogged)) << c.label << ":\n" << text;
+    }
+  }
+}
+
+TEST_F(RunRequest, TheClientWindowIsTitledWithTheJobsAndFtpIdOnly) {
+  StartWith("");
+  rules->RunRequest(RunSender::BitBtnRun);
+  window.radioGroupUpDown.SetItemIndex(1);
+  rules->Selection().RadioGroupUpDownClick();
+  SelectOnly({"Fetch", "Logs"});
+  rules->Selection().ListBoxJobNameClick();
+  ftp.outcome = RunOutcome{true, 0, 1};
+  rules->RunRequest(RunSender::BitBtnRun);
+
+  ASSERT_EQ(2u, ftp.calls.size());
+  EXPECT_EQ("Ostrel: Backup on Alpha", ftp.calls[0].title);
+  EXPECT_EQ("Ostrel: Fetch, Logs on Alpha", ftp.calls[1].title);
+  for (const auto& call : ftp.calls)
+    EXPECT_EQ(std::string::npos, call.title.find("alphapw")) << call.title;
+  ASSERT_EQ(1u, dialogs.shown.size());
+  EXPECT_EQ(
+      "Jobs \"Fetch\", \"Logs\" on FTP ID \"Alpha\" failed: the FTP program ended with exit "
+      "status 1.\rThe FTP program's output in its terminal window tells why.",
+      dialogs.shown[0].text);
+  EXPECT_EQ(std::string::npos, dialogs.shown[0].text.find("alphapw"));
 }
 
 TEST_F(RunRequest, UnattendedJobWithoutDetailLinesIsLoggedAndEndsTheProgram) {

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include "job_store_fixture.h"
 
 namespace ostrel::test {
@@ -38,10 +44,11 @@ TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "lcd " + home.substr(0, home.size() - 1));
   EXPECT_EQ(Value(key, lines[0]), "0");
-  EXPECT_EQ(Value(key, "get /SoftLib/index.txt ms_index.txt"), "1");
+  EXPECT_EQ(Value(key, "get /debian/dists/stable/Release ms_index.txt"), "1");
   EXPECT_EQ(Keys("MS Software Library Download|DownLoadMicroSoft FTP site").back(),
-            "get /SoftLib/MSLFILES/<:Enter file name from \"MS Software Library Index\" list>");
-  EXPECT_EQ(Keys("FTP Sites|DownLoadMIT")[5], "mget  sitelist");
+            "get /debian/<:Enter file name from \"MS Software Library Index\" list> "
+            "<:Enter file name from \"MS Software Library Index\" list>");
+  EXPECT_EQ(Keys("FTP Sites|DownLoadMIT")[5], "mget  README.mirrors.*");
 
   // The main window opens on the current job: its FTP ID, Download.
   EXPECT_EQ(window.comboBoxFtp.items.size(), 4u);
@@ -98,8 +105,8 @@ TEST(SampleContentTest, PrintLineFollowsTheVersionText) {
     const char* version;
     const char* line;
   } cases[] = {
-      {"NT 6.1.0-18-amd64", "! Print /h/ToolNdx.<GetExt>"},
-      {"95 4.0", "! Copy /h/ToolNdx.<GetExt> > lpt1:"},
+      {"NT 6.1.0-18-amd64", "! lp /h/ToolNdx.<GetExt>"},
+      {"95 4.0", "! cp /h/ToolNdx.<GetExt> /dev/lp0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
@@ -108,10 +115,68 @@ TEST(SampleContentTest, PrintLineFollowsTheVersionText) {
     WriteSampleContent(ini, {"/h/", "/", c.version});
     auto lines = ini.ReadSection("Index download|DownLoadDeveloper tools FTP site");
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1], "get /pub/techinfo/index.txt /h/ToolNdx.<GetExt>");
+    EXPECT_EQ(lines[1], "get /README /h/ToolNdx.<GetExt>");
     EXPECT_EQ(lines[3], c.line);
     // A temporary directory of one character gives an empty "Tmp Dir".
     EXPECT_EQ(ini.ReadString("Alias", "Tmp Dir", "<missing>"), "");
+  }
+}
+
+// Every line of every sample job, "<DOS>" read as the "!" it stands for.
+std::vector<std::string> SampleLines(TIniFile& ini) {
+  std::vector<std::string> lines;
+  for (const std::string& key : ini.ReadSection("Scripts"))
+    for (std::string line : ini.ReadSection(key)) {
+      if (line.rfind("<DOS>", 0) == 0) line = "!" + line.substr(5);
+      lines.push_back(line);
+    }
+  return lines;
+}
+
+TEST(SampleContentTest, TheSampleJobsRunAsTheyAreOnLinux) {
+  TempDir dir;
+  TIniFile ini(dir.File("s.ini"));
+  WriteSampleContent(ini, {"/h/", "/tmp/", "NT 6.1.0-18-amd64"});
+  // The servers the first samples named are gone: a first Run must not go there.
+  for (const char* gone :
+       {"ftp.microsoft.com", "ftp.borland.com", "ftp.symantec.com", "rtfm.mit.edu"}) {
+    for (const std::string& ftpId : ini.ReadSection("Addr"))
+      EXPECT_NE(ini.ReadString("Addr", ftpId, ""), gone) << ftpId;
+  }
+  // Unix FTP servers take the anonymous login in lower case only.
+  for (const std::string& ftpId : ini.ReadSection("FtpUserID"))
+    EXPECT_EQ(ini.ReadString("FtpUserID", ftpId, ""), "anonymous") << ftpId;
+  EXPECT_EQ(ini.ReadString("Alias", "Ed", ""), "xdg-open");
+
+  const std::set<std::string> commands = {"echo",     "cat",  "rm",    "cp", "lp",
+                                          "xdg-open", "<Ed>", "pause", "#"};
+  const std::vector<std::string> lines = SampleLines(ini);
+  ASSERT_EQ(lines.size(), 44u) << "six jobs";
+  for (const std::string& line : lines) {
+    std::istringstream words(line[0] == '!' ? line.substr(1) : line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+    ASSERT_FALSE(w.empty()) << line;
+    if (line[0] == '!') {
+      // A Windows command (notepad, copy, del, Pause, rem) is not found here;
+      // the shell tells letter case apart, so "Echo" is not "echo" either.
+      EXPECT_TRUE(commands.count(w[0])) << line;
+      // Only a bare "!pause" is the adapter's wait for Enter.
+      if (w[0] == "pause") {
+        EXPECT_EQ(w.size(), 1u) << line;
+      }
+      EXPECT_EQ(line.find("lpt1"), std::string::npos) << line;
+      // The client hands the rest of the line, aliases substituted, to the shell.
+      dir.Write("command.sh",
+                std::regex_replace(line.substr(1), std::regex("<[^>]*>"), "x") + "\n");
+      EXPECT_EQ(std::system(("/bin/sh -n '" + dir.File("command.sh") + "' 2>/dev/null").c_str()), 0)
+          << line;
+    } else if (w[0] == "get") {
+      // Without a local name the client writes to the remote path, folders and
+      // all. An alias reference counts as one word, blanks and all.
+      std::istringstream plain(std::regex_replace(line, std::regex("<[^>]*>"), "A"));
+      std::vector<std::string> g{std::istream_iterator<std::string>(plain), {}};
+      EXPECT_TRUE(g.size() == 3 || g[1].find('/') == std::string::npos) << line;
+    }
   }
 }
 

@@ -18,13 +18,15 @@ class RecordingRunner : public ProcessRunner {
     std::string program;
     std::string parameters;
     std::string script;  // the script file's content at the start ("" when unreadable)
+    std::string title;   // the window title set for this start
   };
   std::vector<Call> calls;
   RunOutcome outcome{true, 0, 0};
 
   bool IsRunning() const override { return false; }
+  void SetWindowTitle(const std::string& title) override { title_ = title; }
   RunOutcome Run(const std::string& commandLine, const std::string& parameters) override {
-    Call call{commandLine, parameters, ""};
+    Call call{commandLine, parameters, "", title_};
     if (parameters.compare(0, 3, "-s:") == 0) {
       std::ifstream in(parameters.substr(3), std::ios::binary);
       std::ostringstream text;
@@ -34,6 +36,9 @@ class RecordingRunner : public ProcessRunner {
     calls.push_back(call);
     return outcome;
   }
+
+ private:
+  std::string title_;
 };
 
 }  // namespace ostrel::test
