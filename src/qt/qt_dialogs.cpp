@@ -1,6 +1,7 @@
 #include "qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 
 #include "qt/about_box.h"
 #include "qt/form_ed.h"
+#include "qt/form_main.h"
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
 #include "ui/viewer/form_ed_rules.h"
@@ -53,6 +55,16 @@ constexpr ButtonDef kButtons[] = {
     {mbCancel, mrCancel, "Cancel", QMessageBox::RejectRole},
 };
 
+// How wide a box must be for the window manager to show its whole title:
+// the title in a bold font (title bars often use one) plus room for the
+// window menu and close buttons at either end.
+int TitleWidth(const QWidget& box, const QString& title) {
+  QFont font = box.font();
+  font.setBold(true);
+  constexpr int kTitleBarButtons = 96;
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarButtons;
+}
+
 }  // namespace
 
 QWidget* QtDialogs::Parent() const {
@@ -66,6 +78,12 @@ std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
   box.setTextFormat(Qt::PlainText);
   box.setText(LineBreaks(request.text));
   box.setProperty("helpContext", request.helpContext);
+  // A message box sizes itself to its text and refuses a minimum width; a
+  // strut across its grid makes room for the title.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleWidth(box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 
   const unsigned set =
       (request.buttons & (mbYes | mbNo | mbOK | mbCancel)) ? request.buttons : mbOK;
@@ -108,12 +126,16 @@ TextAnswer QtDialogs::InputBox(const std::string& caption, const std::string& pr
   box.setTextValue(ToQ(defaultText));
   box.setOkButtonText(QStringLiteral("OK"));
   box.setCancelButtonText(QStringLiteral("Cancel"));
+  box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
   if (box.exec() != QDialog::Accepted) return {mrCancel, {}};
   return {mrOk, FromQ(box.textValue())};
 }
 
 TextAnswer QtDialogs::PasswordPrompt() {
   TPasswordDlg dialog(Parent());
+  // The password is asked for the FTP ID chosen in the main window.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<TFormMain*>(w)) dialog.SetFtpId(main->ComboBoxFtp().Text());
   // Modal to its own window only, so that the help window stays usable.
   dialog.setWindowModality(Qt::WindowModal);
   dialog.onHelpKey = [this](int context) {
