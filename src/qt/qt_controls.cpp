@@ -270,7 +270,7 @@ QSize QtFormView::FrameExtra() const {
   auto extra = [](const QWidget* w) { return w->frameGeometry().size() - w->size(); };
   if (w_->isVisible()) {
     const QSize own = extra(w_);
-    if (own != QSize(0, 0)) SeenFrames()[w_->objectName()] = own;
+    if (own != QSize(0, 0) && !w_->objectName().isEmpty()) SeenFrames()[w_->objectName()] = own;
     return own;
   }
   if (auto seen = SeenFrames().find(w_->objectName()); seen != SeenFrames().end())
