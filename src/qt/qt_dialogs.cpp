@@ -126,7 +126,12 @@ TextAnswer QtDialogs::InputBox(const std::string& caption, const std::string& pr
   box.setTextValue(ToQ(defaultText));
   box.setOkButtonText(QStringLiteral("OK"));
   box.setCancelButtonText(QStringLiteral("Cancel"));
-  box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
+  // The dialog's layout overrides a minimum width of its own; a wide edit
+  // field makes room for the title instead.
+  if (auto* edit = box.findChild<QLineEdit*>()) {
+    const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
+    edit->setMinimumWidth(TitleWidth(box, box.windowTitle()) - m.left() - m.right());
+  }
   if (box.exec() != QDialog::Accepted) return {mrCancel, {}};
   return {mrOk, FromQ(box.textValue())};
 }
