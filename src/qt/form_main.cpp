@@ -74,6 +74,11 @@ void TFormMain::BuildControls(QWidget* client) {
   labelJob->setGeometry(12, 84, 120, 20);
   auto* list = Named(new QListWidget(group), "ListBoxJobName", 74);
   list->setGeometry(12, 104, 270, 100);
+  // The style marks a focused list only by a focus frame that the selected
+  // entry hides; the list's own frame shows the focus instead, as edit
+  // fields show theirs.
+  list->setStyleSheet(
+      QStringLiteral("QListWidget:focus { border: 1px solid palette(highlight); }"));
   labelJob->setBuddy(list);
 
   auto* setup = MakeButton(group, "BitBtnSetup", "&Setup", 76, QRect(290, 104, 82, 28));

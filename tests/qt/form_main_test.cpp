@@ -269,6 +269,13 @@ TEST_F(FormMainTest, StartsOnTheJobListAndTabGoesDownTheWindow) {
   QTest::keyClick(list, Qt::Key_Space);
   EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 1);
   EXPECT_FALSE(form.ListBoxJobName().Selected(0));
+  // The focus shows on the list's frame, away from the selected entry.
+  const QImage focused = list->grab().toImage();
+  Find<QPushButton>("BitBtnSetup")->setFocus(Qt::TabFocusReason);
+  const QImage left = list->grab().toImage();
+  const QRect lowerFrame(0, list->height() - 1, list->width(), 1);
+  EXPECT_NE(focused.copy(lowerFrame), left.copy(lowerFrame));
+  list->setFocus(Qt::TabFocusReason);
 
   // One round of Tab, with the direction row as one stop on its checked button.
   auto name = [this, radio](QWidget* w) -> std::string {
