@@ -99,7 +99,7 @@ void TFormMain::BuildControls(QWidget* client) {
 
   // Tab goes down the window as the controls sit, row by row; the direction
   // buttons are one stop (see RadioGroupWidget).
-  QWidget* order[] = {radio->Button(0), radio->Button(1), comboFtp, list, setup,
+  QWidget* order[] = {radio->Button(0), radio->Button(1), comboFtp, list,  setup,
                       editScript,       comboUser,        run,      cancel};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
@@ -337,8 +337,8 @@ void TFormMain::FocusJobList() {
   // change which jobs are selected.
   if (!list->currentIndex().isValid() && list->count() > 0) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
-    const QModelIndex first = list->indexFromItem(selected.isEmpty() ? list->item(0)
-                                                                     : selected.front());
+    const QModelIndex first =
+        list->indexFromItem(selected.isEmpty() ? list->item(0) : selected.front());
     list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
   }
   list->setFocus(Qt::TabFocusReason);

@@ -65,6 +65,24 @@ int TitleWidth(const QWidget& box, const QString& title) {
   return QFontMetrics(font).horizontalAdvance(title) + kTitleBarButtons;
 }
 
+// A run shows the busy pointer from its start to its end, and a question,
+// the password dialog or the script viewer may come up in between: while
+// such a window waits for the person, the pointer is the normal one.
+class NormalPointer {
+ public:
+  NormalPointer() : busy_(QApplication::overrideCursor() != nullptr) {
+    if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~NormalPointer() {
+    if (busy_) QApplication::restoreOverrideCursor();
+  }
+  NormalPointer(const NormalPointer&) = delete;
+  NormalPointer& operator=(const NormalPointer&) = delete;
+
+ private:
+  bool busy_;
+};
+
 }  // namespace
 
 QWidget* QtDialogs::Parent() const {
@@ -107,6 +125,7 @@ std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
   QPushButton* esc = find(mrCancel) ? find(mrCancel) : (find(mrNo) ? find(mrNo) : find(mrOk));
   if (esc) box.setEscapeButton(esc);
 
+  const NormalPointer pointer;
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
   for (const auto& [button, result] : made)
@@ -132,6 +151,7 @@ TextAnswer QtDialogs::InputBox(const std::string& caption, const std::string& pr
     const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
     edit->setMinimumWidth(TitleWidth(box, box.windowTitle()) - m.left() - m.right());
   }
+  const NormalPointer pointer;
   if (box.exec() != QDialog::Accepted) return {mrCancel, {}};
   return {mrOk, FromQ(box.textValue())};
 }
@@ -146,6 +166,7 @@ TextAnswer QtDialogs::PasswordPrompt() {
   dialog.onHelpKey = [this](int context) {
     if (help_) help_->ShowTopic(context);
   };
+  const NormalPointer pointer;
   return dialog.Ask();
 }
 
@@ -201,12 +222,14 @@ ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
   if (!rules.FormActivate()) return ViewResult::Cancel;
   // Only now: the rule needs the button span that activation measures.
   form.onResize = [&rules] { rules.FormResize(); };
+  const NormalPointer pointer;
   form.exec();
   return rules.Result();
 }
 
 void QtDialogs::ShowAbout() {
   TAboutBox box(Parent());
+  const NormalPointer pointer;
   box.exec();
 }
 

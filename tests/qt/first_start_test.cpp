@@ -1,6 +1,7 @@
 // The real main window driven by its rules, offscreen: a first start on an
 // empty store, and the window's placement kept across starts, however the
 // window was closed.
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -8,7 +9,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QWindow>
 #include <filesystem>
 #include <functional>

@@ -315,8 +315,9 @@ TEST_F(FormMainTest, CancelAndExitGoToTheExitHookOtherCommandsByName) {
   Action("FileMenuEditScript")->trigger();
   Action("PopupMenuHelp")->trigger();
   // The click on Cancel took the focus from the job list.
-  EXPECT_EQ(heard, (std::vector<std::string>{"ListBoxJobName:Exit", "exit", "exit", "exit", "exit",
-                                             "BitBtnSetup", "FileMenuEditScript", "PopupMenuHelp"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"ListBoxJobName:Exit", "exit", "exit", "exit", "exit",
+                                      "BitBtnSetup", "FileMenuEditScript", "PopupMenuHelp"}));
 }
 
 TEST_F(FormMainTest, EnterPressesRunUnlessRunIsDisabled) {
@@ -356,9 +357,9 @@ TEST_F(FormMainTest, ReportsTypingLeavingAndDoubleClicksButNotProgramChanges) {
   QTest::mouseClick(Find<RadioGroupWidget>("RadioGroupUpDown")->Button(1), Qt::LeftButton);
   // The focus starts on the job list.
   EXPECT_EQ(heard, (std::vector<std::string>{"ListBoxJobName:Exit", "ComboBoxFtp:Change",
-                                             "ComboBoxFtp:DblClick",
-                                             "ComboBoxFtp:Exit", "ListBoxJobName:Click",
-                                             "ListBoxJobName:Exit", "RadioGroupUpDown:Click"}));
+                                             "ComboBoxFtp:DblClick", "ComboBoxFtp:Exit",
+                                             "ListBoxJobName:Click", "ListBoxJobName:Exit",
+                                             "RadioGroupUpDown:Click"}));
   EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 1);
 }
 
@@ -463,8 +464,7 @@ TEST_F(FormMainTest, AButtonIsRedrawnUnpressedBeforeItsCommandRuns) {
   struct PaintWatch : QObject {
     std::vector<bool> downAtPaint;
     bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Paint)
-        downAtPaint.push_back(static_cast<QPushButton*>(o)->isDown());
+      if (e->type() == QEvent::Paint) downAtPaint.push_back(static_cast<QPushButton*>(o)->isDown());
       return false;
     }
   } watch;

@@ -121,6 +121,24 @@ TEST(QtDialogs, BoxesAreWideEnoughForTheirTitle) {
   }
 }
 
+TEST(QtDialogs, AQuestionDuringARunShowsTheNormalPointer) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  MessageRequest r;
+  r.text = "Add the site?";
+  r.buttons = mbYes | mbNo;
+  Qt::CursorShape whileShown = Qt::WaitCursor;
+  Seen seen;
+  ShowAndAnswer(r, seen, [&](QMessageBox& box) {
+    whileShown = QApplication::overrideCursor()->shape();
+    box.reject();
+  });
+  EXPECT_EQ(whileShown, Qt::ArrowCursor);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(QtDialogs, KindsButtonSetsAndResults) {
   struct Case {
     MsgKind kind;

@@ -99,17 +99,19 @@ TEST_F(RunWait, InputDuringARunIsDroppedNotReplayed) {
          for (int i = 0; i < 2; ++i) {
            for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
              clicks.emplace_back(
-                 run, new QMouseEvent(type, at, run->mapToGlobal(at), Qt::LeftButton,
-                                      type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                       : Qt::NoButton,
-                                      Qt::NoModifier));
+                 run,
+                 new QMouseEvent(type, at, run->mapToGlobal(at), Qt::LeftButton,
+                                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                 Qt::NoModifier));
          }
          return clicks;
        }},
       {"Space on Run", [](TFormMain&, QPushButton* run) { return Key(run, Qt::Key_Space); }},
       {"Enter in the window", [](TFormMain& w, QPushButton*) { return Key(&w, Qt::Key_Return); }},
       {"the close box",
-       [](TFormMain& w, QPushButton*) { return Events{{&w, new QCloseEvent}}; }},
+       [](TFormMain& w, QPushButton*) {
+         return Events{{&w, new QCloseEvent}};
+       }},
   };
   int expectedRuns = 0;
   for (const Case& c : cases) {
