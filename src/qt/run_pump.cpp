@@ -16,6 +16,10 @@ bool QtRunPump::ProcessPendingEvents() {
   // drops the input instead of leaving it queued for after the run.
   const bool outer = waiting_;
   waiting_ = true;
+  // Installed again so that it comes first: a filter installed later (the
+  // shortcut preparation) would otherwise act on the input before it is
+  // dropped.
+  QCoreApplication::instance()->installEventFilter(this);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   waiting_ = outer;
   return !quitting_;

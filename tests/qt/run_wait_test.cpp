@@ -123,12 +123,14 @@ TEST_F(RunWait, InputDuringARunIsDroppedNotReplayed) {
       for (const auto& [to, event] : events) QCoreApplication::postEvent(to, event);
     });
     // Timers still fire during the run: the window keeps painting.
+    bool returned = false;
     bool timerDuringRun = false;
-    QTimer::singleShot(kRunMs / 2, &window, [&] { timerDuringRun = Runs() == expectedRuns + 1; });
+    QTimer::singleShot(kRunMs / 2, &window, [&] { timerDuringRun = !returned; });
     QElapsedTimer clockRun;
     clockRun.start();
     QTest::mouseClick(run, Qt::LeftButton);
     const qint64 took = clockRun.elapsed();
+    returned = true;
     person.join();
     ++expectedRuns;
     EXPECT_GE(took, kRunMs) << "the run request returned before the program ended";
