@@ -5,12 +5,14 @@
 #include <string>
 
 #include "qt/form_main.h"
+#include "qt/run_pump.h"
 #include "ui/main/form_main_rules.h"
 
 namespace ostrel {
 
 class AppController {
  public:
+  // Before rules.FormCreate: the run objects are made there.
   AppController(TFormMain& window, FormMainRules& rules);
 
  private:
@@ -19,6 +21,8 @@ class AppController {
 
   TFormMain& window_;
   FormMainRules& rules_;
+  // The window thread's wait for the FTP program.
+  QtRunPump pump_;
 };
 
 }  // namespace ostrel

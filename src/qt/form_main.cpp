@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <iterator>
 
+#include "qt/help_key.h"
 #include "qt/named_widget.h"
 #include "qt/qt_text.h"
 
@@ -44,6 +45,9 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   form_ = std::make_unique<QtFormView>(this, size());
+  InstallHelpKey(this, [this](int context) {
+    if (onHelpKey) onHelpKey(context);
+  });
 }
 
 TFormMain::~TFormMain() = default;
@@ -70,6 +74,11 @@ void TFormMain::BuildControls(QWidget* client) {
   labelJob->setGeometry(12, 84, 120, 20);
   auto* list = Named(new QListWidget(group), "ListBoxJobName", 74);
   list->setGeometry(12, 104, 270, 100);
+  // The style marks a focused list only by a focus frame that the selected
+  // entry hides; the list's own frame shows the focus instead, as edit
+  // fields show theirs.
+  list->setStyleSheet(
+      QStringLiteral("QListWidget:focus { border: 1px solid palette(highlight); }"));
   labelJob->setBuddy(list);
 
   auto* setup = MakeButton(group, "BitBtnSetup", "&Setup", 76, QRect(290, 104, 82, 28));
@@ -88,9 +97,10 @@ void TFormMain::BuildControls(QWidget* client) {
   run->setDefault(true);
   auto* cancel = MakeButton(client, "BitBtnCancel", "Cancel", 79, QRect(302, 263, 90, 28));
 
-  // Tab order as the controls are listed for the user, not as they sit.
+  // Tab goes down the window as the controls sit, row by row; the direction
+  // buttons are one stop (see RadioGroupWidget).
   QWidget* order[] = {radio->Button(0), radio->Button(1), comboFtp, list,  setup,
-                      comboUser,        editScript,       run,      cancel};
+                      editScript,       comboUser,        run,      cancel};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   groupBoxType_ = std::make_unique<QtGroupBox>(group);
@@ -109,7 +119,13 @@ void TFormMain::BuildControls(QWidget* client) {
   connect(cancel, &QPushButton::clicked, this, [this] { Command("BitBtnCancel"); });
   for (QPushButton* b : {setup, editScript, run}) {
     const std::string name = FromQ(b->objectName());
-    connect(b, &QPushButton::clicked, this, [this, name] { Command(name); });
+    connect(b, &QPushButton::clicked, this, [this, b, name] {
+      // A button lets go of its pressed look without asking for a repaint;
+      // the command may open a question or wait for the FTP program, and the
+      // button must not stay drawn pressed meanwhile and after.
+      b->update();
+      Command(name);
+    });
   }
   connect(radio, &RadioGroupWidget::clicked, this,
           [this] { Report("RadioGroupUpDown", ControlEvent::Click); });
@@ -160,7 +176,7 @@ void TFormMain::BuildMenus() {
   AddAction(file, "FileMenuRun", "&Run", 54, "Ctrl+R");
   AddAction(file, "FileMenuEditScript", "&View script", 129);
   separator(file, "FileMenuSep1");
-  AddAction(file, "FileMenuExit", "E&xit", 56);
+  AddAction(file, "FileMenuExit", "E&xit", 56, "Ctrl+Q");
   // Kept for the save-only request; never offered to the user.
   QAction* save = AddAction(file, "FileMenuSave", "Save", 0);
   save->setEnabled(false);
@@ -293,6 +309,7 @@ void TFormMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  FocusJobList();
   // Queued: the first-paint work may open modal windows, which must not
   // start inside show().
   QTimer::singleShot(0, this, [this] {
@@ -310,15 +327,35 @@ bool TFormMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-// Enter that no control took presses the default button, as in a dialog.
+// The user starts by picking jobs, so the keyboard starts there, with the
+// focus drawn as if Tab had put it there: a first Space or arrow key then
+// works on the list, not on the direction.
+void TFormMain::FocusJobList() {
+  QListWidget* list = listBoxJobName_->widget();
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  // The focus frame is drawn on the current item; choosing one must not
+  // change which jobs are selected.
+  if (!list->currentIndex().isValid() && list->count() > 0) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    const QModelIndex first =
+        list->indexFromItem(selected.isEmpty() ? list->item(0) : selected.front());
+    list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  }
+  list->setFocus(Qt::TabFocusReason);
+}
+
+// As in a dialog: Enter that no control took presses the default button,
+// and Escape presses Cancel.
 void TFormMain::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      !(event->modifiers() & ~Qt::KeypadModifier)) {
-    QPushButton* run = bitBtnRun_->widget();
-    if (run->isVisible() && run->isEnabled()) {
-      run->click();
-      return;
-    }
+  const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+  QPushButton* target = nullptr;
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+    target = bitBtnRun_->widget();
+  else if (plain && event->key() == Qt::Key_Escape)
+    target = bitBtnCancel_->widget();
+  if (target && target->isVisible() && target->isEnabled()) {
+    target->click();
+    return;
   }
   QMainWindow::keyPressEvent(event);
 }

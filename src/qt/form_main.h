@@ -41,7 +41,11 @@ class TFormMain : public QMainWindow, public MainWindowView {
   std::function<void()> onFirstShow;
   std::function<void()> onActivate;
   // From closeEvent; the handler may ignore() the event to keep the window.
+  // A close the window system asked for (close box, Alt+F4) is spontaneous.
   std::function<void(QCloseEvent& event)> onClose;
+  // F1, with the help topic of the focused control or of the highlighted
+  // menu item.
+  std::function<void(int helpContext)> onHelpKey;
 
   explicit TFormMain(QWidget* parent = nullptr);
   ~TFormMain() override;
@@ -89,6 +93,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
   QAction* AddAction(QMenu* menu, const char* name, const char* caption, int help,
                      const char* shortcut = nullptr);
   void Command(const std::string& sender);
+  void FocusJobList();
   void Report(const std::string& control, ControlEvent event);
   void Watch(QWidget* widget);
   std::string NamedOwner(const QObject* object) const;

@@ -10,7 +10,8 @@ namespace ostrel {
 
 int HelpContextOf(const QWidget* widget);
 
-// F1 anywhere in window calls show with the focused control's context.
+// F1 anywhere in window calls show with the focused control's context, and
+// F1 in one of its menus (made before this call) with the highlighted item's.
 void InstallHelpKey(QWidget* window, std::function<void(int helpContext)> show);
 
 }  // namespace ostrel

@@ -17,6 +17,12 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
 
+  ftpId_ = new QLabel(this);
+  ftpId_->setObjectName(QStringLiteral("FtpIdLabel"));
+  ftpId_->setGeometry(8, 6, 217, 18);
+  ftpId_->setTextFormat(Qt::PlainText);
+  ftpId_->hide();
+
   auto* label = new QLabel(QString::fromLatin1(kPasswordDialogPrompt), this);
   label->setObjectName(QStringLiteral("Label1"));
   label->setGeometry(8, 6, 217, 18);
@@ -45,6 +51,21 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
     if (onHelpKey) onHelpKey(context);
   });
   setFixedSize(kClientWidth, kClientHeight);
+}
+
+void TPasswordDlg::SetFtpId(const std::string& ftpId) {
+  const bool shown = !ftpId_->isHidden();
+  const QString full = QStringLiteral("FTP ID: ") + ToQ(ftpId);
+  ftpId_->setText(ftpId_->fontMetrics().elidedText(full, Qt::ElideRight, ftpId_->width()));
+  ftpId_->setToolTip(full);
+  const bool show = !ftpId.empty();
+  ftpId_->setVisible(show);
+  if (show == shown) return;
+  // The rest of the dialog moves down to make room for the line, or back up.
+  const int shift = show ? kFtpIdLineHeight : -kFtpIdLineHeight;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != ftpId_ && !w->isWindow()) w->move(w->x(), w->y() + shift);
+  setFixedSize(kClientWidth, height() + shift);
 }
 
 void TPasswordDlg::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <map>
 
 #include "qt/qt_text.h"
 #include "util/strbox.h"
@@ -247,22 +248,45 @@ QtFormView::QtFormView(QWidget* window, QSize designedClientSize)
 std::string QtFormView::Caption() const { return FromQ(w_->windowTitle()); }
 void QtFormView::SetCaption(const std::string& caption) { w_->setWindowTitle(ToQ(caption)); }
 
+namespace {
+
+// The frames the window system gave the program's windows, by window name.
+// Frames differ between windows: a window manager may add a resize handle
+// to a window that can change size.
+std::map<QString, QSize>& SeenFrames() {
+  static std::map<QString, QSize> frames;
+  return frames;
+}
+
+}  // namespace
+
 // The frame's size less the inside's. The window system frames a window
-// only once it is shown, yet placements are applied before that; a hidden
-// window is assumed to get the frame of a shown window of the program (the
-// main window, when a dialog is placed), so that a placement saved from a
-// framed window restores the same size.
+// only once it is shown, yet placements are applied before that. A hidden
+// window is assumed to get the frame that its kind had when last shown,
+// else that of a shown window of the program (the main window, when a
+// dialog is placed), so that a placement saved from a framed window
+// restores about the same size.
 QSize QtFormView::FrameExtra() const {
   auto extra = [](const QWidget* w) { return w->frameGeometry().size() - w->size(); };
-  if (w_->isVisible()) return extra(w_);
+  if (w_->isVisible()) {
+    const QSize own = extra(w_);
+    if (own != QSize(0, 0) && !w_->objectName().isEmpty()) SeenFrames()[w_->objectName()] = own;
+    return own;
+  }
+  if (auto seen = SeenFrames().find(w_->objectName()); seen != SeenFrames().end())
+    return seen->second;
   for (const QWidget* other : QApplication::topLevelWidgets())
     if (other != w_ && other->isVisible() && extra(other) != QSize(0, 0)) return extra(other);
   return {0, 0};
 }
 
+// A size given by a placement is read back with the frame it was applied
+// with: when the real frame turns out other than assumed, opening and closing
+// the window must still store the placement it was opened with, instead of
+// growing or shrinking by the difference each time.
 Rect QtFormView::Bounds() const {
   const QPoint at = w_->pos();  // a window's position is its frame's
-  const QSize size = w_->size() + FrameExtra();
+  const QSize size = w_->size() + (placedWith_ ? *placedWith_ : FrameExtra());
   return {at.x(), at.y(), size.width(), size.height()};
 }
 
@@ -270,6 +294,7 @@ void QtFormView::SetBounds(const Rect& b) {
   w_->move(b.left, b.top);
   if (Resizable()) {
     const QSize extra = FrameExtra();
+    placedWith_ = extra;
     w_->resize(std::max(1, b.width - extra.width()), std::max(1, b.height - extra.height()));
   }
 }

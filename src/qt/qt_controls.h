@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "qt/radio_group_widget.h"
@@ -150,6 +151,7 @@ class QtFormView : public FormView {
   QSize FrameExtra() const;
   QWidget* w_;
   QSize designed_;
+  std::optional<QSize> placedWith_;  // the frame assumed by the last SetBounds that sized
 };
 
 // The primary screen's available geometry (the desktop less panels).

@@ -1,6 +1,7 @@
 #include "qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 
 #include "qt/about_box.h"
 #include "qt/form_ed.h"
+#include "qt/form_main.h"
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
 #include "ui/viewer/form_ed_rules.h"
@@ -53,6 +55,34 @@ constexpr ButtonDef kButtons[] = {
     {mbCancel, mrCancel, "Cancel", QMessageBox::RejectRole},
 };
 
+// How wide a box must be for the window manager to show its whole title:
+// the title in a bold font (title bars often use one) plus room for the
+// window menu and close buttons at either end.
+int TitleWidth(const QWidget& box, const QString& title) {
+  QFont font = box.font();
+  font.setBold(true);
+  constexpr int kTitleBarButtons = 96;
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarButtons;
+}
+
+// A run shows the busy pointer from its start to its end, and a question,
+// the password dialog or the script viewer may come up in between: while
+// such a window waits for the person, the pointer is the normal one.
+class NormalPointer {
+ public:
+  NormalPointer() : busy_(QApplication::overrideCursor() != nullptr) {
+    if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~NormalPointer() {
+    if (busy_) QApplication::restoreOverrideCursor();
+  }
+  NormalPointer(const NormalPointer&) = delete;
+  NormalPointer& operator=(const NormalPointer&) = delete;
+
+ private:
+  bool busy_;
+};
+
 }  // namespace
 
 QWidget* QtDialogs::Parent() const {
@@ -66,6 +96,12 @@ std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
   box.setTextFormat(Qt::PlainText);
   box.setText(LineBreaks(request.text));
   box.setProperty("helpContext", request.helpContext);
+  // A message box sizes itself to its text and refuses a minimum width; a
+  // strut across its grid makes room for the title.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleWidth(box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 
   const unsigned set =
       (request.buttons & (mbYes | mbNo | mbOK | mbCancel)) ? request.buttons : mbOK;
@@ -89,6 +125,7 @@ std::uint16_t QtDialogs::ShowMessage(const MessageRequest& request) {
   QPushButton* esc = find(mrCancel) ? find(mrCancel) : (find(mrNo) ? find(mrNo) : find(mrOk));
   if (esc) box.setEscapeButton(esc);
 
+  const NormalPointer pointer;
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
   for (const auto& [button, result] : made)
@@ -108,17 +145,28 @@ TextAnswer QtDialogs::InputBox(const std::string& caption, const std::string& pr
   box.setTextValue(ToQ(defaultText));
   box.setOkButtonText(QStringLiteral("OK"));
   box.setCancelButtonText(QStringLiteral("Cancel"));
+  // The dialog's layout overrides a minimum width of its own; a wide edit
+  // field makes room for the title instead.
+  if (auto* edit = box.findChild<QLineEdit*>()) {
+    const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
+    edit->setMinimumWidth(TitleWidth(box, box.windowTitle()) - m.left() - m.right());
+  }
+  const NormalPointer pointer;
   if (box.exec() != QDialog::Accepted) return {mrCancel, {}};
   return {mrOk, FromQ(box.textValue())};
 }
 
 TextAnswer QtDialogs::PasswordPrompt() {
   TPasswordDlg dialog(Parent());
+  // The password is asked for the FTP ID chosen in the main window.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<TFormMain*>(w)) dialog.SetFtpId(main->ComboBoxFtp().Text());
   // Modal to its own window only, so that the help window stays usable.
   dialog.setWindowModality(Qt::WindowModal);
   dialog.onHelpKey = [this](int context) {
     if (help_) help_->ShowTopic(context);
   };
+  const NormalPointer pointer;
   return dialog.Ask();
 }
 
@@ -174,12 +222,14 @@ ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
   if (!rules.FormActivate()) return ViewResult::Cancel;
   // Only now: the rule needs the button span that activation measures.
   form.onResize = [&rules] { rules.FormResize(); };
+  const NormalPointer pointer;
   form.exec();
   return rules.Result();
 }
 
 void QtDialogs::ShowAbout() {
   TAboutBox box(Parent());
+  const NormalPointer pointer;
   box.exec();
 }
 

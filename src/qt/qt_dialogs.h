@@ -24,7 +24,7 @@ class QtDialogs : public Dialogs {
   // mrOk and the text, Cancel, Escape or the close box mrCancel.
   TextAnswer InputBox(const std::string& caption, const std::string& prompt,
                       const std::string& defaultText) override;
-  // TPasswordDlg.
+  // TPasswordDlg, naming the FTP ID that the main window shows.
   TextAnswer PasswordPrompt() override;
   // TFormEd with its rules. Hooks the request leaves empty get defaults: help
   // goes to the help viewer given below, and errors to a message box.

@@ -17,6 +17,17 @@ RadioGroupWidget::RadioGroupWidget(const QStringList& captions, QWidget* parent)
   }
   layout->addStretch(1);
   connect(group_, &QButtonGroup::idClicked, this, &RadioGroupWidget::clicked);
+  connect(group_, &QButtonGroup::idToggled, this, [this] { UpdateTabStop(); });
+  UpdateTabStop();
+}
+
+// The row is one Tab stop, as radio buttons are on a Linux desktop: Tab
+// reaches the checked button (the first one when none is checked) and the
+// arrow keys move between the buttons.
+void RadioGroupWidget::UpdateTabStop() {
+  QAbstractButton* stop = group_->checkedButton();
+  if (!stop && !buttons_.empty()) stop = buttons_.front();
+  for (auto* b : buttons_) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int RadioGroupWidget::ItemIndex() const { return group_->checkedId(); }
@@ -30,6 +41,7 @@ void RadioGroupWidget::SetItemIndex(int index) {
   group_->setExclusive(false);
   for (auto* b : buttons_) b->setChecked(false);
   group_->setExclusive(true);
+  UpdateTabStop();
 }
 
 QRadioButton* RadioGroupWidget::Button(int index) const {

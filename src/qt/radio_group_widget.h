@@ -26,6 +26,8 @@ class RadioGroupWidget : public QWidget {
   void clicked(int index);
 
  private:
+  void UpdateTabStop();
+
   QButtonGroup* group_;
   std::vector<QRadioButton*> buttons_;
 };

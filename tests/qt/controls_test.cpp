@@ -270,6 +270,39 @@ TEST(FormView, PlacementAppliedBeforeShowKeepsTheFrameSize) {
   EXPECT_EQ(window.frameGeometry().size(), QSize(320, 240));
 }
 
+TEST(FormView, OpeningAndClosingAgainStoresTheSamePlacement) {
+  // A window manager may frame a dialog unlike the main window (a resize
+  // handle), so the frame assumed before the first show can be wrong. The
+  // placement read back on closing must still be the one it opened with,
+  // each time a new window of the kind is opened.
+  struct Case {
+    const char* name;
+    bool mainFramed;
+    bool dialogFramed;
+  } cases[] = {
+      {"DialogFramedLessThanMain", true, false},
+      {"DialogFramedMoreThanMain", false, true},
+      {"DialogFramedAsMain", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget mainWindow(nullptr, c.mainFramed ? Qt::Window : Qt::FramelessWindowHint);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    Rect saved{50, 60, 320, 240};
+    for (int open = 0; open < 3; ++open) {
+      QWidget dialog(nullptr, c.dialogFramed ? Qt::Window : Qt::FramelessWindowHint);
+      dialog.setObjectName(QString::fromLatin1(c.name));
+      QtFormView form(&dialog, QSize(300, 200));
+      form.SetBounds(saved);
+      dialog.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      EXPECT_EQ(form.Bounds(), saved) << "open " << open;
+      saved = form.Bounds();
+    }
+  }
+}
+
 TEST(Screen, IsThePrimaryScreensAvailableArea) {
   QtScreen screen;
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

@@ -1,11 +1,17 @@
 // The real main window driven by its rules, offscreen: a first start on an
-// empty store, and the window's placement kept across two starts.
+// empty store, and the window's placement kept across starts, however the
+// window was closed.
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
+#include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "qt/app_controller.h"
@@ -72,21 +78,43 @@ TEST_F(FirstStart, EmptyStoreOpensOnTheSampleJob) {
       "2", store.ReadString("Scripts", "MS Software Library Index|DownLoadMicroSoft FTP site", ""));
 }
 
-TEST_F(FirstStart, PlacementIsKeptAcrossStarts) {
-  {
+// What the window system delivers for the close box or Alt+F4: a
+// spontaneous close event to the window's platform window.
+void WindowManagerClose(QWidget& window) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QApplication::instance()->notify(window.windowHandle(), &close);
+}
+
+TEST_F(FirstStart, EveryWayOfClosingKeepsThePlacement) {
+  struct Way {
+    const char* name;
+    std::function<void(Program&)> close;
+  } ways[] = {
+      {"Exit", [](Program& p) { p.rules->BitBtnCancelClick(); }},
+      {"Escape", [](Program& p) { QTest::keyClick(&p.window, Qt::Key_Escape); }},
+      {"close box or Alt+F4", [](Program& p) { WindowManagerClose(p.window); }},
+  };
+  int left = 30;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    left += 7;
+    {
+      auto p = Start();
+      p->window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&p->window));
+      p->window.Form().SetBounds({left, 41, 1, 1});
+      way.close(*p);
+      QTest::qWait(20);
+      EXPECT_FALSE(p->window.isVisible());
+    }
+    TIniFile store(tmp.File("prog/ostrel.ini"));
+    const std::string saved = store.ReadString("Options", "MainForm", "ERROR");
+    EXPECT_EQ("41," + std::to_string(left) + ",", saved.substr(0, 6));
     auto p = Start();
-    p->window.show();
-    p->window.Form().SetBounds({37, 41, 1, 1});
-    p->rules->BitBtnCancelClick();  // Exit: keeps the placement and closes
-    EXPECT_FALSE(p->window.isVisible());
+    EXPECT_EQ(left, p->window.Form().Bounds().left);
+    EXPECT_EQ(41, p->window.Form().Bounds().top);
   }
-  TIniFile store(tmp.File("prog/ostrel.ini"));
-  const std::string saved = store.ReadString("Options", "MainForm", "ERROR");
-  ASSERT_NE("ERROR", saved);
-  EXPECT_EQ("41,37,", saved.substr(0, 6));
-  auto p = Start();
-  EXPECT_EQ(37, p->window.Form().Bounds().left);
-  EXPECT_EQ(41, p->window.Form().Bounds().top);
 }
 
 }  // namespace

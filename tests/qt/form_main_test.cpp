@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -164,7 +166,7 @@ TEST_F(FormMainTest, MenusHoldTheirItemsInOrder) {
         {"FileMenuRun", "&Run", "Ctrl+R", 54},
         {"FileMenuEditScript", "&View script", "", 129},
         {"FileMenuSep1", nullptr, "", 0},
-        {"FileMenuExit", "E&xit", "", 56},
+        {"FileMenuExit", "E&xit", "Ctrl+Q", 56},
         {"FileMenuSave", "Save", "", 0}}},
       {"EditMenu",
        {{"EditMenuUndo", "&Undo", "", 58},
@@ -251,42 +253,78 @@ TEST_F(FormMainTest, PlacementMovesButNeverResizes) {
   EXPECT_EQ(form.Form().Bounds(), (Rect{10, 20, designed.width, designed.height}));
 }
 
-TEST_F(FormMainTest, TabVisitsTheControlsInTheirListedOrder) {
+TEST_F(FormMainTest, StartsOnTheJobListAndTabGoesDownTheWindow) {
+  form.ListBoxJobName().AddItem("Backup");
+  form.ListBoxJobName().AddItem("Logs");
+  form.ListBoxJobName().SetSelected(1, true);
+  auto* radio = Find<RadioGroupWidget>("RadioGroupUpDown");
+  form.RadioGroupUpDown().SetItemIndex(1);
   ShowActive();
-  auto owner = [this](QWidget* w) -> std::string {
+  // The focus starts on the job list, drawn, on the selected job, which
+  // stays the only one selected; a first Space leaves the direction alone.
+  auto* list = Find<QListWidget>("ListBoxJobName");
+  EXPECT_EQ(QApplication::focusWidget(), list);
+  EXPECT_TRUE(form.testAttribute(Qt::WA_KeyboardFocusChange));
+  EXPECT_EQ(list->currentRow(), 1);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 1);
+  EXPECT_FALSE(form.ListBoxJobName().Selected(0));
+  // The focus shows on the list's frame, away from the selected entry.
+  const QImage focused = list->grab().toImage();
+  Find<QPushButton>("BitBtnSetup")->setFocus(Qt::TabFocusReason);
+  const QImage left = list->grab().toImage();
+  const QRect lowerFrame(0, list->height() - 1, list->width(), 1);
+  EXPECT_NE(focused.copy(lowerFrame), left.copy(lowerFrame));
+  list->setFocus(Qt::TabFocusReason);
+
+  // One round of Tab, with the direction row as one stop on its checked button.
+  auto name = [this, radio](QWidget* w) -> std::string {
+    for (int i = 0; i < radio->Count(); ++i)
+      if (w == radio->Button(i)) return "RadioGroupUpDown:" + std::to_string(i);
     for (; w && w != &form; w = w->parentWidget())
-      if (!w->objectName().isEmpty() && w->objectName() != QLatin1String("qt_scrollarea_viewport"))
+      if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
         return FromQ(w->objectName());
     return "?";
   };
-  Find<RadioGroupWidget>("RadioGroupUpDown")->Button(0)->setFocus();
-  std::vector<std::string> visited{owner(QApplication::focusWidget())};
-  for (int i = 0; i < 10; ++i) {
+  std::vector<std::string> visited;
+  for (int i = 0; i < 9; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    const std::string now = owner(QApplication::focusWidget());
-    if (now != visited.back()) visited.push_back(now);
+    visited.push_back(name(QApplication::focusWidget()));
   }
-  visited.resize(8);
-  EXPECT_EQ(visited, (std::vector<std::string>{"RadioGroupUpDown", "ComboBoxFtp", "ListBoxJobName",
-                                               "BitBtnSetup", "ComboBoxUserID", "BitBtnEditScript",
-                                               "BitBtnRun", "BitBtnCancel"}));
+  EXPECT_EQ(visited, (std::vector<std::string>{"BitBtnSetup", "BitBtnEditScript", "ComboBoxUserID",
+                                               "BitBtnRun", "BitBtnCancel", "RadioGroupUpDown:1",
+                                               "ComboBoxFtp", "ListBoxJobName", "BitBtnSetup"}));
+  // Arrows move within the row; the stop follows the checked button.
+  radio->Button(1)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(radio->Button(1), Qt::Key_Left);
+  EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), radio->Button(0));
 }
 
 TEST_F(FormMainTest, CancelAndExitGoToTheExitHookOtherCommandsByName) {
   Record();
+  ShowActive();
+  heard.clear();
   QTest::mouseClick(Find<QPushButton>("BitBtnCancel"), Qt::LeftButton);
   Action("FileMenuExit")->trigger();
+  QTest::keyClick(&form, Qt::Key_Escape);
+  QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
   QTest::mouseClick(Find<QPushButton>("BitBtnSetup"), Qt::LeftButton);
   Action("FileMenuEditScript")->trigger();
   Action("PopupMenuHelp")->trigger();
-  EXPECT_EQ(heard, (std::vector<std::string>{"exit", "exit", "BitBtnSetup", "FileMenuEditScript",
-                                             "PopupMenuHelp"}));
+  // The click on Cancel took the focus from the job list.
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"ListBoxJobName:Exit", "exit", "exit", "exit", "exit",
+                                      "BitBtnSetup", "FileMenuEditScript", "PopupMenuHelp"}));
 }
 
 TEST_F(FormMainTest, EnterPressesRunUnlessRunIsDisabled) {
   Record();
   ShowActive();
   FtpEdit()->setFocus();
+  heard.clear();  // leaving the job list, where the focus starts
   QTest::keyClick(FtpEdit(), Qt::Key_Return);
   EXPECT_EQ(heard, std::vector<std::string>{"BitBtnRun"});
 
@@ -317,9 +355,11 @@ TEST_F(FormMainTest, ReportsTypingLeavingAndDoubleClicksButNotProgramChanges) {
                     list->visualItemRect(list->item(0)).center());
   Find<QPushButton>("BitBtnRun")->setFocus(Qt::TabFocusReason);
   QTest::mouseClick(Find<RadioGroupWidget>("RadioGroupUpDown")->Button(1), Qt::LeftButton);
-  EXPECT_EQ(heard, (std::vector<std::string>{"ComboBoxFtp:Change", "ComboBoxFtp:DblClick",
-                                             "ComboBoxFtp:Exit", "ListBoxJobName:Click",
-                                             "ListBoxJobName:Exit", "RadioGroupUpDown:Click"}));
+  // The focus starts on the job list.
+  EXPECT_EQ(heard, (std::vector<std::string>{"ListBoxJobName:Exit", "ComboBoxFtp:Change",
+                                             "ComboBoxFtp:DblClick", "ComboBoxFtp:Exit",
+                                             "ListBoxJobName:Click", "ListBoxJobName:Exit",
+                                             "RadioGroupUpDown:Click"}));
   EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 1);
 }
 
@@ -331,7 +371,8 @@ TEST_F(FormMainTest, ComboBoxStaysWiredAfterPickOnlyAndBack) {
   FtpEdit()->setFocus();
   QTest::mouseDClick(FtpEdit(), Qt::LeftButton);
   QTest::keyClicks(FtpEdit(), "y");
-  EXPECT_EQ(heard, (std::vector<std::string>{"ComboBoxFtp:DblClick", "ComboBoxFtp:Change"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"ListBoxJobName:Exit", "ComboBoxFtp:DblClick",
+                                             "ComboBoxFtp:Change"}));
 }
 
 TEST_F(FormMainTest, FirstShowHookRunsOnceAfterTheWindowIsUp) {
@@ -382,6 +423,63 @@ TEST_F(FormMainTest, ContextMenuOpensThePopupAfterAskingItsOwner) {
   QApplication::sendEvent(list->viewport(), &event);
   EXPECT_EQ(shownPopup, form.PopupMenu());
   EXPECT_EQ(opened, std::vector<std::string>{"PopupMenu"});
+}
+
+TEST_F(FormMainTest, F1OpensTheTopicOfTheFocusedControlOrMenuItem) {
+  std::vector<int> asked;
+  form.onHelpKey = [&](int context) { asked.push_back(context); };
+  ShowActive();
+  const std::pair<QWidget*, int> controls[] = {
+      {Find<RadioGroupWidget>("RadioGroupUpDown")->Button(0), 72},
+      {FtpEdit(), 73},
+      {Find<QListWidget>("ListBoxJobName"), 74},
+      {Find<QPushButton>("BitBtnSetup"), 76},
+      {Find<QComboBox>("ComboBoxUserID")->lineEdit(), 75},
+      {Find<QPushButton>("BitBtnEditScript"), 130},
+      {Find<QPushButton>("BitBtnRun"), 78},
+      {Find<QPushButton>("BitBtnCancel"), 79},
+  };
+  for (const auto& [widget, context] : controls) {
+    asked.clear();
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget, Qt::Key_F1);
+    EXPECT_EQ(asked, std::vector<int>{context}) << FromQ(widget->objectName());
+  }
+
+  // In an open menu: the highlighted item's topic, and the menu closes.
+  asked.clear();
+  auto* file = Find<QMenu>("FileMenu");
+  file->popup(form.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+  file->setActiveAction(Action("FileMenuRun"));
+  QTest::keyClick(file, Qt::Key_F1);
+  EXPECT_EQ(asked, std::vector<int>{54});
+  EXPECT_FALSE(file->isVisible());
+}
+
+TEST_F(FormMainTest, AButtonIsRedrawnUnpressedBeforeItsCommandRuns) {
+  // A command may ask a question or wait for the FTP program; meanwhile
+  // and after, the button must not stay drawn pressed.
+  auto* run = Find<QPushButton>("BitBtnRun");
+  struct PaintWatch : QObject {
+    std::vector<bool> downAtPaint;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint) downAtPaint.push_back(static_cast<QPushButton*>(o)->isDown());
+      return false;
+    }
+  } watch;
+  run->installEventFilter(&watch);
+  std::vector<bool> paintsDuringCommand;
+  form.onCommand = [&](const std::string&) {
+    watch.downAtPaint.clear();
+    QTest::qWait(50);  // the question's own event loop
+    paintsDuringCommand = watch.downAtPaint;
+  };
+  ShowActive();
+  QTest::mousePress(run, Qt::LeftButton);
+  QTest::qWait(50);  // drawn pressed
+  QTest::mouseRelease(run, Qt::LeftButton);
+  EXPECT_EQ(paintsDuringCommand, std::vector<bool>{false});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "qt/form_main.h"
 #include "qt/qt_dialogs.h"
 #include "qt/qt_text.h"
 #include "when_modal.h"
@@ -25,7 +26,7 @@ TEST(PasswordDialog, LooksAsDesigned) {
   EXPECT_EQ(FromQ(dlg.windowTitle()), "Password Dialog");
   EXPECT_EQ(dlg.size(), QSize(233, 93));
   EXPECT_EQ(dlg.property("helpContext").toInt(), 110);
-  auto* label = dlg.findChild<QLabel*>();
+  auto* label = dlg.findChild<QLabel*>("Label1");
   ASSERT_TRUE(label);
   EXPECT_EQ(FromQ(label->text()), "Enter remote password:");
   auto* edit = dlg.findChild<QLineEdit*>("Password");
@@ -73,6 +74,44 @@ TEST(PasswordDialog, EachWayOutAnswers) {
     TextAnswer a = dialogs.PasswordPrompt();
     EXPECT_EQ(a.result, c.result);
     EXPECT_EQ(a.text, c.text);
+  }
+}
+
+TEST(PasswordDialog, NamesTheFtpIdOfTheMainWindow) {
+  // Long IDs are shortened to the dialog's width; the rest of the dialog
+  // moves down and stays whole. The password never shows.
+  const std::pair<const char*, bool> ids[] = {
+      {"My site", false}, {"A rather long FTP ID for the backup server in the cellar", true}};
+  for (const auto& [id, shortened] : ids) {
+    SCOPED_TRACE(id);
+    TFormMain main;
+    main.ComboBoxFtp().SetText(id);
+    main.show();
+    std::string shown, tip;
+    QRect field;
+    QSize size;
+    WhenModal<TPasswordDlg>([&](TPasswordDlg& d) {
+      auto* line = d.findChild<QLabel*>("FtpIdLabel");
+      if (line && line->isVisible()) {
+        shown = FromQ(line->text());
+        tip = FromQ(line->toolTip());
+        EXPECT_LE(line->sizeHint().width(), line->width());
+      }
+      field = d.findChild<QLineEdit*>("Password")->geometry();
+      size = d.size();
+      QTest::keyClicks(d.findChild<QLineEdit*>("Password"), "pw");
+      d.accept();
+    });
+    QtDialogs dialogs;
+    EXPECT_EQ(dialogs.PasswordPrompt().text, "pw");
+    EXPECT_EQ(tip, std::string("FTP ID: ") + id);
+    EXPECT_EQ(shown.substr(0, 10), tip.substr(0, 10));
+    EXPECT_EQ(shown != tip, shortened) << shown;
+    EXPECT_EQ(shown.find("pw"), std::string::npos);
+    EXPECT_EQ(size, QSize(TPasswordDlg::kClientWidth,
+                          TPasswordDlg::kClientHeight + TPasswordDlg::kFtpIdLineHeight));
+    EXPECT_LE(field.bottom(), size.height());
+    EXPECT_EQ(field.top(), 26 + TPasswordDlg::kFtpIdLineHeight);
   }
 }
 

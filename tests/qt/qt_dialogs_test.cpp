@@ -25,7 +25,15 @@ struct Seen {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   std::vector<std::string> buttons;
   int helpContext = -1;
+  int width = 0;
+  int titleWidth = 0;  // the caption in a bold title font
 };
+
+int BoldWidth(const QWidget& w, const QString& text) {
+  QFont font = w.font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(text);
+}
 
 // Shows request; once the box is up, records it and lets act answer it.
 std::uint16_t ShowAndAnswer(const MessageRequest& request, Seen& seen,
@@ -44,6 +52,8 @@ std::uint16_t ShowAndAnswer(const MessageRequest& request, Seen& seen,
     seen.text = FromQ(box->text());
     seen.icon = box->icon();
     seen.helpContext = box->property("helpContext").toInt();
+    seen.width = box->width();
+    seen.titleWidth = BoldWidth(*box, box->windowTitle());
     for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(FromQ(b->text()));
     std::sort(seen.buttons.begin(), seen.buttons.end());
     act(*box);
@@ -80,6 +90,53 @@ TEST(QtDialogs, AddOrChangeQuestionShowsAddAndChangeAndAddAnswersYes) {
   EXPECT_EQ(seen.icon, QMessageBox::Question);
   EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Add", "Cancel", "Change"}));
   EXPECT_EQ(seen.helpContext, 73);
+}
+
+TEST(QtDialogs, BoxesAreWideEnoughForTheirTitle) {
+  // A window manager cuts a title that does not fit between the title bar's
+  // buttons ("Dele... ecord"); short texts made narrow boxes.
+  const char* const captions[] = {"Delete the selected job record",
+                                  "Enter the remote directory alias value", "Run"};
+  for (const char* caption : captions) {
+    SCOPED_TRACE(caption);
+    MessageRequest r;
+    r.text = "Sure?";
+    r.kind = MsgKind::Confirmation;
+    r.buttons = mbOK;
+    r.caption = caption;
+    Seen seen;
+    ShowAndAnswer(r, seen, Click("OK"));
+    EXPECT_GE(seen.width, seen.titleWidth + 64);
+
+    int inputWidth = 0, inputTitle = 0;
+    QTimer::singleShot(50, [&] {
+      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        inputWidth = box->width();
+        inputTitle = BoldWidth(*box, box->windowTitle());
+        box->reject();
+      }
+    });
+    QtDialogs().InputBox(caption, "Value:", "");
+    EXPECT_GE(inputWidth, inputTitle + 64);
+  }
+}
+
+TEST(QtDialogs, AQuestionDuringARunShowsTheNormalPointer) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  MessageRequest r;
+  r.text = "Add the site?";
+  r.buttons = mbYes | mbNo;
+  Qt::CursorShape whileShown = Qt::WaitCursor;
+  Seen seen;
+  ShowAndAnswer(r, seen, [&](QMessageBox& box) {
+    whileShown = QApplication::overrideCursor()->shape();
+    box.reject();
+  });
+  EXPECT_EQ(whileShown, Qt::ArrowCursor);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(QtDialogs, KindsButtonSetsAndResults) {

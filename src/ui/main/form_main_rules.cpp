@@ -186,8 +186,10 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
 void FormMainRules::BuildRunObjects() {
   execFile_.Wait = true;
   // The window waits for the FTP program as a person waits for it: nothing
-  // else may start a second run on the same script meanwhile.
-  execFile_.WaitStyle = wSuspend;
+  // else may start a second run on the same script meanwhile. The pump
+  // keeps the windows painting but lets no input through.
+  execFile_.WaitStyle = runPump_ ? wRegular : wSuspend;
+  execFile_.Pump = runPump_;
   execFile_.WindowStyle = wsNorm;
   execFile_.DisplayAvailable = env_.display;
   execRunner_ = std::make_unique<ExecFileRunner>(execFile_);

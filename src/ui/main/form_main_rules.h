@@ -61,6 +61,12 @@ class FormMainRules {
   // The close sequence; the store is closed afterwards.
   void FormClose();
 
+  // The event loop kept alive while the FTP program runs, so that the
+  // windows repaint; it also decides what happens to input meanwhile.
+  // Without one the window thread blocks until the program ends. Set
+  // before FormCreate.
+  void SetRunPump(EventPump* pump) { runPump_ = pump; }
+
   // Whether the start would wait for a person: anything but an unattended run.
   bool WaitsForPerson() const { return state_.runMode != 'R'; }
 
@@ -121,6 +127,7 @@ class FormMainRules {
   std::unique_ptr<RunPipeline> pipeline_;
   std::unique_ptr<EditCommands> commands_;  // Edit, File > Setup and Help commands
   bool firstPaintDone_ = false;
+  EventPump* runPump_ = nullptr;
 };
 
 // The title the window takes from the program file's name: the name without
