@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -14,6 +13,22 @@
 
 namespace ostrel::test {
 namespace {
+
+// line with every alias reference "<...>" replaced by word, as the
+// substitution would put one word there.
+std::string WithAliasesAs(const std::string& line, const std::string& word) {
+  std::string out;
+  for (size_t at = 0; at < line.size();) {
+    size_t open = line.find('<', at), close = line.find('>', open);
+    if (open == std::string::npos || close == std::string::npos) {
+      out += line.substr(at);
+      break;
+    }
+    out += line.substr(at, open - at) + word;
+    at = close + 1;
+  }
+  return out;
+}
 
 TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   Load("");
@@ -167,13 +182,13 @@ TEST(SampleContentTest, TheSampleJobsRunAsTheyAreOnLinux) {
       EXPECT_EQ(line.find("lpt1"), std::string::npos) << line;
       // The client hands the rest of the line, aliases substituted, to the shell.
       dir.Write("command.sh",
-                std::regex_replace(line.substr(1), std::regex("<[^>]*>"), "x") + "\n");
+                WithAliasesAs(line.substr(1), "x") + "\n");
       EXPECT_EQ(std::system(("/bin/sh -n '" + dir.File("command.sh") + "' 2>/dev/null").c_str()), 0)
           << line;
     } else if (w[0] == "get") {
       // Without a local name the client writes to the remote path, folders and
       // all. An alias reference counts as one word, blanks and all.
-      std::istringstream plain(std::regex_replace(line, std::regex("<[^>]*>"), "A"));
+      std::istringstream plain(WithAliasesAs(line, "A"));
       std::vector<std::string> g{std::istream_iterator<std::string>(plain), {}};
       EXPECT_TRUE(g.size() == 3 || g[1].find('/') == std::string::npos) << line;
     }
