@@ -1,9 +1,15 @@
 #include "startup/store_choice.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "startup/search_list.h"
+#include "util/errors.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -20,6 +26,25 @@ bool SameFile(const std::string& a, const std::string& b) {
   char rb[PATH_MAX];
   if (!realpath(a.c_str(), ra) || !realpath(b.c_str(), rb)) return false;
   return std::string(ra) == std::string(rb);
+}
+
+// Opens the store, naming the file and the system's reason when it exists
+// but cannot be read: the INI layer only says that reading failed.
+std::unique_ptr<TIniFile> OpenStore(const std::string& path, FileWriter* writer) {
+  try {
+    return std::make_unique<TIniFile>(path, writer);
+  } catch (const FileIoError&) {
+    int err = EIO;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char byte;
+    if (fd < 0) {
+      err = errno;
+    } else if (::read(fd, &byte, 1) < 0) {
+      err = errno;
+    }
+    if (fd >= 0) ::close(fd);
+    throw FileIoError("File Input/Output error: " + path + ": " + std::strerror(err));
+  }
 }
 
 }  // namespace
@@ -55,7 +80,7 @@ void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths
     std::string path = scan.storeFile;
     if (!HasDirectoryPart(path)) path = FindOnSearchList(path, state.searchList);
     if (!path.empty() && FileExists(path)) {
-      state.store = std::make_unique<TIniFile>(path, writer);
+      state.store = OpenStore(path, writer);
       state.defaultStoreName = path;
       state.currentIniName = path;
       return;
@@ -65,7 +90,7 @@ void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths
 
   std::string chosen = FindOnSearchList(kStoreName, state.searchList);
   if (chosen.empty()) chosen = paths.HomeDir() + kStoreName;
-  state.store = std::make_unique<TIniFile>(chosen, writer);
+  state.store = OpenStore(chosen, writer);
   state.defaultStoreName = chosen;
   state.currentIniName = chosen;
 
@@ -79,7 +104,7 @@ void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths
     if (!SameFile(useIni, chosen)) {
       // Unwritten defaults of the program's own file would be lost with it.
       state.store->Flush();
-      state.store = std::make_unique<TIniFile>(useIni, writer);
+      state.store = OpenStore(useIni, writer);
     }
     state.currentIniName = useIni;
     return;

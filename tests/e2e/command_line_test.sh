@@ -5,6 +5,7 @@
 set -u
 ostrel=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/fake_display.sh"
 
 out=$("$ostrel" --version); status=$?
 check "--version exits 0" test $status -eq 0
@@ -37,8 +38,11 @@ check "standard error holds the no-display entry" \
 # a clear message and status 2 rather than a hang.
 mkdir -p "$work/alone"
 cp "$ostrel" "$work/alone/ostrel"
-(cd "$work/alone" && DISPLAY=:99 HOME="$work/home" ./ostrel >"$work/alone/out" 2>"$work/alone/err")
+start_fake_display
+(cd "$work/alone" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$fake_display" \
+   HOME="$work/home" ./ostrel >"$work/alone/out" 2>"$work/alone/err")
 status=$?
+stop_fake_display
 check "ostrel without ostrel-gui ends with status 2 (got $status)" test $status -eq 2
 check "ostrel without ostrel-gui says so" grep -qF "cannot start $work/alone/ostrel-gui" "$work/alone/err"
 
