@@ -110,6 +110,30 @@ check "read-only install: the store is 0600" test "$(stat -c %a "$config/ostrel.
 as_nobody "$work/nobody" "$work/nobody" /R /X=/bin/true
 check "read-only install: a run ends with 0 (got $status)" test $status -eq 0
 
+# Passwords stay out of core dumps and away from the user's other processes:
+# both programs are non-dumpable, which makes their /proc files root's. The
+# FTP program here records the owner of the nearest ostrel process's memory.
+cat >"$work/probe.sh" <<'PROBE'
+#!/bin/sh
+p=$PPID
+while [ "$p" -gt 1 ]; do
+  case "$(cat /proc/$p/comm)" in
+    ostrel|ostrel-gui) stat -c %U "/proc/$p/mem" >"$(dirname "$0")/owner"; exit 0 ;;
+  esac
+  p=$(awk '/^PPid/ {print $2}' "/proc/$p/status")
+done
+PROBE
+chmod 755 "$work/probe.sh"
+chown nobody "$work"
+as_nobody "$work/nobody" "$work/nobody" /R /X="$work/probe.sh"
+check "ostrel is not dumpable" test "$(cat "$work/owner" 2>/dev/null)" = root
+rm -f "$work/owner"
+# The window's program, offscreen, with the FTP program run directly.
+(cd "$work/nobody" && timeout 60 setpriv --reuid=nobody --regid=nogroup --clear-groups \
+   env QT_QPA_PLATFORM=offscreen OSTREL_TERMINAL=env XDG_RUNTIME_DIR= HOME="$work/nobody" \
+   OSTREL_LOG= "$work/prefix/bin/ostrel-gui" /R /X="$work/probe.sh" >/dev/null 2>&1 </dev/null)
+check "ostrel-gui is not dumpable" test "$(cat "$work/owner" 2>/dev/null)" = root
+
 # A store in a folder the user may read but not write: the failure itself,
 # with the reason, and status 1.
 mkdir -p "$work/shared"
