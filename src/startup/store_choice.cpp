@@ -94,17 +94,19 @@ void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths
   state.defaultStoreName = chosen;
   state.currentIniName = chosen;
 
+  // Empty means this file. Only the person writes UseIni (Setup's Options
+  // page): an absolute path written here would follow a copied folder of
+  // stores and quietly send its runs back to the original.
   std::string useIni = state.store->ReadString("Options", "UseIni", "");
-  if (useIni.empty()) {
-    state.store->WriteString("Options", "UseIni", state.defaultStoreName);
-    return;
-  }
-  if (useIni == chosen) return;
+  if (useIni.empty() || useIni == chosen) return;
   if (FileExists(useIni)) {
     if (!SameFile(useIni, chosen)) {
       // Unwritten defaults of the program's own file would be lost with it.
       state.store->Flush();
       state.store = OpenStore(useIni, writer);
+      // Whoever reads the log of a run must see which store it used.
+      if (!state.logFile.empty())
+        messages.Show("Using store " + useIni, MsgKind::Information, mbOK, 0, "", state.logFile);
     }
     state.currentIniName = useIni;
     return;

@@ -23,12 +23,13 @@ status=$?
 store="$work/cwd/ostrel.ini"
 log="$work/home/.local/state/ostrel/ostrel.log"
 check "no display ends with status 2 (got $status)" test $status -eq 2
-for line in "[Users]" "New User ID=1" "anonymous=0" "guest=0" "UseIni=$store" \
+for line in "[Users]" "New User ID=1" "anonymous=0" "guest=0" \
             "-s:<ScriptFile>=1" "AutoExit=0" "DeleteScript=1" "AllowEmptyOpenClose=0" \
             "Open0=open <Addr>" "Open1=<UserID>" "Open2=<Password>" "Close0=! pause" \
             "Close1=quit" "ScriptFile=" "RunJob="; do
   check "store holds '$line'" grep -qF -- "$line" "$store"
 done
+check "the store does not name itself (UseIni)" bash -c "! grep -q '^UseIni=' '$store'"
 check "log holds the no-display entry" \
   grep -qF "No display: only unattended runs (/R) can run without a display." "$log"
 check "standard error holds the no-display entry" \

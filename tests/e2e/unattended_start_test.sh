@@ -34,6 +34,8 @@ said_once() { [ "$(grep -c "$1" "$work/err")" -eq 1 ] && ! grep -q "No display: 
 # is /bin/true), and a start that needs a person is refused as without one.
 run DISPLAY=:999 -- /R /X=/bin/true
 check "dead DISPLAY: /R runs and ends with 0 (got $status)" test $status -eq 0
+check "an unattended run writes no window placement" \
+  bash -c "! grep -q '^MainForm=' '$work/cwd/ostrel.ini'"
 run DISPLAY=:999 --
 check "dead DISPLAY: no /R ends with 2 (got $status)" test $status -eq 2
 check "dead DISPLAY: the no-display message is logged" grep -qF "$no_display" "$log"
