@@ -35,6 +35,31 @@ check "log holds the no-display entry" \
 check "standard error holds the no-display entry" \
   grep -qF "No display: only unattended runs (/R) can run without a display." "$work/err"
 
+# An unknown argument is named as it was typed; a line break in a value is
+# refused before it can become a script line of its own.
+(cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" OSTREL_LOG="$work/args.log" \
+   "$ostrel" --bogus >/dev/null 2>"$work/err")
+status=$?
+check "--bogus ends with 2 (got $status)" test $status -eq 2
+check "--bogus is named as typed" grep -qF 'Invalid parameter "--bogus" passed.' "$work/err"
+# An FTP program that carries out the script's "!touch" lines, as a real
+# client would; the sample job's own "!" lines are left alone.
+cat >"$work/bang-ftp" <<'FTP'
+#!/bin/sh
+for a; do case $a in -s:*) script=${a#-s:} ;; esac; done
+sed -n 's/^!\(touch .*\)$/\1/p' "$script" | sh
+FTP
+chmod +x "$work/bang-ftp"
+for value in "/P=pw"$'\n'"!touch $work/injected" "/<Ext>=txt"$'\r'"!touch $work/injected"; do
+  (cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
+     OSTREL_LOG="$work/args.log" "$ostrel" /R /X="$work/bang-ftp" "$value" >/dev/null 2>"$work/err")
+  status=$?
+  check "a line break in ${value%%=*} ends with 2 (got $status)" test $status -eq 2
+  check "a line break in ${value%%=*} is an invalid parameter" \
+    grep -qF "Invalid parameter \"${value:1:$((${#value%%=*} - 1))}\" passed." "$work/err"
+  check "a line break in ${value%%=*} runs nothing" test ! -e "$work/injected"
+done
+
 # With a display the window's program next to ostrel takes over; without it,
 # a clear message and status 2 rather than a hang.
 mkdir -p "$work/alone"
