@@ -55,6 +55,14 @@ check "refused display: no /R ends with 2 (got $status)" test $status -eq 2
 check "refused display: the no-display message is logged" grep -qF "$no_display" "$log"
 stop_fake_display
 
+# The log reads cleanly in a terminal: real line breaks, continuation lines
+# indented under their entry.
+run -- /R /J=NoSuchJob
+check "a rejected job ends with 2 (got $status)" test $status -eq 2
+check "the log holds no carriage return" bash -c "! grep -q $'\r' '$log'"
+check "the log indents the entry's further lines" \
+  grep -qxF "  JobName not found." "$log"
+
 # /E expects a person to view the script; without one it is refused loudly.
 for args in "/E" "/E /R" "/R /E"; do
   run -- $args
