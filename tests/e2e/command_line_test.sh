@@ -54,10 +54,11 @@ for value in "/P=pw"$'\n'"!touch $work/injected" "/<Ext>=txt"$'\r'"!touch $work/
   (cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
      OSTREL_LOG="$work/args.log" "$ostrel" /R /X="$work/bang-ftp" "$value" >/dev/null 2>"$work/err")
   status=$?
-  check "a line break in ${value%%=*} ends with 2 (got $status)" test $status -eq 2
-  check "a line break in ${value%%=*} is an invalid parameter" \
-    grep -qF "Invalid parameter \"${value:1:$((${#value%%=*} - 1))}\" passed." "$work/err"
-  check "a line break in ${value%%=*} runs nothing" test ! -e "$work/injected"
+  key=${value%%=*}
+  check "a line break in $key ends with 2 (got $status)" test $status -eq 2
+  check "a line break in $key is an invalid parameter" \
+    grep -qF "Invalid parameter \"${key#/}\" passed." "$work/err"
+  check "a line break in $key runs nothing" test ! -e "$work/injected"
 done
 
 # With a display the window's program next to ostrel takes over; without it,
