@@ -1,13 +1,10 @@
 #include "startup/store_choice.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/read_error.h"
 #include "startup/search_list.h"
 #include "util/errors.h"
 #include "util/strbox.h"
@@ -34,16 +31,7 @@ std::unique_ptr<TIniFile> OpenStore(const std::string& path, FileWriter* writer)
   try {
     return std::make_unique<TIniFile>(path, writer);
   } catch (const FileIoError&) {
-    int err = EIO;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    char byte;
-    if (fd < 0) {
-      err = errno;
-    } else if (::read(fd, &byte, 1) < 0) {
-      err = errno;
-    }
-    if (fd >= 0) ::close(fd);
-    throw FileIoError("File Input/Output error: " + path + ": " + std::strerror(err));
+    throw FileIoError("File Input/Output error: " + path + ": " + std::strerror(ReadError(path)));
   }
 }
 
