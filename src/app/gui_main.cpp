@@ -1,5 +1,8 @@
 // The window's program, started by ostrel when there is a display: the main
 // window, its message loop, and everything a person uses with it.
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
@@ -18,12 +21,54 @@
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
 
+namespace {
+
+char** g_argv = nullptr;
+
+// No display to open (a dead DISPLAY, or one that refuses us): the program
+// without windows takes over, told plainly that there is none, so that an
+// unattended run still runs and anything else gets the no-display message.
+[[noreturn]] void HandOverWithoutDisplay() {
+  const char* started = std::getenv("OSTREL_PROGRAM_FILE");
+  const std::string headless = started && *started
+                                   ? std::string(started)
+                                   : ostrel::ProgramPaths::FromProcess().programDir + "ostrel";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  g_argv[0] = const_cast<char*>(headless.c_str());
+  execv(headless.c_str(), g_argv);
+  std::cerr << ostrel::kNoDisplayMessage << "\n";
+  _exit(ostrel::kExitRejected);
+}
+
+// Qt ends the process with a fatal message when its platform plugin cannot
+// connect; that must become the hand-over above, not an abort.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::cerr << text.toLocal8Bit().constData() << "\n";
+    HandOverWithoutDisplay();
+  }
+  qt_message_output(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace ostrel;
+  // Passwords from the command line and the store are in this process's
+  // memory: no core dump, and no other process of the user, may read them.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   std::vector<std::string> args(argv + 1, argv + argc);
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
+  g_argv = argv;
+  // Qt's own platforms without a screen (offscreen, ...) always open.
+  const std::string qpa = env("QT_QPA_PLATFORM") ? env("QT_QPA_PLATFORM") : "";
+  const bool needsScreen = qpa.empty() || qpa.rfind("xcb", 0) == 0 || qpa.rfind("wayland", 0) == 0;
+  if (needsScreen && !HasDisplay(env, RealDisplayProbe(env))) HandOverWithoutDisplay();
 
+  qInstallMessageHandler(OnQtMessage);
   QApplication app(argc, argv);
+  qInstallMessageHandler(nullptr);
   QApplication::setApplicationName("Ostrel");
   std::setlocale(LC_ALL, "");
 

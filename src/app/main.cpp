@@ -1,6 +1,7 @@
 // Program entry: the GNU-style options, then either the unattended run that
 // needs no display (here, without loading any window system) or the window,
 // which lives in ostrel-gui next to this program.
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include "ui/main/form_main_rules.h"
 #include "ui/memory_controls.h"
 #include "util/clock.h"
+#include "util/message.h"
 #include "util/unattended_dialogs.h"
 
 namespace {
@@ -35,9 +37,15 @@ int RunWithoutDisplay(const std::vector<std::string>& args,
   window.form.onClose = [&rules] { rules.FormClose(); };
   rules.FormCreate(args);
   if (rules.State().runStatus == rsParametersRejected) return kExitRejected;
+  // Start-up stopped on a store it could not read or write, and said so: that
+  // failure is the outcome, not the missing display.
+  if (rules.State().exitStatus == kExitRunFault) return kExitRunFault;
   if (rules.WaitsForPerson()) {
-    // Start-up has already saved the store; nothing else may wait for a person.
-    rules.Message(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display");
+    // Start-up has already saved the store; nothing else may wait for a
+    // person. /E cleared the log name for the person it expected, who is
+    // not there: this message goes to the log all the same.
+    MessageHelper messages(dialogs, clock, environment.echo);
+    messages.Show(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display", environment.logFile);
     return kExitRejected;
   }
   // The run starts as the window's first paint would start it.
@@ -60,6 +68,9 @@ int RunWithWindow(char** argv, const ProgramPaths& paths) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Passwords from the command line and the store are in this process's
+  // memory: no core dump, and no other process of the user, may read them.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const auto& arg : args) {
     if (arg == "--help") {
@@ -73,7 +84,7 @@ int main(int argc, char** argv) {
   }
 
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
-  const bool display = HasDisplay(env);
+  const bool display = HasDisplay(env, RealDisplayProbe(env));
   FormMainRules::Environment environment;
   environment.paths = ProgramPaths::FromProcess();
   if (display) return RunWithWindow(argv, environment.paths);

@@ -73,6 +73,10 @@ ProgramPaths ProgramPaths::FromProcess() {
 
 std::string ProgramPaths::HomeDir() const {
   if (!programDir.empty() && DirectoryWritable(programDir)) return programDir;
+  // A fresh account has no ~/.config/ostrel yet, and every caller is about to
+  // create a file there. A failure shows up as that file's write error, which
+  // names the file.
+  if (!configDir.empty()) MakeDirectories(configDir, 0700);
   return configDir;
 }
 

@@ -19,7 +19,8 @@ struct ProgramPaths {
   static ProgramPaths FromProcess();
 
   // Where a new store and the default script file are created: the program
-  // directory when it is writable, else the per-user config directory.
+  // directory when it is writable, else the per-user config directory, which
+  // is then created (mode 0700, with its missing parents) when missing.
   std::string HomeDir() const;
 };
 

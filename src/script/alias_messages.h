@@ -9,13 +9,13 @@ inline std::string UnattendedPromptText(const std::string& line) {
   return "Line \"" + line +
          "\" results in user prompt for alias value.\rJobs containing user prompts can not be run "
          "with only the /R Start up parameter.\rRemove /R parameter or also send required value "
-         "(Example: \"Ostrel /R /P=DbYkkotnfh /<GetExt>=TXT\")\ror supply value in Setup form "
+         "(Example: \"ostrel /R /P=DbYkkotnfh /<GetExt>=TXT\")\ror supply value in Setup form "
          "FtpID Password or Alias Replacement.";
 }
 
 inline const char* const kUnattendedPasswordText =
     "<Password> alias (prompt for password) is included in script being executed.\rInclude "
-    "Password parameter when running job with /R Start up parameter.\rExample: \"Ostrel /R "
+    "Password parameter when running job with /R Start up parameter.\rExample: \"ostrel /R "
     "/P=DbYkkotnfh\"";
 
 inline std::string CircularReferenceText(const std::string& line) {

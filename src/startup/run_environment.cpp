@@ -1,5 +1,6 @@
 #include "startup/run_environment.h"
 
+#include "platform/display_probe.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -11,10 +12,24 @@ bool Set(const GetEnv& env, const char* name) {
 }
 }  // namespace
 
-bool HasDisplay(const GetEnv& env) {
-  const char* platform = env("QT_QPA_PLATFORM");
-  if (platform && std::string(platform) == "offscreen") return false;
-  return Set(env, "DISPLAY") || Set(env, "WAYLAND_DISPLAY");
+DisplayProbe RealDisplayProbe(const GetEnv& env) {
+  const char* runtime = env("XDG_RUNTIME_DIR");
+  const std::string runtimeDir = runtime ? runtime : "";
+  return {
+      [](const std::string& display) { return X11DisplayReachable(display); },
+      [runtimeDir](const std::string& name) { return WaylandDisplayReachable(name, runtimeDir); }};
+}
+
+bool HasDisplay(const GetEnv& env, const DisplayProbe& probe) {
+  const char* set = env("QT_QPA_PLATFORM");
+  const std::string platform = set ? set : "";
+  if (platform == "offscreen") return false;
+  // Qt's platform name may carry options after a colon ("xcb:...").
+  const std::string kind = platform.substr(0, platform.find(':'));
+  const bool x11 = kind.empty() || kind == "xcb";
+  const bool wayland = kind.empty() || kind == "wayland";
+  if (wayland && Set(env, "WAYLAND_DISPLAY") && probe.wayland(env("WAYLAND_DISPLAY"))) return true;
+  return x11 && Set(env, "DISPLAY") && probe.x11(env("DISPLAY"));
 }
 
 std::string InitialLogFile(const GetEnv& env, bool hasDisplay, const std::string& stateDir) {

@@ -33,6 +33,11 @@ SplitParameter SplitStartupParameter(const std::string& argument) {
     if (p.key.size() > 1 && (p.key[1] == 'E' || p.key[1] == 'R' || p.key[1] == 'S'))
       p.value = p.key.substr(2);
   }
+  p.typed = argument.substr(0, eq);
+  // A GNU-style option's two dashes are one prefix; naming it without one
+  // of them would name an option nobody typed.
+  if (!p.typed.empty() && IsPrefix(p.typed[0]) && p.typed.compare(0, 2, "--") != 0)
+    p.typed.erase(0, 1);
   if (!p.key.empty() && IsPrefix(p.key[0])) {
     p.letter = p.key.size() > 1 ? UpperCase(p.key.substr(1, 1))[0] : 0;
     p.key.erase(0, 1);
@@ -68,6 +73,12 @@ bool StartupParameters::Examine(const std::vector<std::string>& args) {
   message_ = in_.state.pendingStartupMessage;
   if (!message_.empty() && !args.empty())
     message_ = "Start up parameter " + args.front() + "\r" + message_;
+  // A line break in a value would become a line of its own in the script
+  // (a "!" command of the user's choosing) or in the store; such an argument
+  // is refused before any argument has an effect.
+  for (std::size_t i = 0; i < args.size() && message_.empty(); ++i)
+    if (args[i].find_first_of("\r\n") != std::string::npos)
+      message_ = InvalidParameter(SplitStartupParameter(args[i]));
   for (int pass = 1; pass <= 2 && message_.empty(); ++pass) {
     for (std::size_t i = 0; i < args.size() && message_.empty(); ++i) {
       const SplitParameter p = SplitStartupParameter(args[i]);
@@ -151,7 +162,11 @@ std::string StartupParameters::SecondPass(const SplitParameter& p) {
     case '<':
       return Alias(p);
   }
-  std::string text = p.letter == '?' ? "" : "Invalid parameter \"" + p.key + "\" passed.\r";
+  return InvalidParameter(p);
+}
+
+std::string StartupParameters::InvalidParameter(const SplitParameter& p) {
+  std::string text = p.letter == '?' ? "" : "Invalid parameter \"" + p.typed + "\" passed.\r";
   return text + ValidParametersText();
 }
 
@@ -186,25 +201,25 @@ std::string StartupParameters::UserId(const std::string& raw) {
 std::string StartupParameters::StoreFile(const std::string& value) {
   if (value == in_.state.defaultStoreName) return "";
   std::string path = !Trim(in_.earlyStoreFile).empty() ? in_.earlyStoreFile : value;
-  if (path.empty()) return std::string(kNoValue) + "\rExample: /I=C:\\Ostrel\\Ostrel.Ini";
+  if (path.empty()) return std::string(kNoValue) + "\rExample: /I=$HOME/ftpjobs/ostrel.ini";
   if (!HasDirectoryPart(path)) {
     const std::string found = FindOnSearchList(path, in_.state.searchList);
     if (!found.empty()) path = found;
   }
-  if (!FileExists(path)) return "INI file not found.\rExample: /I=C:\\Ostrel\\Ostrel.Ini";
+  if (!FileExists(path)) return "INI file not found.\rExample: /I=$HOME/ftpjobs/ostrel.ini";
   in_.prm.storeFile = value;
   return "";
 }
 
 std::string StartupParameters::FtpProgram(const std::string& value) {
-  if (value.empty()) return std::string(kNoValue) + "\rExample: /X=C:\\Windows\\Ostrel.Exe";
-  if (!FileExists(value)) return "executable file not found.\rExample: /X=C:\\Windows\\Ostrel.Exe";
+  if (value.empty()) return std::string(kNoValue) + "\rExample: /X=/usr/bin/ostrel-ftp";
+  if (!FileExists(value)) return "executable file not found.\rExample: /X=/usr/bin/ostrel-ftp";
   if (!SameText(value, in_.startupFtpProgram)) in_.prm.ftpProgram = value;
   return "";
 }
 
 std::string StartupParameters::ParameterLine(const std::string& raw) {
-  if (raw.empty()) return std::string(kNoValue) + "\rExample: /A=-s:C:\\Ostrel\\Ostrel.spt";
+  if (raw.empty()) return std::string(kNoValue) + "\rExample: /A=-s:$HOME/ftpjobs/ostrel.spt";
   const std::string value = IsEmptyQuotes(raw) ? "" : raw;
   TIniFile& store = *in_.state.store;
   std::string& current = in_.values.currentParms;

@@ -21,6 +21,8 @@ struct SplitParameter {
   std::string key;    // without its prefix; in capitals when the argument has no "="
   char letter = 0;    // upper case
   std::string value;  // after the first "=", not trimmed
+  std::string typed;  // the key as typed, for messages: its case kept, and
+                      // a GNU-style "--" option whole
 };
 
 // Splits one argument into key, letter and value.
@@ -54,6 +56,8 @@ class StartupParameters {
   std::string FirstPass(const SplitParameter& p, const std::vector<std::string>& args,
                         std::size_t index);
   std::string SecondPass(const SplitParameter& p);
+  // "Invalid parameter \"{key as typed}\" passed." and the list of valid ones.
+  static std::string InvalidParameter(const SplitParameter& p);
   std::string Password(const std::string& value);
   std::string UserId(const std::string& value);
   std::string StoreFile(const std::string& value);

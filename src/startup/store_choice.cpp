@@ -2,8 +2,11 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/read_error.h"
 #include "startup/search_list.h"
+#include "util/errors.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -20,6 +23,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   char rb[PATH_MAX];
   if (!realpath(a.c_str(), ra) || !realpath(b.c_str(), rb)) return false;
   return std::string(ra) == std::string(rb);
+}
+
+// Opens the store, naming the file and the system's reason when it exists
+// but cannot be read: the INI layer only says that reading failed.
+std::unique_ptr<TIniFile> OpenStore(const std::string& path, FileWriter* writer) {
+  try {
+    return std::make_unique<TIniFile>(path, writer);
+  } catch (const FileIoError&) {
+    throw FileIoError("File Input/Output error: " + path + ": " + std::strerror(ReadError(path)));
+  }
 }
 
 }  // namespace
@@ -55,7 +68,7 @@ void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths
     std::string path = scan.storeFile;
     if (!HasDirectoryPart(path)) path = FindOnSearchList(path, state.searchList);
     if (!path.empty() && FileExists(path)) {
-      state.store = std::make_unique<TIniFile>(path, writer);
+      state.store = OpenStore(path, writer);
       state.defaultStoreName = path;
       state.currentIniName = path;
       return;
@@ -65,21 +78,23 @@ void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths
 
   std::string chosen = FindOnSearchList(kStoreName, state.searchList);
   if (chosen.empty()) chosen = paths.HomeDir() + kStoreName;
-  state.store = std::make_unique<TIniFile>(chosen, writer);
+  state.store = OpenStore(chosen, writer);
   state.defaultStoreName = chosen;
   state.currentIniName = chosen;
 
+  // Empty means this file. Only the person writes UseIni (Setup's Options
+  // page): an absolute path written here would follow a copied folder of
+  // stores and quietly send its runs back to the original.
   std::string useIni = state.store->ReadString("Options", "UseIni", "");
-  if (useIni.empty()) {
-    state.store->WriteString("Options", "UseIni", state.defaultStoreName);
-    return;
-  }
-  if (useIni == chosen) return;
+  if (useIni.empty() || useIni == chosen) return;
   if (FileExists(useIni)) {
     if (!SameFile(useIni, chosen)) {
       // Unwritten defaults of the program's own file would be lost with it.
       state.store->Flush();
-      state.store = std::make_unique<TIniFile>(useIni, writer);
+      state.store = OpenStore(useIni, writer);
+      // Whoever reads the log of a run must see which store it used.
+      if (!state.logFile.empty())
+        messages.Show("Using store " + useIni, MsgKind::Information, mbOK, 0, "", state.logFile);
     }
     state.currentIniName = useIni;
     return;

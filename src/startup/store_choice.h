@@ -27,8 +27,11 @@ char ParameterLetter(const std::string& arg);
 
 // Opens state.store and sets defaultStoreName, currentIniName and, with /R
 // and a missing UseIni file, pendingStartupMessage. Reports a missing UseIni
-// file through the message helper when not run unattended. A new store is
-// only created on disk when something is written to it.
+// file through the message helper when not run unattended, and, when
+// messages are logged, a UseIni that sends the run to another store. Never
+// writes UseIni. A new store is only created on disk when something is
+// written to it. Throws FileIoError naming the file and the system's reason
+// when a store exists but cannot be read.
 void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths,
                  StartupState& state, MessageHelper& messages, FileWriter* writer = nullptr);
 

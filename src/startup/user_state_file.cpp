@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/paths.h"
+
 namespace ostrel {
 
 namespace {
@@ -39,6 +41,10 @@ std::string UserStateText(const RememberedUserState& values) {
 
 void WriteUserStateFile(const std::string& path, const RememberedUserState& values,
                         FileWriter& writer) {
+  // The file lives in the per-user config folder, which a Read Only user
+  // whose store is elsewhere may never have had made.
+  const std::string dir = DirectoryOf(path);
+  if (!dir.empty()) MakeDirectories(dir, 0700);
   writer.WriteWhole(path, UserStateText(values), 0600);
 }
 

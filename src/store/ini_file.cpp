@@ -141,10 +141,10 @@ void TIniFile::Flush() {
   FileWriter& writer = impl_->writer ? *impl_->writer : DefaultFileWriter();
   try {
     writer.WriteWhole(impl_->fileName, bytes);
-  } catch (const FileIoError&) {
+  } catch (const FileIoError& e) {
     // The writer left the previous file whole; the changes stay pending so
     // that a later flush (after space was freed) can still save them.
-    throw StoreWriteError(impl_->fileName);
+    throw StoreWriteError(impl_->fileName, e.what());
   }
   impl_->dirty = false;
   impl_->onDisk = std::move(bytes);

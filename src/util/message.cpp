@@ -42,6 +42,25 @@ void WriteAll(int fd, const std::string& bytes, const std::string& file) {
   }
 }
 
+// A message's line breaks ("\r", as the dialogs take them) become real
+// ones in the log, so that a terminal shows every line instead of writing
+// each over the last. Continuation lines are indented, a blank one too, so
+// that an entry stays one block and the blank line between entries parts them.
+std::string LogLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\n  ";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Appends one entry; a file created here first gets the header block.
 void AppendToLog(const std::string& file, const std::string& stamp, const std::string& title,
                  const std::string& text) {
@@ -59,7 +78,7 @@ void AppendToLog(const std::string& file, const std::string& stamp, const std::s
   }
   if (fd < 0) ThrowIo(file, errno);
 
-  bytes += "\n" + stamp + "     " + title + "     " + text + "\n";
+  bytes += "\n" + stamp + "     " + title + "     " + LogLines(text) + "\n";
   WriteAll(fd, bytes, file);
   if (::close(fd) != 0) ThrowIo(file, errno);
 }
@@ -68,7 +87,8 @@ void AppendToLog(const std::string& file, const std::string& stamp, const std::s
 // indented lines.
 void Echo(std::ostream& out, const std::string& title, const std::string& text) {
   std::string body = ReplaceCount(text, "\r", "\n  ", 999, 1);
-  if (!title.empty()) out << title << ": ";
+  // A text that opens with its own title ("No display: ...") says it once.
+  if (!title.empty() && body.compare(0, title.size() + 1, title + ":") != 0) out << title << ": ";
   out << body << '\n';
   out.flush();
 }
@@ -104,15 +124,26 @@ std::string MessageHelper::FormatStamp(const std::tm& when) {
 std::uint16_t MessageHelper::Show(const std::string& text, MsgKind kind, unsigned buttons,
                                   int helpContext, const std::string& title,
                                   const std::string& logFile) {
+  std::string shown = text;
   if (!logFile.empty()) {
     // The error stream first: should the log fail, the message is still seen.
     if (echo_) Echo(*echo_, title, text);
-    AppendToLog(logFile, FormatStamp(clock_.Now()), title, text);
-    return mrNone;
+    try {
+      AppendToLog(logFile, FormatStamp(clock_.Now()), title, text);
+      return mrNone;
+    } catch (const FileIoError& e) {
+      // A full disk or a wrong OSTREL_LOG must not end a run that may be
+      // moving files: the message has been seen on the error stream, so only
+      // the note follows it there, and a window (when there is one) shows
+      // the message with the note. Without one the dialogs answer unseen.
+      const std::string note = std::string("Not written to the message log: ") + e.what();
+      if (echo_) *echo_ << "  (" << note << ")\n" << std::flush;
+      shown += "\r\r" + note;
+    }
   }
 
   MessageRequest request;
-  request.text = text;
+  request.text = shown;
   request.kind = kind;
   request.buttons = buttons;
   request.helpContext = helpContext;

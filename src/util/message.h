@@ -1,7 +1,9 @@
 // The message helper: the one routine through which every message and
 // question passes. With an empty log file name it shows a modal dialog
-// through Dialogs; otherwise it appends a dated entry to the log file, echoes
-// it to the error stream (when one is given) and returns mrNone.
+// through Dialogs; otherwise it echoes the message to the error stream (when
+// one is given), appends a dated entry to the log file and returns mrNone.
+// A log that cannot be written never throws: the error stream gets a note
+// after the message, and the message goes to Dialogs with the same note.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,6 @@ class MessageHelper {
  public:
   MessageHelper(Dialogs& dialogs, const Clock& clock, std::ostream* echo = nullptr);
 
-  // Throws FileIoError when the log file cannot be created or written.
   std::uint16_t Show(const std::string& text, MsgKind kind, unsigned buttons, int helpContext,
                      const std::string& title, const std::string& logFile);
 

@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -96,11 +97,21 @@ TEST(ProgramPaths, ProgramAndCurrentDirectoryComeFromTheProcess) {
 TEST(ProgramPaths, HomeDirIsTheProgramDirectoryOnlyWhenWritable) {
   test::TempDir dir;
   ProgramPaths p;
-  p.configDir = "/home/u/.config/ostrel/";
+  p.configDir = dir.File("home/.config/ostrel/");
   p.programDir = dir.path();
   EXPECT_EQ(p.HomeDir(), dir.path());
+  EXPECT_NE(access(dir.File("home").c_str(), F_OK), 0) << "a writable program folder makes none";
+
+  // An install nobody may write to: a fresh account's config folder is made
+  // private, parents included, since the new store will hold passwords.
   p.programDir = dir.File("not-there/");
-  EXPECT_EQ(p.HomeDir(), "/home/u/.config/ostrel/");
+  EXPECT_EQ(p.HomeDir(), p.configDir);
+  for (const char* made : {"home/.config/ostrel", "home/.config", "home"}) {
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File(made).c_str(), &st), 0) << made;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << made;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+  }
 }
 
 TEST(PathHelpers, SplitAndJoinWithoutChangingCase) {

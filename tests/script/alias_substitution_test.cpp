@@ -24,13 +24,13 @@ std::string PromptInRunText(const std::string& line) {
   return "Line \"" + line +
          "\" results in user prompt for alias value.\rJobs containing user prompts can not be run "
          "with only the /R Start up parameter.\rRemove /R parameter or also send required value "
-         "(Example: \"Ostrel /R /P=DbYkkotnfh /<GetExt>=TXT\")\ror supply value in Setup form "
+         "(Example: \"ostrel /R /P=DbYkkotnfh /<GetExt>=TXT\")\ror supply value in Setup form "
          "FtpID Password or Alias Replacement.";
 }
 
 const char* const kPasswordInRunText =
     "<Password> alias (prompt for password) is included in script being executed.\rInclude "
-    "Password parameter when running job with /R Start up parameter.\rExample: \"Ostrel /R "
+    "Password parameter when running job with /R Start up parameter.\rExample: \"ostrel /R "
     "/P=DbYkkotnfh\"";
 
 using AliasSubstitution = ScriptFixture;

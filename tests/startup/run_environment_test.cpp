@@ -14,6 +14,13 @@ GetEnv Env(std::map<std::string, std::string> vars) {
   };
 }
 
+// Displays ":0" and "wayland-0" answer; every other name is a session that
+// has ended.
+DisplayProbe LiveProbe() {
+  return {[](const std::string& d) { return d == ":0"; },
+          [](const std::string& w) { return w == "wayland-0"; }};
+}
+
 TEST(RunEnvironment, DisplayAndLogFile) {
   struct Case {
     std::map<std::string, std::string> vars;
@@ -27,10 +34,18 @@ TEST(RunEnvironment, DisplayAndLogFile) {
       {{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "offscreen"}}, false, "/st/ostrel.log"},
       {{{"DISPLAY", ":0"}, {"OSTREL_LOG", "/var/log/o.log"}}, true, "/var/log/o.log"},
       {{{"OSTREL_LOG", "/var/log/o.log"}}, false, "/var/log/o.log"},
+      // A display that cannot be opened is no display.
+      {{{"DISPLAY", ":999"}}, false, "/st/ostrel.log"},
+      {{{"WAYLAND_DISPLAY", "wayland-9"}, {"DISPLAY", ":999"}}, false, "/st/ostrel.log"},
+      {{{"WAYLAND_DISPLAY", "wayland-9"}, {"DISPLAY", ":0"}}, true, ""},
+      // Qt told which kind to use opens only that kind.
+      {{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}}, false, "/st/ostrel.log"},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "xcb"}}, false, "/st/ostrel.log"},
+      {{{"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "xcb"}}, true, ""},
   };
   for (const auto& c : cases) {
     auto env = Env(c.vars);
-    bool display = HasDisplay(env);
+    bool display = HasDisplay(env, LiveProbe());
     EXPECT_EQ(c.display, display) << ::testing::PrintToString(c.vars);
     EXPECT_EQ(c.log, InitialLogFile(env, display, "/st/")) << ::testing::PrintToString(c.vars);
   }

@@ -30,6 +30,8 @@ class StartupFixture : public ::testing::Test {
   std::unique_ptr<FormMainRules> rules;
   // How the FTP program runs; null starts real processes.
   ProcessRunner* runner = nullptr;
+  // How the store and state files are written; null writes real files.
+  FileWriter* writer = nullptr;
 
   void SetUp() override { paths = FreshProgramPaths(tmp); }
 
@@ -39,6 +41,7 @@ class StartupFixture : public ::testing::Test {
     env.logFile = std::move(logFile);
     env.echo = &echo;
     env.runner = runner;
+    env.writer = writer;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
     rules->FormCreate(args);
     return *rules;

@@ -86,6 +86,17 @@ TEST_F(StartupParameterTable, WhatEachArgumentListDecides) {
       {.args = {}},
       {.args = {"/?"}, .message = kValidList},
       {.args = {"/Q"}, .message = "Invalid parameter \"Q\" passed.\r" + kValidList},
+      // Named as typed: its case kept, a GNU-style option whole.
+      {.args = {"/zed=1"}, .message = "Invalid parameter \"zed\" passed.\r" + kValidList},
+      {.args = {"-q"}, .message = "Invalid parameter \"q\" passed.\r" + kValidList},
+      {.args = {"--bogus"}, .message = "Invalid parameter \"--bogus\" passed.\r" + kValidList},
+      // A line break in any value is refused before anything else: it would
+      // become a script line or a store line of its own.
+      {.args = {"/R", "/P=pw\n!touch /tmp/x"},
+       .message = "Invalid parameter \"P\" passed.\r" + kValidList},
+      {.args = {"/J=Nothing", "/<Ext>=txt\r!rm x"},
+       .message = "Invalid parameter \"<Ext>\" passed.\r" + kValidList},
+      {.args = {"/U=bob\r\n"}, .message = "Invalid parameter \"U\" passed.\r" + kValidList},
       {.args = {"-e"}, .runMode = 'E'},
       {.args = {"%E"}, .runMode = 'E'},
       {.args = {"/e"}, .runMode = 'E'},
@@ -154,16 +165,16 @@ TEST_F(StartupParameterTable, WhatEachArgumentListDecides) {
                   "Alias>=My replacement value\""},
       {.args = {"/A="},
        .message = "Start up parameter /A=\rpassed without any value.\rExample: "
-                  "/A=-s:C:\\Ostrel\\Ostrel.spt"},
+                  "/A=-s:$HOME/ftpjobs/ostrel.spt"},
       {.args = {"/X=missing"},
        .message = "Start up parameter /X=missing\rexecutable file not found.\rExample: "
-                  "/X=C:\\Windows\\Ostrel.Exe"},
+                  "/X=/usr/bin/ostrel-ftp"},
       {.args = {"/X="},
        .message = "Start up parameter /X=\rpassed without any value.\rExample: "
-                  "/X=C:\\Windows\\Ostrel.Exe"},
+                  "/X=/usr/bin/ostrel-ftp"},
       {.args = {"/I=missing.ini"},
        .message = "Start up parameter /I=missing.ini\rINI file not found.\rExample: "
-                  "/I=C:\\Ostrel\\Ostrel.Ini"},
+                  "/I=$HOME/ftpjobs/ostrel.ini"},
       // Without the View script option, /E needs /S, before or after it.
       {.args = {"/E"},
        .options = "Config=0,0\n",
@@ -284,6 +295,15 @@ TEST_F(StartupParameterEffects, ParameterLineReplacesTheCurrentOneInTheStore) {
       EXPECT_EQ(c.newMark, Read(Store(), "Parms", c.line)) << c.arg;
     }
   }
+}
+
+TEST_F(StartupParameterEffects, ValueWithALineBreakChangesNothingInTheStore) {
+  Start({"/U=carl", "/A=-n\n-s:<ScriptFile>"});
+  EXPECT_EQ(rsParametersRejected, rules->State().runStatus);
+  EXPECT_EQ(std::vector<std::string>{"Invalid parameter \"A\" passed.\r" + kValidList},
+            dialogs.Texts());
+  EXPECT_EQ("<missing>", Read(Store(), "Users", "carl")) << "no argument took effect";
+  EXPECT_EQ("1", Read(Store(), "Parms", "-s:<ScriptFile>")) << "[Parms] keeps its current line";
 }
 
 TEST_F(StartupParameterEffects, AddressOverrideReplacesTheCurrentFtpIdsAddressUntilClose) {

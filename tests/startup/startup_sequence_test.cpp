@@ -25,7 +25,7 @@ TEST_F(StartupSequence, FreshStartCreatesStoreInProgramDirectoryWithEveryDefault
     const char* key;
     std::string value;
   } expected[] = {
-      {"Options", "UseIni", store},
+      {"Options", "UseIni", "<missing>"},  // empty means this file, wherever it is copied
       {"Users", "anonymous", "0"},
       {"Users", "guest", "0"},
       {"Users", "New User ID", "1"},
@@ -117,6 +117,18 @@ TEST_F(StartupSequence, UseIniRedirectsToAnotherStore) {
   EXPECT_EQ("bob", window.comboBoxUserID.Text());
   EXPECT_EQ("1", Read(other, "Options", "DeleteScript")) << "defaults go to the store in use";
   EXPECT_EQ("<missing>", Read(tmp.File("cwd/ostrel.ini"), "Options", "DeleteScript"));
+  EXPECT_TRUE(dialogs.shown.empty()) << "a person sees the store in use on the Options page";
+}
+
+TEST_F(StartupSequence, LoggedRunSaysWhichStoreUseIniSentItTo) {
+  const std::string other = tmp.File("other.ini");
+  tmp.Write("other.ini", "[Users]\nbob=1\n");
+  tmp.Write("cwd/ostrel.ini", "[Options]\nUseIni=" + other + "\n");
+  const std::string log = tmp.File("state/ostrel.log");
+  Start({"/R"}, log);
+  EXPECT_NE(tmp.Read("state/ostrel.log").find("     Using store " + other + "\n"),
+            std::string::npos)
+      << tmp.Read("state/ostrel.log");
 }
 
 TEST_F(StartupSequence, UseIniNamingTheSameFileKeepsIt) {

@@ -140,6 +140,29 @@ TEST_F(ExitAndClose, ExitKeepsThePlacementAndCloseRewritesUsersAndDropsBackups) 
   EXPECT_FALSE(after.SectionExists("~~Addr"));
 }
 
+TEST_F(ExitAndClose, AnUnattendedRunKeepsThePlacementItFound) {
+  const struct {
+    const char* stored;
+    std::vector<std::string> args;
+    const char* after;
+  } cases[] = {
+      {"", {"/R"}, "<missing>"},
+      {"MainForm=100,200,330,400,0\n", {"/R"}, "100,200,330,400,0"},
+      {"", {}, "0,0,330,400,0"},  // a person's exit keeps even the corner
+  };
+  for (const auto& c : cases) {
+    tmp.Write("cwd/ostrel.ini", std::string("[Options]\n") + c.stored);
+    window = MemMainWindow();
+    Start(c.args);
+    window.form.bounds = {0, 0, 400, 330};
+    rules->BitBtnCancelClick();
+    EXPECT_TRUE(window.form.closed) << c.stored << ::testing::PrintToString(c.args);
+    EXPECT_EQ(c.after, Read(tmp.File("cwd/ostrel.ini"), "Options", "MainForm"))
+        << c.stored << ::testing::PrintToString(c.args);
+    rules.reset();
+  }
+}
+
 TEST_F(ExitAndClose, PlacementIsAppliedOnTheNextStart) {
   tmp.Write("cwd/ostrel.ini", "[Options]\nMainForm=100,200,999,999,1\n");
   Start();

@@ -12,7 +12,6 @@
 #include "support/fixed_clock.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
-#include "util/errors.h"
 
 namespace ostrel {
 namespace {
@@ -108,7 +107,7 @@ TEST_F(MessageTest, LogFileGetsHeaderOnceThenOneEntryPerMessage) {
 
   EXPECT_EQ(helper.Show("Line one\rLine two", MsgKind::Error, mbOK, 55, "Run", log), mrNone);
   const std::string header = "\n03/05/24 14:07:09     " + log + "\n\n";
-  const std::string first = "\n03/05/24 14:07:09     Run     Line one\rLine two\n";
+  const std::string first = "\n03/05/24 14:07:09     Run     Line one\n  Line two\n";
   EXPECT_EQ(dir.Read("state/ostrel/ostrel.log"), header + first);
 
   clock.Set(2024, 3, 6, 0, 0, 0);
@@ -132,18 +131,56 @@ TEST_F(MessageTest, ExistingLogFileIsAppendedToWithoutHeader) {
   EXPECT_EQ(dir.Read("old.log"), "earlier\n\n03/05/24 14:07:09          text\n");
 }
 
-TEST_F(MessageTest, UnwritableLogThrowsFileIoErrorAfterEchoing) {
-  dir.Write("plain", "a file, not a directory");
-  const std::string cases[] = {
-      dir.File("plain/ostrel.log"),  // the directory cannot be made
-      dir.path(),                    // a directory, not a file
-      "/dev/full",                   // opens, but every write fails
+TEST_F(MessageTest, LogEntryHasRealLineBreaksAndStaysOneBlock) {
+  const struct {
+    const char* text;
+    const char* entry;
+  } cases[] = {
+      {"one\rtwo", "one\n  two"},
+      {"one\r\rafter a blank", "one\n  \n  after a blank"},  // no empty line inside
+      {"one\r\ntwo\nthree", "one\n  two\n  three"},
+      {"no break", "no break"},
   };
-  for (const auto& log : cases) {
-    if (log == "/dev/full" && access("/dev/full", W_OK) != 0) continue;
+  for (const auto& c : cases) {
+    dir.Write("x.log", "");
+    helper.Show(c.text, MsgKind::Error, mbOK, 0, "T", dir.File("x.log"));
+    EXPECT_EQ(dir.Read("x.log"), std::string("\n03/05/24 14:07:09     T     ") + c.entry + "\n")
+        << c.text;
+  }
+}
+
+TEST_F(MessageTest, TextThatOpensWithItsTitleIsEchoedWithTheTitleOnce) {
+  const std::string log = dir.File("x.log");
+  helper.Show("No display: only unattended runs", MsgKind::Error, mbOK, 0, "No display", log);
+  helper.Show("No displays here", MsgKind::Error, mbOK, 0, "No display", log);
+  EXPECT_EQ(echo.str(), "No display: only unattended runs\nNo display: No displays here\n");
+  EXPECT_NE(dir.Read("x.log").find("No display     No display: only unattended runs\n"),
+            std::string::npos)
+      << "the log keeps the title as its own column";
+}
+
+TEST_F(MessageTest, UnwritableLogNeverEndsTheProgramAndSaysSoOnce) {
+  dir.Write("plain", "a file, not a directory");
+  const struct {
+    std::string log;
+    const char* reason;
+  } cases[] = {
+      {dir.File("plain/ostrel.log"), "Not a directory"},  // the directory cannot be made
+      {dir.path(), "Is a directory"},
+      {"/dev/full", "No space left on device"},  // opens, but every write fails
+  };
+  for (const auto& c : cases) {
+    if (c.log == "/dev/full" && access("/dev/full", W_OK) != 0) continue;
     echo.str("");
-    EXPECT_THROW(helper.Show("lost?", MsgKind::Error, mbOK, 0, "T", log), FileIoError) << log;
-    EXPECT_EQ(echo.str(), "T: lost?\n") << log;
+    dialogs.shown.clear();
+    const std::string note =
+        "Not written to the message log: File Input/Output error: " + c.log + ": " + c.reason;
+    EXPECT_NO_THROW(helper.Show("lost?\rsecond", MsgKind::Error, mbOK, 0, "T", c.log)) << c.log;
+    EXPECT_EQ(echo.str(), "T: lost?\n  second\n  (" + note + ")\n") << c.log;
+    // The window, when there is one, still shows it.
+    ASSERT_EQ(dialogs.shown.size(), 1u) << c.log;
+    EXPECT_EQ(dialogs.shown[0].text, "lost?\rsecond\r\r" + note) << c.log;
+    EXPECT_EQ(dialogs.shown[0].caption, "T") << c.log;
   }
   EXPECT_EQ(dir.Read("plain"), "a file, not a directory");
 }

@@ -50,6 +50,7 @@ bool FormMainRules::Handle(const std::function<void()>& operation) {
   return Guarded([&] {
     operation();
     if (state_.store && !state_.readOnlyMode) state_.store->Flush();
+    storeWriteReported_ = false;
   });
 }
 
@@ -63,7 +64,13 @@ bool FormMainRules::Guarded(const std::function<void()>& step) {
     step();
     return true;
   } catch (const StoreWriteError& e) {
-    Message(e.what(), MsgKind::Error, mbOK, 0, "");
+    // Every later operation retries the write; reporting each retry would
+    // bring the message back on every activation of the window, and the
+    // person could never get past it to close the program.
+    if (!storeWriteReported_)
+      Message(e.reason().empty() ? e.what() : std::string(e.what()) + "\r" + e.reason(),
+              MsgKind::Error, mbOK, 0, "");
+    storeWriteReported_ = true;
   } catch (const FileIoError& e) {
     Message(e.what(), MsgKind::Error, mbOK, 0, "");
   }
@@ -137,7 +144,7 @@ void FormMainRules::ApplyModeLayout() {
 
 void FormMainRules::FormCreate(const std::vector<std::string>& args) {
   state_.runStatus = rsGoOn;
-  Guarded([&] {
+  startFailed_ = !Guarded([&] {
     BuildPathsAndTitle();
     ChooseStore(args, env_.paths, state_, messages_, env_.writer);
     values_.programIni = state_.defaultStoreName;
@@ -247,6 +254,9 @@ void FormMainRules::FormPaint() {
 
 void FormMainRules::BitBtnCancelClick() {
   Guarded([&] {
+    // Nobody placed the window of an unattended run: saving its placement
+    // would move the next person's window to wherever it happened to be.
+    if (state_.runMode == 'R') return;
     std::string placement = BuildPlacement(view_.Form());
     if (state_.readOnlyMode) {
       state_.remembered.mainForm =
@@ -289,7 +299,9 @@ void FormMainRules::WriteUserStateOnClose() {
 }
 
 void FormMainRules::FormClose() {
-  if (!state_.store) return;
+  // A start-up that stopped half-way leaves nothing consistent to save, and
+  // the close sequence's checks would only report its gaps.
+  if (!state_.store || startFailed_) return;
   if (state_.readOnlyMode) {
     WriteUserStateOnClose();
   } else {

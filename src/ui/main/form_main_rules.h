@@ -128,6 +128,9 @@ class FormMainRules {
   std::unique_ptr<EditCommands> commands_;  // Edit, File > Setup and Help commands
   bool firstPaintDone_ = false;
   EventPump* runPump_ = nullptr;
+  // A store that cannot be written is reported once until a write succeeds.
+  bool storeWriteReported_ = false;
+  bool startFailed_ = false;
 };
 
 // The title the window takes from the program file's name: the name without
