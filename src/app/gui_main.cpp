@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,21 @@
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
+#include "platform/stop_signals.h"
 #include "startup/run_environment.h"
+#include "startup/run_time_out.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
 
 int main(int argc, char** argv) {
   using namespace ostrel;
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::string timeOutError;
+  const std::optional<int> timeOut = TakeTimeOutOption(args, timeOutError);
+  if (!timeOutError.empty()) {
+    std::cerr << timeOutError;
+    return kExitRejected;
+  }
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
 
   QApplication app(argc, argv);
@@ -54,7 +63,9 @@ int main(int argc, char** argv) {
   AppController controller(window, rules);
   WireEditCommands(window, rules);
 
+  InstallStopSignalHandlers();
   rules.FormCreate(args);
+  if (timeOut) rules.Values().runTimeOut = *timeOut;
   window.show();
   app.exec();
   return rules.State().exitStatus;
