@@ -1,5 +1,6 @@
 #include "platform/stop_signals.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -24,6 +25,9 @@ struct Slot {
   std::atomic<int> state{kFree};
   char path[PATH_MAX];
   struct stat st;
+  // Held open so that the inode stays ours: were it freed, a file made later
+  // at the name could get the same number and be taken for ours.
+  int fd = -1;
 };
 
 Slot slots[kSlots];
@@ -66,21 +70,33 @@ void InstallStopSignalHandlers() {
 
 int RegisterSecretFile(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
+  const int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return -1;
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return -1;
+  }
   for (int i = 0; i < kSlots; ++i) {
     int expected = kFree;
     if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
     std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
     slots[i].st = st;
+    slots[i].fd = fd;
     slots[i].state.store(kReady);
     return i;
   }
+  close(fd);
   return -1;
 }
 
 void ForgetSecretFile(int slot) {
-  if (slot >= 0 && slot < kSlots) slots[slot].state.store(kFree);
+  if (slot < 0 || slot >= kSlots) return;
+  int expected = kReady;
+  if (!slots[slot].state.compare_exchange_strong(expected, kFilling)) return;
+  close(slots[slot].fd);
+  slots[slot].fd = -1;
+  slots[slot].state.store(kFree);
 }
 
 void SetRunningProcess(pid_t pid, bool group) {
