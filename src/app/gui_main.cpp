@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/stop_signals.h"
 #include "qt/app_controller.h"
 #include "qt/edit_wiring.h"
 #include "qt/form_main.h"
@@ -15,7 +16,6 @@
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
-#include "platform/stop_signals.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
 #include "ui/main/form_main_rules.h"

@@ -309,7 +309,8 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     runMessage_ = "Application already running";
   } else {
     RunOutcome outcome = runner_.RunWithTimeOut(program, Trim(tail), ctx_.values.runTimeOut);
-    if (outcome.timedOut) Message(RunTimeOutMessage(ctx_.values.runTimeOut), MsgKind::Error, mbOK, "Run");
+    if (outcome.timedOut)
+      Message(RunTimeOutMessage(ctx_.values.runTimeOut), MsgKind::Error, mbOK, "Run");
     if (!outcome.started) {
       runMessage_ = StartErrorText(program, outcome.errorCode);
     } else {

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "script/alias_engine.h"
 #include "script/script_context.h"
-#include "platform/file_lock.h"
 #include "script/script_file.h"
 
 namespace ostrel {

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <cctype>
 #include <random>
 #include <utility>
 
@@ -69,8 +69,7 @@ int CreatePrivateFile(const std::string& path) {
     // hold a password, and a reused file would keep whatever mode it has.
     WipeOwnFile(path.c_str(), &st);
   }
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) ThrowIo(path, errno);
   return fd;
 }

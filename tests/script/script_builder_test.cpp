@@ -375,7 +375,10 @@ TEST_F(ScriptBuilderTest, ASecondRunOnAPinnedScriptIsRefusedWhileTheFirstHoldsIt
     char runMode;
     unsigned char status;
   } cases[] = {
-      {"a <ScriptFile> start-up value", {"|<ScriptFile>=" + dir.File("once.spt")}, nullptr, ' ',
+      {"a <ScriptFile> start-up value",
+       {"|<ScriptFile>=" + dir.File("once.spt")},
+       nullptr,
+       ' ',
        rsKeepWindow},
       {"a ScriptFile of the user's choosing", {}, "chosen.spt", 'R', rsEndProgram},
   };
@@ -486,9 +489,8 @@ TEST_F(ScriptBuilderTest, TheScriptIsAlwaysANewPrivateFileAndNeverWrittenThrough
         builder.OpenScript(false);
         ADD_FAILURE() << "written through";
       } catch (const FileIoError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  std::string("Unable to create ScriptFile (") + c.refusal +
-                      " is in its place).\r" + path);
+        EXPECT_EQ(std::string(e.what()), std::string("Unable to create ScriptFile (") + c.refusal +
+                                             " is in its place).\r" + path);
       }
       EXPECT_EQ(dir.Read("target.txt"), "someone's data\n");
       EXPECT_FALSE(Exists(dir.File("nothing")));
@@ -537,7 +539,7 @@ class FileSizeLimit {
 TEST_F(ScriptBuilderTest, AScriptThatCannotBeWrittenWholeIsWipedAndEndsTheRun) {
   struct Case {
     const char* what;
-    int lines;          // detail lines of 20 bytes
+    int lines;  // detail lines of 20 bytes
     char runMode;
     const char* title;  // of the one message
     unsigned char status;
@@ -552,7 +554,8 @@ TEST_F(ScriptBuilderTest, AScriptThatCannotBeWrittenWholeIsWipedAndEndsTheRun) {
     SCOPED_TRACE(c.what);
     Constants(kStandardConstants);
     std::vector<std::string> lines;
-    for (int i = 0; i < c.lines; ++i) lines.push_back("get file" + std::to_string(100000 + i) + ".txt");
+    for (int i = 0; i < c.lines; ++i)
+      lines.push_back("get file" + std::to_string(100000 + i) + ".txt");
     Lines(kJob, lines);
     state.runMode = c.runMode;
     dialogs.shown.clear();
