@@ -65,10 +65,10 @@ class CountingPump : public EventPump {
 
 class ProcessEndTest : public ::testing::Test {
  protected:
-  // A shell command line for the runner; the program's helpers write their
-  // pids under the test's folder.
+  // A shell script for the runner, run in the test's folder, where its
+  // helpers write their pids.
   std::string Shell(const std::string& body) {
-    dir_.Write("prog.sh", "#!/bin/sh\n" + body + "\n");
+    dir_.Write("prog.sh", "#!/bin/sh\ncd '" + dir_.path() + "' || exit 99\n" + body + "\n");
     chmod(dir_.File("prog.sh").c_str(), 0755);
     return dir_.File("prog.sh");
   }
@@ -100,7 +100,6 @@ TEST_F(ProcessEndTest, ATimeOutEndsTheProgramAndItsWholeGroup) {
       CountingPump pump;
       exec.Pump = &pump;
       ExecFileRunner runner(exec);
-      chdir(dir_.path().c_str());
       const auto start = Clock::now();
       const RunOutcome outcome = runner.RunWithTimeOut(Shell(c.body), "", c.timeOut);
       const auto took = Clock::now() - start;
