@@ -7,9 +7,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/stop_signals.h"
 #include "qt/app_controller.h"
 #include "qt/edit_wiring.h"
 #include "qt/form_main.h"
@@ -18,6 +20,7 @@
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
 #include "startup/run_environment.h"
+#include "startup/run_time_out.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
 
@@ -59,6 +62,12 @@ int main(int argc, char** argv) {
   // memory: no core dump, and no other process of the user, may read them.
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::string timeOutError;
+  const std::optional<int> timeOut = TakeTimeOutOption(args, timeOutError);
+  if (!timeOutError.empty()) {
+    std::cerr << timeOutError;
+    return kExitRejected;
+  }
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
   g_argv = argv;
   // Qt's own platforms without a screen (offscreen, ...) always open.
@@ -99,7 +108,9 @@ int main(int argc, char** argv) {
   AppController controller(window, rules);
   WireEditCommands(window, rules);
 
+  InstallStopSignalHandlers();
   rules.FormCreate(args);
+  if (timeOut) rules.Values().runTimeOut = *timeOut;
   window.show();
   app.exec();
   return rules.State().exitStatus;

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/stop_signals.h"
 #include "startup/run_environment.h"
+#include "startup/run_time_out.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/memory_controls.h"
 #include "util/clock.h"
@@ -28,7 +31,7 @@ using namespace ostrel;
 // unattended run goes on, and it goes on without a real window: the rules
 // work on controls held in memory, and messages go to the log.
 int RunWithoutDisplay(const std::vector<std::string>& args,
-                      const FormMainRules::Environment& environment) {
+                      const FormMainRules::Environment& environment, std::optional<int> timeOut) {
   UnattendedDialogs dialogs;
   MemScreen screen;
   SystemClock clock;
@@ -36,6 +39,7 @@ int RunWithoutDisplay(const std::vector<std::string>& args,
   FormMainRules rules(window, dialogs, clock, screen, environment);
   window.form.onClose = [&rules] { rules.FormClose(); };
   rules.FormCreate(args);
+  if (timeOut) rules.Values().runTimeOut = *timeOut;
   if (rules.State().runStatus == rsParametersRejected) return kExitRejected;
   // Start-up stopped on a store it could not read or write, and said so: that
   // failure is the outcome, not the missing display.
@@ -83,6 +87,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::string timeOutError;
+  const std::optional<int> timeOut = TakeTimeOutOption(args, timeOutError);
+  if (!timeOutError.empty()) {
+    std::cerr << timeOutError;
+    return kExitRejected;
+  }
+
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
   const bool display = HasDisplay(env, RealDisplayProbe(env));
   FormMainRules::Environment environment;
@@ -92,5 +103,6 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   environment.logFile = InitialLogFile(env, display, environment.paths.stateDir);
   environment.echo = &std::cerr;
-  return RunWithoutDisplay(args, environment);
+  InstallStopSignalHandlers();
+  return RunWithoutDisplay(args, environment, timeOut);
 }

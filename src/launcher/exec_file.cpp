@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "launcher/command_text.h"
 #include "launcher/spawn.h"
 #include "launcher/start_error.h"
+#include "platform/process_stop.h"
+#include "platform/stop_signals.h"
 
 namespace ostrel {
 namespace {
@@ -157,6 +160,7 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
   SpawnOptions options;
   options.nice = NiceValue(Priority);
   options.nullStdin = WindowStyle == wsHide;
+  options.endsWithOstrel = Wait;
   startedArgs_ = args;
   pid_t pid = SpawnProgram(args[0], args, options);
   if (pid < 0) {
@@ -171,6 +175,7 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
 bool TExecFile::Execute() {
   CollectUnwaited();
   exitStatus_.reset();
+  timedOut_ = false;
   // The whole command text goes to the new process: cutting it short would run
   // a different command.
   std::string text = CommandLine + " " + Parameters;
@@ -209,27 +214,45 @@ bool TExecFile::Execute() {
 }
 
 void TExecFile::WaitForEnd() {
-  if (WaitStyle == wSuspend) {
-    exitStatus_ = WaitBlocking(pid_);
-    return;
-  }
+  using Clock = std::chrono::steady_clock;
+  const bool limited = TimeOutSeconds > 0;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(TimeOutSeconds);
+  // A stop signal ends the program with Ostrel; when the program leads a
+  // process group of its own, the whole group goes.
+  const bool group = getpgid(pid_) == pid_;
+  SetRunningProcess(pid_, group);
+  const bool pumping = WaitStyle == wRegular && Pump;
   int endFd = ProcessEndDescriptor(pid_);
   for (;;) {
-    if (Pump && !Pump->ProcessPendingEvents()) break;  // quitting: leave the process be
-    bool ended = false;
-    std::optional<int> status = ReapIfEnded(pid_, ended);
-    if (ended) {
-      exitStatus_ = status;
-      if (Pump) Pump->ProcessPendingEvents();
+    if (pumping && !Pump->ProcessPendingEvents()) break;  // quitting: leave the process be
+    if (HasEnded(pid_)) {
+      // Forgotten before it is reaped, while its id cannot be reused yet.
+      ClearRunningProcess();
+      bool ended = false;
+      exitStatus_ = ReapIfEnded(pid_, ended);
+      if (pumping) Pump->ProcessPendingEvents();
       break;
+    }
+    int waitMs = pumping || endFd < 0 ? kPumpIntervalMs : -1;
+    if (limited) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        exitStatus_ = StopProcess(pid_, group, kStopGraceMs);
+        ClearRunningProcess();
+        if (*exitStatus_ < 0) exitStatus_.reset();
+        timedOut_ = true;
+        break;
+      }
+      if (waitMs < 0 || left.count() < waitMs) waitMs = static_cast<int>(left.count());
     }
     if (endFd >= 0) {
       pollfd p{endFd, POLLIN, 0};
-      poll(&p, 1, kPumpIntervalMs);
+      poll(&p, 1, waitMs);
     } else {
-      poll(nullptr, 0, kPumpIntervalMs);
+      poll(nullptr, 0, waitMs);
     }
   }
+  ClearRunningProcess();
   if (endFd >= 0) close(endFd);
 }
 

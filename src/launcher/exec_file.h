@@ -72,6 +72,9 @@ class TExecFile {
   // named by $OSTREL_TERMINAL is the user's own command and is left as given.
   // Empty: the terminal's own title.
   std::string Title;
+  // With Wait: the longest the program may run, in seconds (0: no limit).
+  // Past it the program and its process group get SIGTERM, then SIGKILL.
+  int TimeOutSeconds = 0;
   // Called with this instance when a start fails, before Execute returns false.
   std::function<void(TExecFile&)> OnFail;
 
@@ -95,6 +98,8 @@ class TExecFile {
   // that killed it. Empty when it was not waited for to the end. In a
   // terminal window this is the program's own status, not the terminal's.
   std::optional<int> ExitStatus() const { return exitStatus_; }
+  // Whether the last wait ended the program because its time was up.
+  bool TimedOut() const { return timedOut_; }
   // The document opener found by the last association fallback.
   const std::string& AssociatedExecutable() const { return associated_; }
   // The process of the last start.
@@ -112,6 +117,7 @@ class TExecFile {
   void CollectUnwaited();
 
   bool running_ = false;
+  bool timedOut_ = false;
   int errorCode_ = 0;
   std::optional<int> exitStatus_;
   std::string associated_;

@@ -2,14 +2,27 @@
 
 namespace ostrel {
 
+std::string RunTimeOutMessage(int seconds) {
+  return "The FTP program did not end within " + std::to_string(seconds) +
+         " seconds (RunTimeOut) and was stopped.";
+}
+
 RunOutcome ExecFileRunner::Run(const std::string& commandLine, const std::string& parameters) {
+  return RunWithTimeOut(commandLine, parameters, 0);
+}
+
+RunOutcome ExecFileRunner::RunWithTimeOut(const std::string& commandLine,
+                                          const std::string& parameters, int timeOutSeconds) {
   exec_.CommandLine = commandLine;
   exec_.Parameters = parameters;
   exec_.Wait = true;
+  exec_.TimeOutSeconds = timeOutSeconds;
   RunOutcome outcome;
   outcome.started = exec_.Execute();
+  exec_.TimeOutSeconds = 0;
   if (outcome.started) {
     outcome.exitStatus = exec_.ExitStatus();
+    outcome.timedOut = exec_.TimedOut();
   } else {
     outcome.errorCode = exec_.ErrorCode();
   }

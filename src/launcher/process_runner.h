@@ -14,6 +14,7 @@ struct RunOutcome {
   bool started = false;           // false: the start failed, see errorCode
   int errorCode = 0;              // start error code (start_error.h) when not started
   std::optional<int> exitStatus;  // how the process ended, when it was waited for to the end
+  bool timedOut = false;          // it ran past its time and was ended (see exitStatus)
 };
 
 class ProcessRunner {
@@ -25,7 +26,17 @@ class ProcessRunner {
   virtual RunOutcome Run(const std::string& commandLine, const std::string& parameters) = 0;
   // The title of the window the next Run opens; runners that open none ignore it.
   virtual void SetWindowTitle(const std::string& /*title*/) {}
+  // The same, ending the process once it has run timeOutSeconds (0: no
+  // limit). A stand-in that cannot end anything simply runs.
+  virtual RunOutcome RunWithTimeOut(const std::string& commandLine, const std::string& parameters,
+                                    int timeOutSeconds) {
+    (void)timeOutSeconds;
+    return Run(commandLine, parameters);
+  }
 };
+
+// Reported when a run's FTP program was ended for running past its time.
+std::string RunTimeOutMessage(int seconds);
 
 // Runs through a TExecFile, keeping its other settings (window style,
 // priority, wait style, display).
@@ -35,6 +46,8 @@ class ExecFileRunner : public ProcessRunner {
   bool IsRunning() const override { return exec_.IsRunning(); }
   RunOutcome Run(const std::string& commandLine, const std::string& parameters) override;
   void SetWindowTitle(const std::string& title) override { exec_.Title = title; }
+  RunOutcome RunWithTimeOut(const std::string& commandLine, const std::string& parameters,
+                            int timeOutSeconds) override;
 
  private:
   TExecFile& exec_;

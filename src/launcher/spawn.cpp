@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -78,6 +79,10 @@ pid_t SpawnProgram(const std::string& path, const std::vector<std::string>& args
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  // Decided before the fork: the child may not ask.
+  const pid_t parent = getpid();
+  const bool ownGroup = options.endsWithOstrel && (options.nullStdin || !isatty(STDIN_FILENO));
+
   int errPipe[2];
   if (pipe2(errPipe, O_CLOEXEC) != 0) return -errno;
 
@@ -96,6 +101,12 @@ pid_t SpawnProgram(const std::string& path, const std::vector<std::string>& args
     dfl.sa_handler = SIG_DFL;
     for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD})
       sigaction(sig, &dfl, nullptr);
+    if (options.endsWithOstrel) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      // Ostrel may have died before the line above took effect.
+      if (getppid() != parent) _exit(127);
+    }
+    if (ownGroup) setpgid(0, 0);
     if (options.nice != 0) setpriority(PRIO_PROCESS, 0, options.nice);
     if (options.nullStdin) {
       int null = open("/dev/null", O_RDONLY);
@@ -113,6 +124,8 @@ pid_t SpawnProgram(const std::string& path, const std::vector<std::string>& args
     _exit(127);
   }
 
+  // Also here, so that the group exists before anyone signals it.
+  if (ownGroup) setpgid(pid, pid);
   close(errPipe[1]);
   int childErr = 0;
   ssize_t n;
@@ -135,6 +148,15 @@ std::optional<int> WaitBlocking(pid_t pid) {
     if (waitpid(pid, &status, 0) == pid) return ExitFromStatus(status);
     if (errno != EINTR) return std::nullopt;
   }
+}
+
+bool HasEnded(pid_t pid) {
+  siginfo_t info{};
+  int r;
+  do {
+    r = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+  } while (r < 0 && errno == EINTR);
+  return r < 0 || info.si_pid == pid;  // ended, or no longer ours to wait for
 }
 
 std::optional<int> ReapIfEnded(pid_t pid, bool& ended) {

@@ -19,6 +19,10 @@ std::string FindProgram(const std::string& name, int& err);
 struct SpawnOptions {
   int nice = 0;            // applied where permitted; otherwise left as it is
   bool nullStdin = false;  // stdin from /dev/null instead of Ostrel's own
+  // A program Ostrel waits for must not outlive it: it is killed when Ostrel
+  // dies (even by SIGKILL), and, unless it shares Ostrel's terminal, it leads
+  // a process group of its own so that a stop or a time-out ends all of it.
+  bool endsWithOstrel = false;
 };
 
 // Starts path with args (args[0] is the name the program sees). The pid, or
@@ -28,6 +32,10 @@ pid_t SpawnProgram(const std::string& path, const std::vector<std::string>& args
 
 // Blocks until pid ends; its exit code, or 128 + the signal that killed it.
 std::optional<int> WaitBlocking(pid_t pid);
+
+// Whether pid has ended, without reaping it: while it is unreaped its id
+// cannot be reused, so it can still be signalled safely.
+bool HasEnded(pid_t pid);
 
 // Reaps pid when it has ended; empty while it runs.
 std::optional<int> ReapIfEnded(pid_t pid, bool& ended);

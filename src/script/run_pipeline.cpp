@@ -343,7 +343,10 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     for (std::size_t i = 0; i < launchedJobs_.size(); ++i)
       title += (i == 0 ? "" : ", ") + launchedJobs_[i];
     runner_.SetWindowTitle(title + " on " + launchedFtpId_);
-    RunOutcome outcome = runner_.Run(program, Trim(tail));
+    RunOutcome outcome = runner_.RunWithTimeOut(program, Trim(tail), ctx_.values.runTimeOut);
+    timedOut_ = outcome.timedOut;
+    if (outcome.timedOut)
+      Message(RunTimeOutMessage(ctx_.values.runTimeOut), MsgKind::Error, mbOK, "Run");
     if (!outcome.started) {
       runMessage_ = StartErrorText(program, outcome.errorCode);
     } else {
@@ -409,6 +412,7 @@ void RunPipeline::Steps(RunSender sender) {
 void RunPipeline::BitBtnRunClick(RunSender sender) {
   runMessage_.clear();
   lastExitStatus_.reset();
+  timedOut_ = false;
   ctx_.state.runStatus = rsGoOn;
   aliases_.ClearPasswordSeen();
   view_.SetBusy(true);
@@ -424,7 +428,9 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
   if (!runMessage_.empty()) Message(runMessage_, MsgKind::Error, mbOK, "Run validation");
   if (lastExitStatus_ && *lastExitStatus_ != 0) {
     ctx_.state.exitStatus = kExitClientFailed;
-    if (!Unattended()) {
+    if (timedOut_) {
+      // The time-out message has said why the program ended.
+    } else if (!Unattended()) {
       // Someone started this from the window and is waiting for it: without
       // a message a wrong password or a server that is down looks like success.
       Message(ClientFailedText(*lastExitStatus_), MsgKind::Error, mbOK, "Run");

@@ -83,6 +83,7 @@ class RunPipeline {
   std::string parameters_;
   std::string runMessage_;
   std::optional<int> lastExitStatus_;
+  bool timedOut_ = false;  // the last program was ended for running past RunTimeOut
   // What the last started run was for, as its window title and failure name them.
   std::vector<std::string> launchedJobs_;
   std::string launchedFtpId_;

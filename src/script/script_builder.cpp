@@ -1,6 +1,9 @@
 #include "script/script_builder.h"
 
+#include <cerrno>
+
 #include "platform/paths.h"
+#include "platform/stop_signals.h"
 #include "store/ini_file.h"
 #include "util/errors.h"
 #include "util/strbox.h"
@@ -27,14 +30,37 @@ ScriptBuilder::ScriptBuilder(const ScriptContext& context, AliasEngine& aliases,
                              std::string defaultScriptFile)
     : ctx_(context), aliases_(aliases), defaultScriptFile_(std::move(defaultScriptFile)) {}
 
-ScriptBuilder::~ScriptBuilder() = default;
+ScriptBuilder::~ScriptBuilder() {
+  writer_.reset();
+  // A run cut short by an error leaves no password behind.
+  if (scriptSlot_ >= 0) WipeFile(ctx_.values.scriptFile);
+  ForgetSecretFile(scriptSlot_);
+  ForgetWorkCopy();
+  ReleaseRunLock();
+}
+
+bool ScriptBuilder::DeleteScriptOn() const {
+  return ctx_.Store().ReadBool("Options", "DeleteScript", true);
+}
+
+void ScriptBuilder::ReleaseRunLock() {
+  runLock_.Release(uniqueRun_);
+  uniqueRun_ = false;
+}
+
+void ScriptBuilder::ForgetWorkCopy() {
+  ForgetSecretFile(copySlot_);
+  copySlot_ = -1;
+}
 
 std::string ScriptBuilder::WorkCopyName(const std::string& scriptFile) {
   return ChangeExtension(scriptFile, ".@NW");
 }
 
 void ScriptBuilder::ResolveScriptFile() {
-  std::string name = aliases_.ScriptFileOverride();
+  ReleaseRunLock();
+  const std::string startupName = aliases_.ScriptFileOverride();
+  std::string name = startupName;
   if (name.empty()) {
     name = ctx_.Store().ReadString("Alias", "ScriptFile", "");
     if (name.empty()) {
@@ -42,27 +68,73 @@ void ScriptBuilder::ResolveScriptFile() {
       ctx_.Store().WriteString("Alias", "ScriptFile", name);
     }
   }
+  // Decided here, not by the run's checks later: the name goes into the
+  // parameter line, which the FTP program reads.
+  const std::size_t slash = defaultScriptFile_.rfind('/');
+  if (name.find('/') == std::string::npos && slash != std::string::npos)
+    name = defaultScriptFile_.substr(0, slash + 1) + name;
   ctx_.values.scriptFile = name;
+
+  // Start-up writes the default name into every store, so only a name the
+  // user chose is pinned: a custom command line or a person may rely on it.
+  const bool pinned = !startupName.empty() || name != defaultScriptFile_;
+  WipeLeftScripts(name);
+  if (!pinned) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const std::string own = UniqueScriptName(name);
+      if (runLock_.CreateLocked(RunRecordName(own)) == FileLock::Result::Locked) {
+        uniqueRun_ = true;
+        ctx_.values.scriptFile = own;
+        return;
+      }
+      // A missing folder is for the run's checks to report.
+      if (errno != EEXIST) return;
+    }
+    return;
+  }
+  const FileLock::Result lock = runLock_.TryLock(RunRecordName(name), true);
+  if (lock == FileLock::Result::Locked) {
+    // No run holds it, so a script there was left by a run that is gone.
+    if (DeleteScriptOn()) {
+      WipeFile(name);
+      WipeFile(WorkCopyName(name));
+    }
+  } else if (lock == FileLock::Result::Busy) {
+    const pid_t owner = LockRecordOwner(RunRecordName(name));
+    ctx_.messages.Show("ScriptFile " + name + " is in use by another run" +
+                           (owner > 0 ? " (process " + std::to_string(owner) + ")" : "") +
+                           ".\rThis run did not start. Run it again when the other run has "
+                           "ended, or give it a ScriptFile of its own.",
+                       MsgKind::Error, mbOK, 0, "ScriptFile in use", ctx_.state.logFile);
+    ctx_.state.runStatus = ctx_.Unattended() ? rsEndProgram : rsKeepWindow;
+  }
 }
 
 bool ScriptBuilder::OpenScript(bool makeWorkCopy) {
   const std::string& file = ctx_.values.scriptFile;
   writer_.reset();
-  if (makeWorkCopy) {
-    const std::string copy = WorkCopyName(file);
-    CopyFileBytes(file, copy);  // a failed copy shows when it is read
-    workLines_ = ReadTextLines(copy);
-    workCopyOpen_ = true;
-  }
+  writeFailed_ = false;
   try {
+    if (makeWorkCopy) {
+      const std::string copy = WorkCopyName(file);
+      CopyFileBytes(file, copy);  // a failed copy shows when it is read
+      ForgetWorkCopy();
+      copySlot_ = RegisterSecretFile(copy);
+      workCopyOpen_ = true;
+      workLines_ = ReadTextLines(copy);
+    }
     writer_ = std::make_unique<ScriptFileWriter>(file);
   } catch (const FileIoError&) {
     // The request ends here; the copy of the script must not stay behind.
     if (workCopyOpen_) WipeFile(WorkCopyName(file));
+    ForgetWorkCopy();
     workCopyOpen_ = false;
     workLines_.clear();
+    ReleaseRunLock();
     throw;
   }
+  ForgetSecretFile(scriptSlot_);
+  scriptSlot_ = DeleteScriptOn() ? RegisterSecretFile(file) : -1;
   return true;
 }
 
@@ -131,8 +203,26 @@ void ScriptBuilder::WriteScriptLine(const std::string& line) {
 }
 
 void ScriptBuilder::WritePlainLine(const std::string& line) {
+  if (writeFailed_) return;
   if (!writer_) throw FileIoError("File Input/Output error: " + ctx_.values.scriptFile);
-  writer_->WriteLine(line);
+  try {
+    writer_->WriteLine(line);
+  } catch (const FileIoError& e) {
+    FailWrite(e.what());
+  }
+}
+
+void ScriptBuilder::FailWrite(const std::string& text) {
+  writeFailed_ = true;
+  writer_.reset();
+  // Whatever reached the disk is wiped whatever DeleteScript says: it may
+  // hold the password, and it must never be run.
+  WipeFile(ctx_.values.scriptFile);
+  ForgetSecretFile(scriptSlot_);
+  scriptSlot_ = -1;
+  ctx_.state.runStatus = ctx_.Unattended() ? rsEndProgram : rsKeepWindow;
+  if (!text.empty())
+    ctx_.messages.Show(text, MsgKind::Error, mbOK, 0, "FileWrite", ctx_.state.logFile);
 }
 
 bool ScriptBuilder::CloseScript(bool makeWorkCopy) {
@@ -142,12 +232,15 @@ bool ScriptBuilder::CloseScript(bool makeWorkCopy) {
     workCopyOpen_ = false;
     // The viewed script may hold anything the user typed into it.
     ok = WipeFile(WorkCopyName(ctx_.values.scriptFile));
+    ForgetWorkCopy();
   }
+  bool whole = !writeFailed_;
   if (writer_) {
     try {
       writer_->Close();
     } catch (const FileIoError&) {
       ok = false;
+      whole = false;
     }
     writer_.reset();
   }
@@ -155,7 +248,8 @@ bool ScriptBuilder::CloseScript(bool makeWorkCopy) {
     ctx_.messages.Show("File Input/Output error", MsgKind::Error, mbOK, 0, "FileClose",
                        ctx_.state.logFile);
   }
-  return ok;
+  if (!whole && !writeFailed_) FailWrite("");
+  return ok && whole;
 }
 
 void ScriptBuilder::RewriteAfterView() {
@@ -182,8 +276,10 @@ void ScriptBuilder::RewriteAfterView() {
 }
 
 void ScriptBuilder::WipeScript() {
-  if (!ctx_.Store().ReadBool("Options", "DeleteScript", true)) return;
-  WipeFile(ctx_.values.scriptFile);
+  if (DeleteScriptOn()) WipeFile(ctx_.values.scriptFile);
+  ForgetSecretFile(scriptSlot_);
+  scriptSlot_ = -1;
+  ReleaseRunLock();
 }
 
 }  // namespace ostrel

@@ -4,9 +4,16 @@
 // has viewed it; wipes it after the run.
 //
 // The run request calls these in order and checks the run status between
-// them; the builder never starts the FTP program. Creating or writing the file
-// throws FileIoError, which ends the run request; a failed close is reported
-// here ("File Input/Output error", title "FileClose").
+// them; the builder never starts the FTP program. Creating the file throws
+// FileIoError, which ends the run request. A write or close that fails is
+// reported here, the partial script is wiped and the run status becomes a
+// fault: a script that is not whole is never run.
+//
+// Each run writes a script of its own beside the configured one, so that two
+// runs at the same time never share one, unless the user pinned the name: a
+// <SCRIPTFILE> start-up value, or a ScriptFile that differs from the default
+// the program writes into every store. A pinned script is locked for the run;
+// a second run on it is refused with a message.
 #pragma once
 
 #include <memory>
@@ -14,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "script/alias_engine.h"
 #include "script/script_context.h"
 #include "script/script_file.h"
@@ -30,7 +38,11 @@ class ScriptBuilder {
   ScriptBuilder& operator=(const ScriptBuilder&) = delete;
 
   // Fixes the run's script file name: the start-up <SCRIPTFILE> value (the
-  // store is left alone), else [Alias] / "ScriptFile", else the default.
+  // store is left alone), else [Alias] / "ScriptFile", else the default; a
+  // name without a folder is in the default's folder. Unless the name is
+  // pinned, the run gets its own unique name beside it. Wipes what runs that
+  // are gone left there, and takes the run's lock; a pinned script in use by
+  // another run is reported and ends the request (run status).
   void ResolveScriptFile();
 
   // Creates (or truncates) the script file for writing. With makeWorkCopy the
@@ -61,7 +73,8 @@ class ScriptBuilder {
   void RewriteAfterView();
 
   // Unless Options/DeleteScript is off: overwrites the script's whole content,
-  // forces it to disk and deletes the file. Failures are ignored.
+  // forces it to disk and deletes the file. Failures are ignored. Ends the
+  // run's hold on the script either way.
   void WipeScript();
 
   // "Detail scripts not found for Job ..." in an "R" run; empty otherwise.
@@ -75,6 +88,10 @@ class ScriptBuilder {
   std::vector<std::string> DetailLines(const std::string& jobKey) const;
   std::vector<std::string> MissingDetailLines(const std::string& jobKey);
   void WritePlainLine(const std::string& line);
+  void FailWrite(const std::string& text);
+  bool DeleteScriptOn() const;
+  void ReleaseRunLock();
+  void ForgetWorkCopy();
 
   ScriptContext ctx_;
   AliasEngine& aliases_;
@@ -82,7 +99,12 @@ class ScriptBuilder {
   std::unique_ptr<ScriptFileWriter> writer_;
   std::vector<std::string> workLines_;
   bool workCopyOpen_ = false;
+  bool writeFailed_ = false;
   std::string runMessage_;
+  FileLock runLock_;
+  bool uniqueRun_ = false;  // the run record is this run's own and goes with it
+  int scriptSlot_ = -1;     // the script's place among the files a stop signal wipes
+  int copySlot_ = -1;
 };
 
 }  // namespace ostrel

@@ -1,12 +1,19 @@
 #include "script/script_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <random>
+#include <utility>
 
+#include "platform/file_lock.h"
+#include "platform/file_wipe.h"
+#include "platform/paths.h"
 #include "util/errors.h"
 
 namespace ostrel {
@@ -30,15 +37,45 @@ bool WriteAll(int fd, const char* p, std::size_t left) {
   return true;
 }
 
-int CreatePrivate(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+[[noreturn]] void Refuse(const std::string& path, const char* what) {
+  throw FileIoError(std::string("Unable to create ScriptFile (") + what + " is in its place).\r" +
+                    path);
+}
+
+constexpr int kRandomChars = 6;
+
+// Where a script name splits for UniqueScriptName: folder and stem, extension.
+std::pair<std::string, std::string> StemAndExtension(const std::string& path) {
+  const std::string noExt = ChangeExtension(path, "");
+  return {noExt, path.substr(noExt.size())};
+}
+
+bool IsRandomPart(const std::string& s) {
+  if (s.size() != kRandomChars) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
 }  // namespace
 
+int CreatePrivateFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) Refuse(path, "a symbolic link");
+    if (!S_ISREG(st.st_mode)) Refuse(path, "something other than a file");
+    if (st.st_uid != ::geteuid()) Refuse(path, "a file of another user");
+    // Ours, left by a run that ended before wiping it: its old content may
+    // hold a password, and a reused file would keep whatever mode it has.
+    WipeOwnFile(path.c_str(), &st);
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) ThrowIo(path, errno);
+  return fd;
+}
+
 ScriptFileWriter::ScriptFileWriter(std::string path) : path_(std::move(path)) {
-  fd_ = CreatePrivate(path_);
-  if (fd_ < 0) ThrowIo(path_, errno);
+  fd_ = CreatePrivateFile(path_);
 }
 
 ScriptFileWriter::~ScriptFileWriter() {
@@ -68,8 +105,10 @@ void ScriptFileWriter::Close() {
 bool CopyFileBytes(const std::string& src, const std::string& dst) {
   int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  int out = CreatePrivate(dst);
-  if (out < 0) {
+  int out = -1;
+  try {
+    out = CreatePrivateFile(dst);
+  } catch (const FileIoError&) {
     ::close(in);
     return false;
   }
@@ -122,26 +161,54 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
   return lines;
 }
 
-bool WipeFile(const std::string& path) {
-  bool ok = false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-      // Overwrite in place, not truncate: truncating only frees the blocks
-      // and leaves the password in them.
-      const std::string blanks(kChunk, ' ');
-      ok = true;
-      for (off_t left = st.st_size; left > 0 && ok;) {
-        std::size_t n = left < static_cast<off_t>(kChunk) ? static_cast<std::size_t>(left) : kChunk;
-        ok = WriteAll(fd, blanks.data(), n);
-        left -= static_cast<off_t>(n);
-      }
-      ok = ok && ::fsync(fd) == 0;
+bool WipeFile(const std::string& path) { return WipeOwnFile(path.c_str()); }
+
+std::string UniqueScriptName(const std::string& configured) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 pick{std::random_device{}()};
+  std::uniform_int_distribution<int> index(0, static_cast<int>(sizeof kChars) - 2);
+  std::string random;
+  for (int i = 0; i < kRandomChars; ++i) random += kChars[index(pick)];
+  // A dash, not a dot, before the random part: the work copy's name replaces
+  // the extension, and would otherwise be shared by every run.
+  const auto [stem, ext] = StemAndExtension(configured);
+  return stem + "-" + random + ext;
+}
+
+std::string RunRecordName(const std::string& scriptFile) { return scriptFile + ".lock"; }
+
+int WipeLeftScripts(const std::string& configured) {
+  const auto [stem, ext] = StemAndExtension(configured);
+  const std::size_t slash = stem.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : stem.substr(0, slash + 1);
+  const std::string prefix = (slash == std::string::npos ? stem : stem.substr(slash + 1)) + "-";
+  const std::string suffix = ext + ".lock";
+
+  std::vector<std::string> records;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() != prefix.size() + kRandomChars + suffix.size()) continue;
+      if (name.compare(0, prefix.size(), prefix) != 0) continue;
+      if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+      if (!IsRandomPart(name.substr(prefix.size(), kRandomChars))) continue;
+      records.push_back(name);
     }
-    ok = (::close(fd) == 0) && ok;
+    ::closedir(dir);
   }
-  return (::unlink(path.c_str()) == 0) && ok;
+
+  int wiped = 0;
+  for (const std::string& name : records) {
+    const std::string record = (slash == std::string::npos ? "" : folder) + name;
+    FileLock lock;
+    // A record we cannot lock belongs to a run that is still going.
+    if (lock.TryLock(record, false) != FileLock::Result::Locked) continue;
+    const std::string script = record.substr(0, record.size() - 5);
+    if (WipeFile(script)) ++wiped;
+    WipeFile(ChangeExtension(script, ".@NW"));
+    lock.Release(true);
+  }
+  return wiped;
 }
 
 }  // namespace ostrel

@@ -3,6 +3,7 @@
 #include "launcher/spawn.h"
 #include "platform/file_writer.h"
 #include "startup/placement.h"
+#include "startup/run_time_out.h"
 #include "startup/search_list.h"
 #include "store/store_routines.h"
 #include "util/strbox.h"
@@ -73,6 +74,7 @@ void LoadOptions(StartupState& state, TIniVal& values, const ProgramPaths& paths
   // 5. Run options.
   if (!store.KeyExists("Options", "AutoExit")) store.WriteString("Options", "AutoExit", "0");
   values.testOnly = store.ReadBool("Options", "TestOnly", false);
+  values.runTimeOut = ReadRunTimeOut(store);
   if (!store.KeyExists("Options", "DeleteScript"))
     store.WriteString("Options", "DeleteScript", "1");
 

@@ -51,7 +51,9 @@ std::string HelpText() {
          "Without a display Ostrel runs only unattended jobs (/R) and writes its\n"
          "messages to $OSTREL_LOG (default ~/.local/state/ostrel/ostrel.log).\n\n"
          "  --help     show this text and exit\n"
-         "  --version  show the version and exit\n";
+         "  --version  show the version and exit\n"
+         "  --timeout=SECONDS  end the FTP program of this run after SECONDS\n"
+         "             (0: no limit; overrides [Options] RunTimeOut); exit status 3\n";
 }
 
 std::string VersionText() { return std::string("Ostrel ") + OSTREL_VERSION + "\n"; }

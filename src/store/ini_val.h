@@ -21,6 +21,7 @@ struct TIniVal {
   std::string scriptFile;
   bool ftpBackupFlag = false;
   bool testOnly = false;
+  int runTimeOut = 0;  // seconds the FTP program may run; 0: no limit
   std::string currentDirFtp;
   std::string currentJobKey;  // the current job when it cannot be marked in the store
   std::string reassignedFtpProgram;

@@ -23,30 +23,27 @@
 namespace ostrel {
 namespace {
 
-// Reads the script as the FTP program would when it starts.
+// Reads the script named by "-s:" as the FTP program would when it starts.
 class ScriptReadingRunner : public ProcessRunner {
  public:
-  explicit ScriptReadingRunner(const std::string& script) : script_(script) {}
   bool IsRunning() const override { return false; }
   RunOutcome Run(const std::string& commandLine, const std::string& parameters) override {
     ++runs;
     command = commandLine + " " + parameters;
-    test::TempDir::ReadFile(script_, seenByProgram);
+    if (parameters.compare(0, 3, "-s:") == 0) script = parameters.substr(3);
+    test::TempDir::ReadFile(script, seenByProgram);
     return {true, 0, 0};
   }
   int runs = 0;
   std::string command;
+  std::string script;
   std::string seenByProgram;
-
- private:
-  std::string script_;
 };
 
 TEST(ViewScript, TheViewerShowsNoPasswordAndRunWritesItAfterwards) {
   test::TempDir tmp;
   ProgramPaths paths = test::FreshProgramPaths(tmp);
-  const std::string script = tmp.File("prog/ostrel.spt");
-  ScriptReadingRunner runner(script);
+  ScriptReadingRunner runner;
   QtDialogs dialogs;
   QtScreen screen;
   SystemClock clock;
@@ -76,6 +73,9 @@ TEST(ViewScript, TheViewerShowsNoPasswordAndRunWritesItAfterwards) {
       << shownInViewer;
   EXPECT_EQ(std::string::npos, shownInViewer.find("guest")) << "no password in the viewer";
   ASSERT_EQ(1, runner.runs);
+  // The run's own script, beside the default one.
+  const std::string script = runner.script;
+  EXPECT_EQ(0u, script.find(tmp.File("prog/ostrel-"))) << script;
   EXPECT_EQ(tmp.File("prog/ostrel-ftp") + " -s:" + script, runner.command);
   EXPECT_NE(std::string::npos,
             runner.seenByProgram.find("open ftp.se.debian.org\nanonymous\nguest\n"))

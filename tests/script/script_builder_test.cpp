@@ -1,11 +1,19 @@
 // The script file, byte for byte: opening commands, detail lines, closing
-// commands; missing detail lines; the rewrite after viewing; the wipe.
+// commands; missing detail lines; the rewrite after viewing; the wipe; one
+// script per run, and what may stand at its name.
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "script_fixture.h"
 #include "util/errors.h"
 
@@ -45,7 +53,41 @@ class ScriptBuilderTest : public ScriptFixture {
     if (::stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 0777;
   }
-  bool Exists(const std::string& path) const { return ::access(path.c_str(), F_OK) == 0; }
+  static bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+  }
+  static bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  }
+  static std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    TempDir::ReadFile(path, bytes);
+    return bytes;
+  }
+  // A run's own script: stem, a dash, six letters or digits, the extension,
+  // in the test's folder.
+  bool IsOwnNameBeside(const std::string& path, const std::string& stem,
+                       const std::string& ext) const {
+    const std::string head = dir.File(stem + "-");
+    if (path.size() != head.size() + 6 + ext.size() || path.compare(0, head.size(), head) != 0)
+      return false;
+    if (path.compare(path.size() - ext.size(), ext.size(), ext) != 0) return false;
+    return std::all_of(path.begin() + static_cast<long>(head.size()),
+                       path.end() - static_cast<long>(ext.size()),
+                       [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
+  }
+  // The folder's files other than the store.
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != "store.ini") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   ScriptBuilder builder{context, aliases, dir.File("default.spt")};
 };
@@ -270,9 +312,12 @@ TEST_F(ScriptBuilderTest, WipeOverwritesTheWholeFileBeforeDeletingIt) {
 }
 
 TEST_F(ScriptBuilderTest, ScriptFileNameFromStartUpThenStoreThenDefault) {
+  // The default name is the store's, but each run writes a script of its own
+  // beside it.
   builder.ResolveScriptFile();
-  EXPECT_EQ(values.scriptFile, dir.File("default.spt"));
+  EXPECT_TRUE(IsOwnNameBeside(values.scriptFile, "default", ".spt")) << values.scriptFile;
   EXPECT_EQ(Store().ReadString("Alias", "ScriptFile", "NotFound"), dir.File("default.spt"));
+  builder.WipeScript();
 
   Alias("ScriptFile", "/srv/jobs/run.spt");
   builder.ResolveScriptFile();
@@ -282,22 +327,259 @@ TEST_F(ScriptBuilderTest, ScriptFileNameFromStartUpThenStoreThenDefault) {
   builder.ResolveScriptFile();
   EXPECT_EQ(values.scriptFile, "/tmp/once.spt");
   EXPECT_EQ(Store().ReadString("Alias", "ScriptFile", ""), "/srv/jobs/run.spt");
+
+  // A bare name lives in the default's folder, as the parameter line must say.
+  params.aliasOverrides.clear();
+  Alias("ScriptFile", "mine.spt");
+  builder.ResolveScriptFile();
+  EXPECT_EQ(values.scriptFile, dir.File("mine.spt"));
+  EXPECT_EQ(state.runStatus, rsGoOn);
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(ScriptBuilderTest, FileFaultsAreRaisedOnOpenAndReportedOnClose) {
+TEST_F(ScriptBuilderTest, RunsAtTheSameTimeEachWriteTheirOwnScript) {
+  Constants({{"Open0", "open <Addr>"}});
+  ScriptBuilder other{context, aliases, dir.File("default.spt")};
+  builder.ResolveScriptFile();
+  const std::string first = values.scriptFile;
+  builder.OpenScript(false);
+  builder.WriteScriptConstants("Open", true);
+
+  values.runAddress = "other.example";
+  other.ResolveScriptFile();
+  const std::string second = values.scriptFile;
+  ASSERT_NE(first, second);
+  EXPECT_TRUE(IsOwnNameBeside(second, "default", ".spt")) << second;
+  other.OpenScript(false);
+  other.WriteScriptConstants("Open", true);
+  ASSERT_TRUE(other.CloseScript(false));
+
+  values.scriptFile = first;
+  ASSERT_TRUE(builder.CloseScript(false));
+  EXPECT_EQ(ReadAll(first), "open ftp.Example\n");
+  EXPECT_EQ(ReadAll(second), "open other.example\n");
+  EXPECT_NE(ScriptBuilder::WorkCopyName(first), ScriptBuilder::WorkCopyName(second));
+
+  // Each run's record goes with its script: nothing is left in the folder.
+  builder.WipeScript();
+  values.scriptFile = second;
+  other.WipeScript();
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{});
+}
+
+TEST_F(ScriptBuilderTest, ASecondRunOnAPinnedScriptIsRefusedWhileTheFirstHoldsIt) {
+  struct Case {
+    const char* how;
+    std::vector<std::string> overrides;  // start-up alias values
+    const char* storeName;               // [Alias] ScriptFile, or nullptr
+    char runMode;
+    unsigned char status;
+  } cases[] = {
+      {"a <ScriptFile> start-up value",
+       {"|<ScriptFile>=" + dir.File("once.spt")},
+       nullptr,
+       ' ',
+       rsKeepWindow},
+      {"a ScriptFile of the user's choosing", {}, "chosen.spt", 'R', rsEndProgram},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    params.aliasOverrides = c.overrides;
+    if (c.storeName) Alias("ScriptFile", dir.File(c.storeName));
+    state.runMode = c.runMode;
+    dialogs.shown.clear();
+    ScriptBuilder first{context, aliases, dir.File("default.spt")};
+    state.runStatus = rsGoOn;
+    first.ResolveScriptFile();
+    const std::string pinned = values.scriptFile;
+    EXPECT_EQ(pinned, c.storeName ? dir.File(c.storeName) : dir.File("once.spt"));
+
+    ScriptBuilder second{context, aliases, dir.File("default.spt")};
+    second.ResolveScriptFile();
+    EXPECT_EQ(state.runStatus, c.status);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "ScriptFile in use");
+    EXPECT_NE(dialogs.shown[0].text.find(pinned + " is in use by another run (process " +
+                                         std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << dialogs.shown[0].text;
+
+    // Once the first run is over the name is free again.
+    first.WipeScript();
+    state.runStatus = rsGoOn;
+    second.ResolveScriptFile();
+    EXPECT_EQ(state.runStatus, rsGoOn);
+    second.WipeScript();
+  }
+}
+
+TEST_F(ScriptBuilderTest, ScriptsThatGoneRunsLeftAreWipedByTheNextRun) {
+  // A run that was killed left its script, work copy and unlocked record; a
+  // run that is still going holds its record locked.
+  dir.Write("default-Gone01.spt", "pw of the dead run\n");
+  dir.Write("default-Gone01.@NW", "pw in its work copy\n");
+  dir.Write("default-Gone01.spt.lock", "1\n");
+  dir.Write("default-Live01.spt", "pw of the live run\n");
+  dir.Write("default-Live01.spt.lock", "2\n");
+  FileLock live;
+  ASSERT_EQ(live.TryLock(dir.File("default-Live01.spt.lock"), false), FileLock::Result::Locked);
+  // Files Ostrel did not make: other shapes of name, and a record without
+  // the run's lock that is a link.
+  dir.Write("default-notours.spt", "keep\n");
+  dir.Write("default.spt.bak", "keep\n");
+  dir.Write("elsewhere.spt", "keep\n");
+  ASSERT_EQ(::symlink(dir.File("elsewhere.spt").c_str(), dir.File("default-Link01.spt").c_str()),
+            0);
+  dir.Write("default-Link01.spt.lock", "3\n");
+
+  builder.ResolveScriptFile();
+  const std::string own = values.scriptFile;
+  EXPECT_FALSE(Exists(dir.File("default-Gone01.spt")));
+  EXPECT_FALSE(Exists(dir.File("default-Gone01.@NW")));
+  EXPECT_FALSE(Exists(dir.File("default-Gone01.spt.lock")));
+  EXPECT_EQ(dir.Read("default-Live01.spt"), "pw of the live run\n");
+  EXPECT_EQ(dir.Read("default-notours.spt"), "keep\n");
+  EXPECT_EQ(dir.Read("default.spt.bak"), "keep\n");
+  EXPECT_EQ(dir.Read("elsewhere.spt"), "keep\n");
+  EXPECT_TRUE(IsLink(dir.File("default-Link01.spt")));
+  builder.WipeScript();
+
+  // A pinned script that nobody holds was left by a run that is gone too.
+  Alias("ScriptFile", dir.File("pinned.spt"));
+  dir.Write("pinned.spt", "pw left behind\n");
+  builder.ResolveScriptFile();
+  EXPECT_FALSE(Exists(dir.File("pinned.spt")));
+}
+
+TEST_F(ScriptBuilderTest, TheScriptIsAlwaysANewPrivateFileAndNeverWrittenThroughALink) {
+  // Each case puts something at the script's name before the run writes it.
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> place;
+    const char* refusal;  // nullptr: the run writes a new file of its own
+  } cases[] = {
+      {"our own file, readable by all",
+       [&](const std::string& path) {
+         dir.Write("ostrel.spt", "old pw\n");
+         ::chmod(path.c_str(), 0644);
+       },
+       nullptr},
+      {"a link to another file",
+       [&](const std::string& path) { ::symlink(dir.File("target.txt").c_str(), path.c_str()); },
+       "a symbolic link"},
+      {"a dangling link",
+       [&](const std::string& path) { ::symlink(dir.File("nothing").c_str(), path.c_str()); },
+       "a symbolic link"},
+      {"a named pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+       "something other than a file"},
+      {"a folder", [](const std::string& path) { ::mkdir(path.c_str(), 0700); },
+       "something other than a file"},
+  };
+  Constants({{"Open0", "<Password>"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("target.txt", "someone's data\n");
+    const std::string path = values.scriptFile;
+    ::unlink(path.c_str());
+    ::rmdir(path.c_str());
+    c.place(path);
+    StartRun();
+    if (c.refusal) {
+      try {
+        builder.OpenScript(false);
+        ADD_FAILURE() << "written through";
+      } catch (const FileIoError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Unable to create ScriptFile (") + c.refusal +
+                                             " is in its place).\r" + path);
+      }
+      EXPECT_EQ(dir.Read("target.txt"), "someone's data\n");
+      EXPECT_FALSE(Exists(dir.File("nothing")));
+      // Nor does the wipe after the run follow it.
+      builder.WipeScript();
+      EXPECT_EQ(dir.Read("target.txt"), "someone's data\n");
+    } else {
+      builder.OpenScript(false);
+      builder.WriteScriptConstants("Open", true);
+      ASSERT_TRUE(builder.CloseScript(false));
+      EXPECT_EQ(dir.Read("ostrel.spt"), "pw\n");
+      EXPECT_EQ(Mode(path), 0600u);
+    }
+  }
+}
+
+TEST_F(ScriptBuilderTest, AnotherUsersFileAtTheScriptsNameIsRefusedAndNotWiped) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  dir.Write("ostrel.spt", "their data\n");
+  ASSERT_EQ(::chown(values.scriptFile.c_str(), 65534, 65534), 0);
+  EXPECT_THROW(builder.OpenScript(false), FileIoError);
+  builder.WipeScript();
+  EXPECT_EQ(dir.Read("ostrel.spt"), "their data\n");
+}
+
+// Files past a few bytes cannot be written while it lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
+
+TEST_F(ScriptBuilderTest, AScriptThatCannotBeWrittenWholeIsWipedAndEndsTheRun) {
+  struct Case {
+    const char* what;
+    int lines;  // detail lines of 20 bytes
+    char runMode;
+    const char* title;  // of the one message
+    unsigned char status;
+  } cases[] = {
+      // Lines are buffered: a short script fails when it is closed...
+      {"short script, person", 3, ' ', "FileClose", rsKeepWindow},
+      {"short script, unattended", 3, 'R', "FileClose", rsEndProgram},
+      // ...a long one while it is written.
+      {"long script, unattended", 5000, 'R', "FileWrite", rsEndProgram},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Constants(kStandardConstants);
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.lines; ++i)
+      lines.push_back("get file" + std::to_string(100000 + i) + ".txt");
+    Lines(kJob, lines);
+    state.runMode = c.runMode;
+    dialogs.shown.clear();
+    StartRun();
+    {
+      FileSizeLimit limit(16);
+      builder.OpenScript(false);
+      builder.WriteScriptConstants("Open", true);
+      builder.WriteDetailLines({kJob}, true);
+      builder.WriteScriptConstants("Close", true);
+      EXPECT_FALSE(builder.CloseScript(false));
+    }
+    EXPECT_FALSE(Exists(values.scriptFile));
+    EXPECT_EQ(state.runStatus, c.status);
+    ASSERT_EQ(dialogs.shown.size(), 1u) << ::testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(dialogs.shown[0].caption, c.title);
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  }
+}
+
+TEST_F(ScriptBuilderTest, FileFaultsAreRaisedOnOpen) {
   values.scriptFile = dir.File("no-such-folder/ostrel.spt");
   EXPECT_THROW(builder.OpenScript(false), FileIoError);
   EXPECT_THROW(builder.OpenScript(true), FileIoError);
-
-  // A device that refuses every write: the buffered lines fail on close.
-  values.scriptFile = "/dev/full";
-  builder.OpenScript(false);
-  builder.WriteScriptLine("quit");
-  EXPECT_FALSE(builder.CloseScript(false));
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, "File Input/Output error");
-  EXPECT_EQ(dialogs.shown[0].caption, "FileClose");
-  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
 }
 
 }  // namespace
