@@ -186,6 +186,17 @@ FilePin::~FilePin() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+FilePin& FilePin::operator=(FilePin&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    stamp_ = other.stamp_;
+    other.fd_ = -1;
+    other.stamp_ = FileStamp{};
+  }
+  return *this;
+}
+
 void FilePin::Pin(int fd) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;

@@ -64,6 +64,7 @@ class FilePin {
   ~FilePin();
   FilePin(const FilePin&) = delete;
   FilePin& operator=(const FilePin&) = delete;
+  FilePin& operator=(FilePin&& other) noexcept;
   // Pins the file now at path (nothing when it does not exist) and stamps it.
   void Pin(const std::string& path);
   // Pins an open descriptor of the file (taken over).

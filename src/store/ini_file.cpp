@@ -95,44 +95,18 @@ struct TIniFile::Impl {
   bool onDiskKnown = false;
   // The file as last read or written, to notice another writer cheaply.
   FilePin pin;
+  // Once another process saved the file while we had it open, the file
+  // holds keys our document does not: from then on every flush replays our
+  // changes (since base, our document as of the last flush) on the file.
+  // The document itself keeps what this instance read, since the program
+  // rewrites whole lists from what it read at its start: merged into the
+  // document, the other writer's keys would be erased by such a rewrite.
+  bool merging = false;
+  std::string base;  // only while merging; else base is onDisk
 
   void Apply(ini::Change change) {
     if (change == ini::Change::kRefused) throw StoreWriteError(fileName);
     if (change == ini::Change::kChanged) dirty = true;
-  }
-
-  // Called under the file's lock before a write. When another process saved
-  // the file since we last read or wrote it, our changes are replayed on its
-  // version, so that neither writer's keys are lost.
-  void CatchUp() {
-    const FileStamp now = StampOf(fileName);
-    if (now == pin.Stamp()) return;
-    if (!now.exists) {
-      // Gone: nothing to merge with, our whole document is written.
-      onDiskKnown = false;
-      pin.Pin(-1);
-      return;
-    }
-    std::string bytes;
-    const int fd = LoadStore(fileName, bytes);
-    if (onDiskKnown && bytes == onDisk) {
-      pin.Pin(fd);  // touched, not changed
-      return;
-    }
-    ini::IniDocument fresh;
-    try {
-      fresh = ParseStore(fileName, bytes);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    const ini::IniDocument base =
-        onDiskKnown ? ini::IniDocument::Parse(onDisk) : ini::IniDocument{};
-    ini::ReplayChanges(base, document, fresh);
-    document = std::move(fresh);
-    onDisk = std::move(bytes);
-    onDiskKnown = true;
-    pin.Pin(fd);
   }
 };
 
@@ -213,27 +187,62 @@ void TIniFile::EraseKey(const std::string& section, const std::string& key) {
 }
 
 void TIniFile::Flush() {
-  if (!impl_->dirty) return;
-  FileLock lock(impl_->fileName);
-  impl_->CatchUp();
-  std::string bytes = impl_->document.Serialize();
-  if (impl_->onDiskKnown && bytes == impl_->onDisk) {
-    impl_->dirty = false;
-    return;
+  Impl& d = *impl_;
+  if (!d.dirty) return;
+  // Two flushes of one file never interleave; in between, the file on disk
+  // is what the last of them wrote.
+  FileLock lock(d.fileName);
+  const std::string* disk = d.onDiskKnown ? &d.onDisk : nullptr;
+  std::string reread;
+  FilePin readPin;
+  bool merging = d.merging;
+  // The cheap check first: an unchanged stamp means nobody wrote meanwhile.
+  const FileStamp now = StampOf(d.fileName);
+  if (!(now == d.pin.Stamp())) {
+    if (!now.exists) {
+      // Removed: nothing to merge with, our whole document is written.
+      disk = nullptr;
+      merging = false;
+    } else {
+      readPin.Pin(LoadStore(d.fileName, reread));
+      if (!disk || reread != *disk) merging = true;
+      disk = &reread;
+    }
   }
-  FileWriter& writer = impl_->writer ? *impl_->writer : DefaultFileWriter();
-  try {
-    writer.WriteWhole(impl_->fileName, bytes);
-  } catch (const FileIoError&) {
-    // The writer left the previous file whole; the changes stay pending so
-    // that a later flush (after space was freed) can still save them.
-    throw StoreWriteError(impl_->fileName);
+
+  std::string bytes;
+  if (merging && disk) {
+    ini::IniDocument fresh = ParseStore(d.fileName, *disk);
+    const std::string& baseBytes = d.merging ? d.base : d.onDisk;
+    const ini::IniDocument base = d.onDiskKnown || d.merging
+                                      ? ini::IniDocument::Parse(baseBytes)
+                                      : ini::IniDocument{};
+    ini::ReplayChanges(base, d.document, fresh);
+    bytes = fresh.Serialize();
+  } else {
+    bytes = d.document.Serialize();
   }
-  impl_->dirty = false;
-  impl_->onDisk = std::move(bytes);
-  impl_->onDiskKnown = true;
-  impl_->pin.Pin(impl_->fileName);
-  ++impl_->writeCount;
+
+  if (!disk || bytes != *disk) {
+    FileWriter& writer = d.writer ? *d.writer : DefaultFileWriter();
+    try {
+      writer.WriteWhole(d.fileName, bytes);
+    } catch (const FileIoError&) {
+      // The writer left the previous file whole; the changes stay pending so
+      // that a later flush (after space was freed) can still save them.
+      throw StoreWriteError(d.fileName);
+    }
+    ++d.writeCount;
+    d.pin.Pin(d.fileName);
+  } else if (disk == &reread) {
+    // Another writer already saved what we would write.
+    d.pin = std::move(readPin);
+  }
+  d.dirty = false;
+  d.merging = merging && disk;
+  d.base = d.merging ? d.document.Serialize() : std::string();
+  d.onDisk = std::move(bytes);
+  d.onDiskKnown = true;
 }
 
 bool TIniFile::Dirty() const { return impl_->dirty; }

@@ -6,7 +6,7 @@ set -u
 ostrel=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
-# The "FTP program" takes its time, so that the two runs overlap.
+# The "FTP program" takes its time, so that the runs overlap.
 chmod 0711 "$work"
 mkdir -p "$work/bin"
 cp "$ostrel" "$work/bin/ostrel"
@@ -44,20 +44,23 @@ run_ostrel() {
      </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
 }
 
-# Two runs of one store, the second started while the first runs.
-shared="$work/shared"
-mkdir -p "$shared/home"
-write_store "$shared"
-run_ostrel "$shared" /U=alice & first=$!
-sleep 0.3
-run_ostrel "$shared" /U=bob; second=$?
-wait $first; first=$?
-check "the first run exits 0 (got $first)" test $first -eq 0
-check "the second run exits 0 (got $second)" test $second -eq 0
-for line in "alice=" "bob=" "demo=" "Local=127.0.0.1 21" "get data.txt=1"; do
-  check "the store still holds '$line'" grep -qF -- "$line" "$shared/ostrel.ini"
+# Two runs of one store started together, as two cron entries of one minute
+# are: both read the store before either saves it.
+for round in 1 2 3; do
+  shared="$work/shared$round"
+  mkdir -p "$shared/home"
+  write_store "$shared"
+  run_ostrel "$shared" /U=alice & first=$!
+  run_ostrel "$shared" /U=bob; second=$?
+  wait $first; first=$?
+  check "round $round: the first run exits 0 (got $first)" test $first -eq 0
+  check "round $round: the second run exits 0 (got $second)" test $second -eq 0
+  for line in "alice=" "bob=" "demo=" "Local=127.0.0.1 21" "get data.txt=1"; do
+    check "round $round: the store still holds '$line'" grep -qF -- "$line" "$shared/ostrel.ini"
+  done
+  check "round $round: no temporary store file is left" \
+    test -z "$(ls -A "$shared" | grep '^\.ostrel\.ini\.')"
 done
-check "no temporary store file is left" test -z "$(ls -A "$shared" | grep '^\.ostrel\.ini\.')"
 
 # A store owned by root, mode 0644, in a folder anyone may write: a run as
 # another user must not replace it.

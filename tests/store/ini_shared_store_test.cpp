@@ -91,11 +91,33 @@ TEST_F(SharedStoreTest, ChangesOfBothInstancesSurviveWhoeverFlushesLast) {
     TIniFile after(Path());
     for (const auto& [section, key, value] : c.expect) {
       EXPECT_EQ(after.ReadString(section, key, "-"), value) << c.what << ": " << key;
-      // The later writer now holds what is on disk.
-      EXPECT_EQ(b.ReadString(section, key, "-"), value) << c.what << ": " << key;
     }
-    EXPECT_EQ(b.Serialize(), dir_.Read("ostrel.ini")) << c.what;
   }
+}
+
+TEST_F(SharedStoreTest, AListRewrittenAgainFromWhatWasReadAtTheStartKeepsTheOthersEntries) {
+  // A run reads the users once, saves, and saves them again at its end: the
+  // user another run added in between must survive both saves.
+  dir_.Write("ostrel.ini", kStore);
+  TIniFile a(Path());
+  TIniFile b(Path());
+  const std::vector<std::pair<std::string, std::string>> seen = {
+      {"alice", "1"}, {"anonymous", "0"}, {"guest", "0"}};
+  SaveUsers(a, seen);
+  a.WriteString("Options", "AutoExit", "0");
+  a.Flush();
+  SaveUsers(b, {{"anonymous", "0"}, {"bob", "1"}, {"guest", "0"}});
+  b.Flush();
+  SaveUsers(a, seen);
+  a.WriteString("Options", "AutoExit", "1");
+  a.Flush();
+  a.WriteString("Scripts", "Get|DownLoadHome", "1");
+  a.Flush();  // nobody wrote since: no re-read, and still bob stays
+
+  TIniFile after(Path());
+  EXPECT_EQ(after.ReadSection("Users"), (Keys{"alice", "anonymous", "guest", "bob"}));
+  EXPECT_EQ(after.ReadString("Options", "AutoExit", ""), "1");
+  EXPECT_EQ(after.ReadString("Scripts", "Get|DownLoadHome", ""), "1");
 }
 
 TEST_F(SharedStoreTest, EveryFlushSeesTheOtherWritersLatestVersion) {
