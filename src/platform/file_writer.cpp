@@ -66,9 +66,7 @@ std::string DirectoryOrDot(const std::string& path) {
 
 // The temporary name of a writer: ".NAME.PID." before mkstemp's six
 // characters, so that a later start can tell whether its writer still runs.
-std::string TemporaryPrefix(const std::string& target) {
-  return "." + FileNameOf(target) + ".";
-}
+std::string TemporaryPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
 
 // The PID of a temporary file name's writer when rest (the name after the
 // prefix) is "PID.XXXXXX" as AtomicFileWriter makes it; 0 for anything else.
@@ -107,11 +105,9 @@ void AtomicFileWriter::WriteWhole(const std::string& path, const std::string& by
   mode_t mode = exists ? (old.st_mode & 07777) : newMode;
   // The rename needs only the directory's permission: without this check a
   // file protected from this user would be replaced, and become theirs.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    ThrowIo(path, errno);
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) ThrowIo(path, errno);
 
-  std::string pattern =
-      dir + TemporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX";
+  std::string pattern = dir + TemporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   int fd = ::mkstemp(temp.data());

@@ -51,8 +51,8 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     Line line;
     line.sourced = true;
     line.offset = pos;
-    const char* cr = anyCr ? static_cast<const char*>(std::memchr(data + pos, '\r', end - pos))
-                           : nullptr;
+    const char* cr =
+        anyCr ? static_cast<const char*>(std::memchr(data + pos, '\r', end - pos)) : nullptr;
     if (cr) {
       // A CR ends the line by itself unless LF follows it.
       const size_t at = static_cast<size_t>(cr - data);
@@ -231,8 +231,8 @@ IniDocument::Section* IniDocument::Find(std::string_view section) {
   return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
-std::pair<const IniDocument::Section*, int32_t> IniDocument::FindEntry(
-    const Section& s, std::string_view key) const {
+std::pair<const IniDocument::Section*, int32_t> IniDocument::FindEntry(const Section& s,
+                                                                       std::string_view key) const {
   const std::string folded = Fold(TrimBlanks(key));
   for (const Section* copy = &s;; copy = &sections_[copy->nextSame]) {
     auto it = copy->keys.find(folded);

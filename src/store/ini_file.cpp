@@ -214,9 +214,8 @@ void TIniFile::Flush() {
   if (merging && disk) {
     ini::IniDocument fresh = ParseStore(d.fileName, *disk);
     const std::string& baseBytes = d.merging ? d.base : d.onDisk;
-    const ini::IniDocument base = d.onDiskKnown || d.merging
-                                      ? ini::IniDocument::Parse(baseBytes)
-                                      : ini::IniDocument{};
+    const ini::IniDocument base =
+        d.onDiskKnown || d.merging ? ini::IniDocument::Parse(baseBytes) : ini::IniDocument{};
     ini::ReplayChanges(base, d.document, fresh);
     bytes = fresh.Serialize();
   } else {

@@ -58,8 +58,12 @@ TEST_F(SharedStoreTest, ChangesOfBothInstancesSurviveWhoeverFlushesLast) {
        [](TIniFile& b) { b.WriteString("Addr", "Home", "b.example.org"); },
        {{"Addr", "Home", "b.example.org"}, {"Addr", "A", "1"}}},
       {"a list saved whole by both keeps both new entries",
-       [](TIniFile& a) { SaveUsers(a, {{"alice", "1"}, {"anonymous", "0"}, {"guest", "0"}}); },
-       [](TIniFile& b) { SaveUsers(b, {{"anonymous", "0"}, {"bob", "1"}, {"guest", "0"}}); },
+       [](TIniFile& a) {
+         SaveUsers(a, {{"alice", "1"}, {"anonymous", "0"}, {"guest", "0"}});
+       },
+       [](TIniFile& b) {
+         SaveUsers(b, {{"anonymous", "0"}, {"bob", "1"}, {"guest", "0"}});
+       },
        {{"Users", "alice", "1"}, {"Users", "bob", "1"}, {"Users", "guest", "0"}}},
       {"a key erased by the later writer is erased, one it did not touch stays erased",
        [](TIniFile& a) { a.EraseKey("Addr", "Home"); },
