@@ -231,9 +231,8 @@ IniDocument::Section* IniDocument::Find(std::string_view section) {
   return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
-std::pair<const IniDocument::Section*, int32_t> IniDocument::FindEntry(const Section& s,
-                                                                       std::string_view key) const {
-  const std::string folded = Fold(TrimBlanks(key));
+std::pair<const IniDocument::Section*, int32_t> IniDocument::FindEntry(
+    const Section& s, const std::string& folded) const {
   for (const Section* copy = &s;; copy = &sections_[copy->nextSame]) {
     auto it = copy->keys.find(folded);
     if (it != copy->keys.end()) return {copy, it->second};
@@ -245,7 +244,7 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
                                               std::string_view key) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
-  auto [copy, at] = FindEntry(*s, key);
+  auto [copy, at] = FindEntry(*s, Fold(TrimBlanks(key)));
   if (!copy) return std::nullopt;
   std::string_view storedKey;
   std::string_view rawValue;
@@ -272,13 +271,14 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
     s = &sections_.back();
   }
 
-  auto [copy, at] = FindEntry(*s, keyText);
+  std::string folded = Fold(keyText);
+  auto [copy, at] = FindEntry(*s, folded);
   if (!copy) {
     Line line;
     SetText(line, keyText + "=" + valueText);
     line.eol = newEol_;
     line.entry = true;
-    s->keys.emplace(Fold(keyText), static_cast<int32_t>(s->body.size()));
+    s->keys.emplace(std::move(folded), static_cast<int32_t>(s->body.size()));
     s->body.push_back(std::move(line));
     return Change::kChanged;
   }
@@ -339,7 +339,7 @@ bool IniDocument::HasSection(std::string_view section) const { return Find(secti
 
 bool IniDocument::HasKey(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);
-  return s && FindEntry(*s, key).first;
+  return s && FindEntry(*s, Fold(TrimBlanks(key))).first;
 }
 
 std::vector<std::string> IniDocument::Keys(std::string_view section) const {
@@ -361,7 +361,7 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
       std::string_view key;
       std::string_view rawValue;
       if (!l.entry || l.dead || l.duplicate || !SplitEntry(TextOf(l), key, rawValue)) continue;
-      if (FindEntry(*s, key).first == &copy) keys.push_back(Unescape(key));
+      if (FindEntry(*s, Fold(key)).first == &copy) keys.push_back(Unescape(key));
     }
   }
   return keys;

@@ -99,9 +99,10 @@ class IniDocument {
 
   const Section* Find(std::string_view section) const;
   Section* Find(std::string_view section);
-  // The first entry of key in the section s (the first copy of its name) or
-  // in its later copies: the copy that holds it and the entry's index.
-  std::pair<const Section*, int32_t> FindEntry(const Section& s, std::string_view key) const;
+  // The first entry of a key (in its folded form) in the section s (the
+  // first copy of its name) or in its later copies: the copy that holds it
+  // and the entry's index.
+  std::pair<const Section*, int32_t> FindEntry(const Section& s, const std::string& folded) const;
   void IndexSection(int32_t index);
   void IndexEntries(Section& s) const;
   void CompactSections();
