@@ -2,14 +2,18 @@
 // or a full disk leaves either the old file or the new one, never a mix.
 #include "platform/file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/paths.h"
@@ -55,6 +59,39 @@ void SyncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+std::string DirectoryOrDot(const std::string& path) {
+  std::string dir = DirectoryOf(path);
+  return dir.empty() ? "./" : dir;
+}
+
+// The temporary name of a writer: ".NAME.PID." before mkstemp's six
+// characters, so that a later start can tell whether its writer still runs.
+std::string TemporaryPrefix(const std::string& target) { return "." + FileNameOf(target) + "."; }
+
+// The PID of a temporary file name's writer when rest (the name after the
+// prefix) is "PID.XXXXXX" as AtomicFileWriter makes it; 0 for anything else.
+pid_t WriterOf(std::string_view rest) {
+  const size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot > 9 || rest.size() != dot + 7) return 0;
+  pid_t pid = 0;
+  for (char c : rest.substr(0, dot)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  for (char c : rest.substr(dot + 1)) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return 0;
+  }
+  return pid;
+}
+
+int LockExclusive(int fd) {
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  return rc;
+}
+
 }  // namespace
 
 void AtomicFileWriter::WriteWhole(const std::string& path, const std::string& bytes,
@@ -66,8 +103,11 @@ void AtomicFileWriter::WriteWhole(const std::string& path, const std::string& by
   struct stat old {};
   bool exists = ::stat(target.c_str(), &old) == 0;
   mode_t mode = exists ? (old.st_mode & 07777) : newMode;
+  // The rename needs only the directory's permission: without this check a
+  // file protected from this user would be replaced, and become theirs.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) ThrowIo(path, errno);
 
-  std::string pattern = dir + "." + FileNameOf(target) + ".XXXXXX";
+  std::string pattern = dir + TemporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
   int fd = ::mkstemp(temp.data());
@@ -86,6 +126,125 @@ void AtomicFileWriter::WriteWhole(const std::string& path, const std::string& by
     ThrowIo(path, err);
   }
   SyncDirectory(dir);
+}
+
+void RemoveDeadWritersTemporaryFiles(const std::string& path) {
+  const std::string target = RealTarget(path);
+  const std::string prefix = TemporaryPrefix(target);
+  DIR* d = ::opendir(DirectoryOrDot(target).c_str());
+  if (!d) return;
+  const uid_t me = ::geteuid();
+  const pid_t self = ::getpid();
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (!name.starts_with(prefix)) continue;
+    const pid_t writer = WriterOf(name.substr(prefix.size()));
+    if (writer <= 0 || writer == self) continue;
+    // EPERM means it runs as another user: still alive.
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != me)
+      continue;
+    ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+namespace {
+FileStamp StampOfStat(const struct stat& st) {
+  FileStamp s;
+  s.exists = true;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.size = st.st_size;
+  s.modified = st.st_mtim;
+  s.changed = st.st_ctim;
+  return s;
+}
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+}  // namespace
+
+bool FileStamp::operator==(const FileStamp& o) const {
+  if (exists != o.exists) return false;
+  return !exists || (device == o.device && inode == o.inode && size == o.size &&
+                     SameTime(modified, o.modified) && SameTime(changed, o.changed));
+}
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? StampOfStat(st) : FileStamp{};
+}
+
+FilePin::~FilePin() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FilePin& FilePin::operator=(FilePin&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    stamp_ = other.stamp_;
+    other.fd_ = -1;
+    other.stamp_ = FileStamp{};
+  }
+  return *this;
+}
+
+void FilePin::Pin(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  struct stat st {};
+  stamp_ = fd >= 0 && ::fstat(fd, &st) == 0 ? StampOfStat(st) : FileStamp{};
+}
+
+void FilePin::Pin(const std::string& path) {
+  // Only regular files are pinned: opening a FIFO or a device has effects.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    Pin(-1);
+    return;
+  }
+  Pin(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+}
+
+FileLock::FileLock(const std::string& path) {
+  // A writer that held the lock may have replaced the file meanwhile: the
+  // lock then guards a file no longer in place, and is taken again.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) return;
+      int fd = ::open(DirectoryOrDot(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) return;
+      if (LockExclusive(fd) == 0 && ::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        fd_ = fd;
+        return;
+      }
+      ::close(fd);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) return;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat held {};
+    if (LockExclusive(fd) != 0) {
+      ::close(fd);
+      return;
+    }
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &st) == 0 && held.st_dev == st.st_dev &&
+        held.st_ino == st.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    ::close(fd);
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 FileWriter& DefaultFileWriter() {

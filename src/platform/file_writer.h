@@ -1,10 +1,16 @@
 // Whole-file writes that never leave a half-written file behind: the bytes go
 // to a temporary file in the same directory, are synced, and replace the old
 // file by rename. Injectable so that tests can simulate a full disk.
+//
+// Beside them, what lets several processes share one file: a stamp that tells
+// whether the file changed since it was last seen, an exclusive lock for the
+// time of a read-merge-write, and the removal of temporary files whose writer
+// was killed.
 #pragma once
 
 #include <sys/types.h>
 
+#include <ctime>
 #include <string>
 
 namespace ostrel {
@@ -13,8 +19,10 @@ class FileWriter {
  public:
   virtual ~FileWriter() = default;
   // Replaces path with bytes. A new file gets newMode; an existing file keeps
-  // its permissions. Throws FileIoError (with errno's text) on any failure, in
-  // which case the previous file is untouched.
+  // its permissions. An existing file this user may not write is refused
+  // (the rename would otherwise replace it whatever its mode). Throws
+  // FileIoError (with errno's text) on any failure, in which case the
+  // previous file is untouched.
   virtual void WriteWhole(const std::string& path, const std::string& bytes,
                           mode_t newMode = 0600) = 0;
 };
@@ -27,6 +35,64 @@ class AtomicFileWriter : public FileWriter {
 
 // The process-wide default writer.
 FileWriter& DefaultFileWriter();
+
+// The temporary files of AtomicFileWriter are named ".NAME.PID.XXXXXX" beside
+// NAME. Removes those of path whose writing process no longer runs (killed
+// mid-write: they are whole or partial copies of the file, passwords
+// included). Files of running writers, of other users and any other name
+// are left alone.
+void RemoveDeadWritersTemporaryFiles(const std::string& path);
+
+// What tells one version of a file from another without reading it. A
+// rewrite by rename gives a new inode, an in-place edit a new size or time.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const FileStamp& other) const;
+};
+
+// Holds the file it was last synced with open, so that its inode number
+// cannot be given to a later file while we compare stamps: a rewrite always
+// shows as a change.
+class FilePin {
+ public:
+  FilePin() = default;
+  ~FilePin();
+  FilePin(const FilePin&) = delete;
+  FilePin& operator=(const FilePin&) = delete;
+  FilePin& operator=(FilePin&& other) noexcept;
+  // Pins the file now at path (nothing when it does not exist) and stamps it.
+  void Pin(const std::string& path);
+  // Pins an open descriptor of the file (taken over).
+  void Pin(int fd);
+  const FileStamp& Stamp() const { return stamp_; }
+
+ private:
+  int fd_ = -1;
+  FileStamp stamp_;
+};
+
+FileStamp StampOf(const std::string& path);
+
+// An exclusive lock that every writer of path takes for its read-merge-write,
+// so that two of them never interleave. The lock is on the file itself
+// (checked to still be the file at path once granted, since a writer replaces
+// it) or, while there is no file yet, on its directory. Best effort: where no
+// lock can be taken (no read permission), the write goes on without.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 // Reads a whole file; returns false when it does not exist or cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -15,6 +15,8 @@ std::string_view EolText(Eol eol) {
       return "\n";
     case Eol::kCrLf:
       return "\r\n";
+    case Eol::kCr:
+      return "\r";
     case Eol::kNone:
       break;
   }
@@ -38,28 +40,36 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
   const char* data = bytes.data();
   const size_t size = bytes.size();
   size_t pos = 0;
+  // Windows editors put a byte-order mark before the first header; read as
+  // text it would hide that section.
+  if (bytes.starts_with("\xEF\xBB\xBF")) doc.bomSize_ = pos = 3;
+  // Most files hold no CR at all; only those need the second search.
+  const bool anyCr = std::memchr(data, '\r', size) != nullptr;
   while (pos < size) {
-    const void* found = std::memchr(data + pos, '\n', size - pos);
+    const char* found = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
+    size_t end = found ? static_cast<size_t>(found - data) : size;
     Line line;
     line.sourced = true;
     line.offset = pos;
-    if (found) {
-      size_t end = static_cast<const char*>(found) - data;
-      if (end > pos && data[end - 1] == '\r') {
-        line.length = end - 1 - pos;
-        line.eol = Eol::kCrLf;
-      } else {
-        line.length = end - pos;
-        line.eol = Eol::kLf;
-      }
-      if (!sawEol) {
-        doc.newEol_ = line.eol;
-        sawEol = true;
-      }
+    const char* cr =
+        anyCr ? static_cast<const char*>(std::memchr(data + pos, '\r', end - pos)) : nullptr;
+    if (cr) {
+      // A CR ends the line by itself unless LF follows it.
+      const size_t at = static_cast<size_t>(cr - data);
+      line.length = at - pos;
+      line.eol = at + 1 == end && found ? Eol::kCrLf : Eol::kCr;
+      pos = line.eol == Eol::kCrLf ? end + 1 : at + 1;
+    } else if (found) {
+      line.length = end - pos;
+      line.eol = Eol::kLf;
       pos = end + 1;
     } else {
       line.length = size - pos;
       pos = size;
+    }
+    if (!sawEol && line.eol != Eol::kNone) {
+      doc.newEol_ = line.eol;
+      sawEol = true;
     }
 
     std::string_view name;
@@ -114,7 +124,8 @@ std::string IniDocument::Serialize() const {
   }
 
   std::string out;
-  out.reserve(total);
+  out.reserve(total + bomSize_);
+  out.append(source_, 0, bomSize_);
   // Unchanged lines that follow each other in the file are copied as one
   // block: a large store is mostly such lines.
   size_t runBegin = 0;
@@ -160,12 +171,14 @@ std::string IniDocument::Serialize() const {
 void IniDocument::IndexSection(int32_t index) {
   Section& s = sections_[index];
   auto [it, inserted] = index_.try_emplace(s.folded, index);
-  if (!inserted) {
-    Section& first = sections_[it->second];
-    s.duplicate = true;
-    s.nextSame = first.nextSame;
-    first.nextSame = index;
+  if (inserted) {
+    s.lastSame = index;
+    return;
   }
+  Section& first = sections_[it->second];
+  s.duplicate = true;
+  sections_[first.lastSame].nextSame = index;
+  first.lastSame = index;
 }
 
 void IniDocument::IndexEntries(Section& s) const {
@@ -193,7 +206,7 @@ void IniDocument::CompactSections() {
   for (Section& s : sections_) {
     if (s.dead) continue;
     s.duplicate = false;
-    s.nextSame = kNoLine;
+    s.nextSame = s.lastSame = kNoLine;
     live.push_back(std::move(s));
   }
   sections_ = std::move(live);
@@ -218,20 +231,24 @@ IniDocument::Section* IniDocument::Find(std::string_view section) {
   return it == index_.end() ? nullptr : &sections_[it->second];
 }
 
-const IniDocument::Line* IniDocument::FindEntry(const Section& s, std::string_view key) const {
-  auto it = s.keys.find(Fold(TrimBlanks(key)));
-  return it == s.keys.end() ? nullptr : &s.body[it->second];
+std::pair<const IniDocument::Section*, int32_t> IniDocument::FindEntry(
+    const Section& s, const std::string& folded) const {
+  for (const Section* copy = &s;; copy = &sections_[copy->nextSame]) {
+    auto it = copy->keys.find(folded);
+    if (it != copy->keys.end()) return {copy, it->second};
+    if (copy->nextSame == kNoLine) return {nullptr, kNoLine};
+  }
 }
 
 std::optional<std::string> IniDocument::Value(std::string_view section,
                                               std::string_view key) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
-  const Line* l = FindEntry(*s, key);
-  if (!l) return std::nullopt;
+  auto [copy, at] = FindEntry(*s, Fold(TrimBlanks(key)));
+  if (!copy) return std::nullopt;
   std::string_view storedKey;
   std::string_view rawValue;
-  SplitEntry(TextOf(*l), storedKey, rawValue);
+  SplitEntry(TextOf(copy->body[at]), storedKey, rawValue);
   return ValueText(rawValue);
 }
 
@@ -255,8 +272,8 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   }
 
   std::string folded = Fold(keyText);
-  auto it = s->keys.find(folded);
-  if (it == s->keys.end()) {
+  auto [copy, at] = FindEntry(*s, folded);
+  if (!copy) {
     Line line;
     SetText(line, keyText + "=" + valueText);
     line.eol = newEol_;
@@ -266,7 +283,7 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
     return Change::kChanged;
   }
 
-  Line& line = s->body[it->second];
+  Line& line = sections_[copy - sections_.data()].body[at];
   std::string_view storedKey;
   std::string_view rawValue;
   SplitEntry(TextOf(line), storedKey, rawValue);
@@ -294,28 +311,35 @@ Change IniDocument::EraseSection(std::string_view section) {
 }
 
 Change IniDocument::EraseKey(std::string_view section, std::string_view key) {
-  Section* s = Find(section);
-  if (!s) return Change::kUnchanged;
-  auto it = s->keys.find(Fold(TrimBlanks(key)));
-  if (it == s->keys.end()) return Change::kUnchanged;
-  for (int32_t i = it->second; i != kNoLine;) {
-    Line& l = s->body[i];
-    int32_t next = l.nextSame;
-    l.dead = true;
-    SetText(l, std::string());
-    ++s->deadLines;
-    i = next;
+  auto head = index_.find(Fold(TrimBlanks(section)));
+  if (head == index_.end()) return Change::kUnchanged;
+  const std::string folded = Fold(TrimBlanks(key));
+  Change change = Change::kUnchanged;
+  // A later copy of the section would otherwise show its entry of the key.
+  for (int32_t c = head->second; c != kNoLine; c = sections_[c].nextSame) {
+    Section& s = sections_[c];
+    auto it = s.keys.find(folded);
+    if (it == s.keys.end()) continue;
+    for (int32_t i = it->second; i != kNoLine;) {
+      Line& l = s.body[i];
+      int32_t next = l.nextSame;
+      l.dead = true;
+      SetText(l, std::string());
+      ++s.deadLines;
+      i = next;
+    }
+    s.keys.erase(it);
+    if (s.deadLines > kCompactMinimum && s.deadLines > s.body.size() / 2) CompactBody(s);
+    change = Change::kChanged;
   }
-  s->keys.erase(it);
-  if (s->deadLines > kCompactMinimum && s->deadLines > s->body.size() / 2) CompactBody(*s);
-  return Change::kChanged;
+  return change;
 }
 
 bool IniDocument::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 bool IniDocument::HasKey(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);
-  return s && FindEntry(*s, key);
+  return s && FindEntry(*s, Fold(TrimBlanks(key))).first;
 }
 
 std::vector<std::string> IniDocument::Keys(std::string_view section) const {
@@ -328,6 +352,16 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
     std::string_view rawValue;
     if (l.entry && !l.dead && !l.duplicate && SplitEntry(TextOf(l), key, rawValue)) {
       keys.push_back(Unescape(key));
+    }
+  }
+  // Later copies add only the keys that no earlier copy has.
+  for (int32_t c = s->nextSame; c != kNoLine; c = sections_[c].nextSame) {
+    const Section& copy = sections_[c];
+    for (const Line& l : copy.body) {
+      std::string_view key;
+      std::string_view rawValue;
+      if (!l.entry || l.dead || l.duplicate || !SplitEntry(TextOf(l), key, rawValue)) continue;
+      if (FindEntry(*s, Fold(key)).first == &copy) keys.push_back(Unescape(key));
     }
   }
   return keys;

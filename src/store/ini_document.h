@@ -7,6 +7,11 @@
 // they were and so is each line's end; an unchanged document serializes to the
 // bytes it was parsed from. Names are given and returned as the caller sees
 // them ("=" plain); the 0xFD escape is applied here.
+//
+// A UTF-8 byte-order mark (as Windows editors save) is no part of the first
+// line and is written back. LF, CR LF and a lone CR each end a line. A
+// section that occurs again later in the file is one section: its later
+// copies add the keys the earlier ones lack, and stay where they are.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +19,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ostrel::ini {
 
-enum class Eol : uint8_t { kNone, kLf, kCrLf };
+enum class Eol : uint8_t { kNone, kLf, kCrLf, kCr };
 
 enum class Change : uint8_t {
   kUnchanged,  // the document already said so
@@ -33,7 +39,7 @@ class IniDocument {
   std::string Serialize() const;
 
   // The value as read (quotes removed, un-escaped); nullopt when missing.
-  // The first of several sections or keys with the same name is the one seen.
+  // Of several entries with the same key the first in the file is seen.
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   // Rewrites an existing entry's line as "key=value" (key in its stored
   // spelling), or appends a new entry after the last entry of its section,
@@ -41,15 +47,18 @@ class IniDocument {
   Change Set(std::string_view section, std::string_view key, std::string_view value);
   // Removes every section of that name with all its lines.
   Change EraseSection(std::string_view section);
-  // Removes every entry of that key in the section; the others keep their order.
+  // Removes every entry of that key in every copy of the section; the others
+  // keep their order.
   Change EraseKey(std::string_view section, std::string_view key);
 
   bool HasSection(std::string_view section) const;
   bool HasKey(std::string_view section, std::string_view key) const;
-  // Keys of the section in file order, each name once.
+  // Keys of the section (all its copies) in file order, each name once.
   std::vector<std::string> Keys(std::string_view section) const;
   // Section names in file order, each name once.
   std::vector<std::string> Sections() const;
+  // Cheaper than Sections().empty() on a large store.
+  bool HasSections() const { return !index_.empty(); }
 
  private:
   static constexpr int32_t kNoLine = -1;
@@ -82,12 +91,18 @@ class IniDocument {
     size_t deadLines = 0;
     bool dead = false;
     bool duplicate = false;
+    // Copies of a section chain in file order; the first knows the last, so
+    // that a file of many copies still parses in linear time.
     int32_t nextSame = kNoLine;
+    int32_t lastSame = kNoLine;
   };
 
   const Section* Find(std::string_view section) const;
   Section* Find(std::string_view section);
-  const Line* FindEntry(const Section& s, std::string_view key) const;
+  // The first entry of a key (in its folded form) in the section s (the
+  // first copy of its name) or in its later copies: the copy that holds it
+  // and the entry's index.
+  std::pair<const Section*, int32_t> FindEntry(const Section& s, const std::string& folded) const;
   void IndexSection(int32_t index);
   void IndexEntries(Section& s) const;
   void CompactSections();
@@ -107,6 +122,7 @@ class IniDocument {
   std::unordered_map<std::string, int32_t> index_;  // folded name -> first section
   size_t deadSections_ = 0;
   Eol newEol_ = Eol::kLf;  // the file's first line end, for the lines we add
+  size_t bomSize_ = 0;     // the byte-order mark at the start of source_
 };
 
 }  // namespace ostrel::ini

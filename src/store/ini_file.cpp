@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "store/ini_document.h"
+#include "store/ini_merge.h"
 #include "store/ini_syntax.h"
 #include "util/errors.h"
 
@@ -15,17 +16,25 @@ namespace ostrel {
 
 namespace {
 
-// Reads the store's bytes. A missing file is an empty store; a file that
-// exists but cannot be read must not be taken for an empty one, or the next
-// flush would replace it with only the new entries.
-bool LoadStore(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
+// Reads the store's bytes into bytes and returns the open file (for the
+// caller to pin), or -1 when there is no file: a missing file is an empty
+// store. A file that exists but cannot be read must not be taken for an
+// empty one, or the next flush would replace it with only the new entries.
+int LoadStore(const std::string& path, std::string& bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return -1;
     throw FileIoError("File Input/Output error");
   }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  // A FIFO would wait for a writer forever and a device never ends; neither
+  // can be replaced by a flush. Checked before opening: opening a device
+  // may already do something.
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    throw FileIoError(path + " is not a regular file: it is not an Ostrel store.");
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw FileIoError("File Input/Output error");
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -37,8 +46,39 @@ bool LoadStore(const std::string& path, std::string& bytes) {
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
-  ::close(fd);
-  return true;
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileIoError(path + " is not a regular file: it is not an Ostrel store.");
+  }
+  return fd;
+}
+
+// True when bytes hold something besides blank lines and ";" comments.
+bool HasText(std::string_view bytes) {
+  bool lineStart = true;
+  bool comment = false;
+  for (char c : bytes) {
+    if (c == '\n' || c == '\r') {
+      lineStart = true;
+      comment = false;
+    } else if (comment || static_cast<unsigned char>(c) <= ' ') {
+      continue;
+    } else if (lineStart && c == ';') {
+      comment = true;
+    } else if (!(lineStart && (c == '\xEF' || c == '\xBB' || c == '\xBF'))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Parses a store's bytes. Text without a single section is not a store, and
+// taking it for an empty one would append a whole catalogue to it.
+ini::IniDocument ParseStore(const std::string& path, const std::string& bytes) {
+  ini::IniDocument doc = ini::IniDocument::Parse(bytes);
+  if (!doc.HasSections() && HasText(bytes))
+    throw FileIoError(path + " has no sections: it is not an Ostrel store.");
+  return doc;
 }
 
 }  // namespace
@@ -53,6 +93,16 @@ struct TIniFile::Impl {
   // same bytes again (a section erased and rewritten as it was) writes nothing.
   std::string onDisk;
   bool onDiskKnown = false;
+  // The file as last read or written, to notice another writer cheaply.
+  FilePin pin;
+  // Once another process saved the file while we had it open, the file
+  // holds keys our document does not: from then on every flush replays our
+  // changes (since base, our document as of the last flush) on the file.
+  // The document itself keeps what this instance read, since the program
+  // rewrites whole lists from what it read at its start: merged into the
+  // document, the other writer's keys would be erased by such a rewrite.
+  bool merging = false;
+  std::string base;  // only while merging; else base is onDisk
 
   void Apply(ini::Change change) {
     if (change == ini::Change::kRefused) throw StoreWriteError(fileName);
@@ -63,9 +113,14 @@ struct TIniFile::Impl {
 TIniFile::TIniFile(std::string fileName, FileWriter* writer) : impl_(std::make_unique<Impl>()) {
   impl_->fileName = std::move(fileName);
   impl_->writer = writer;
+  // Copies a killed writer left behind hold the whole store, passwords
+  // included: removed as soon as the store is next opened.
+  RemoveDeadWritersTemporaryFiles(impl_->fileName);
   std::string bytes;
-  if (LoadStore(impl_->fileName, bytes)) {
-    impl_->document = ini::IniDocument::Parse(bytes);
+  const int fd = LoadStore(impl_->fileName, bytes);
+  impl_->pin.Pin(fd);
+  if (fd >= 0) {
+    impl_->document = ParseStore(impl_->fileName, bytes);
     impl_->onDisk = std::move(bytes);
     impl_->onDiskKnown = true;
   }
@@ -132,24 +187,61 @@ void TIniFile::EraseKey(const std::string& section, const std::string& key) {
 }
 
 void TIniFile::Flush() {
-  if (!impl_->dirty) return;
-  std::string bytes = impl_->document.Serialize();
-  if (impl_->onDiskKnown && bytes == impl_->onDisk) {
-    impl_->dirty = false;
-    return;
+  Impl& d = *impl_;
+  if (!d.dirty) return;
+  // Two flushes of one file never interleave; in between, the file on disk
+  // is what the last of them wrote.
+  FileLock lock(d.fileName);
+  const std::string* disk = d.onDiskKnown ? &d.onDisk : nullptr;
+  std::string reread;
+  FilePin readPin;
+  bool merging = d.merging;
+  // The cheap check first: an unchanged stamp means nobody wrote meanwhile.
+  const FileStamp now = StampOf(d.fileName);
+  if (!(now == d.pin.Stamp())) {
+    if (!now.exists) {
+      // Removed: nothing to merge with, our whole document is written.
+      disk = nullptr;
+      merging = false;
+    } else {
+      readPin.Pin(LoadStore(d.fileName, reread));
+      if (!disk || reread != *disk) merging = true;
+      disk = &reread;
+    }
   }
-  FileWriter& writer = impl_->writer ? *impl_->writer : DefaultFileWriter();
-  try {
-    writer.WriteWhole(impl_->fileName, bytes);
-  } catch (const FileIoError& e) {
-    // The writer left the previous file whole; the changes stay pending so
-    // that a later flush (after space was freed) can still save them.
-    throw StoreWriteError(impl_->fileName, e.what());
+
+  std::string bytes;
+  if (merging && disk) {
+    ini::IniDocument fresh = ParseStore(d.fileName, *disk);
+    const std::string& baseBytes = d.merging ? d.base : d.onDisk;
+    const ini::IniDocument base =
+        d.onDiskKnown || d.merging ? ini::IniDocument::Parse(baseBytes) : ini::IniDocument{};
+    ini::ReplayChanges(base, d.document, fresh);
+    bytes = fresh.Serialize();
+  } else {
+    bytes = d.document.Serialize();
   }
-  impl_->dirty = false;
-  impl_->onDisk = std::move(bytes);
-  impl_->onDiskKnown = true;
-  ++impl_->writeCount;
+
+  if (!disk || bytes != *disk) {
+    FileWriter& writer = d.writer ? *d.writer : DefaultFileWriter();
+    try {
+      writer.WriteWhole(d.fileName, bytes);
+    } catch (const FileIoError& e) {
+      // The writer left the previous file whole; the changes stay pending so
+      // that a later flush (after space was freed) can still save them.
+      throw StoreWriteError(d.fileName, e.what());
+    }
+    ++d.writeCount;
+    d.pin.Pin(d.fileName);
+  } else if (disk == &reread) {
+    // Another writer already saved what we would write.
+    d.pin = std::move(readPin);
+  }
+  d.dirty = false;
+  d.merging = merging && disk;
+  d.base = d.merging ? d.document.Serialize() : std::string();
+  d.onDisk = std::move(bytes);
+  d.onDiskKnown = true;
 }
 
 bool TIniFile::Dirty() const { return impl_->dirty; }

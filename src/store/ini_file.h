@@ -57,14 +57,19 @@ class TIniFile {
   // Removes one key, keeping the order of the others and the section's place.
   void EraseKey(const std::string& section, const std::string& key);
 
-  // Writes pending changes to disk (no-op when there are none). Throws
+  // Writes pending changes to disk (no-op when there are none). When another
+  // process saved the file since this one last read or wrote it, the keys
+  // and sections this one changed since then are replayed on that version
+  // and the rest is theirs; reads still show what this instance read and
+  // wrote. Throws
   // StoreWriteError ("Unable to write to {file}") when the write fails; the
   // file on disk is then the previous one, and the changes stay pending.
   void Flush();
   bool Dirty() const;
   // Number of times the file was written: one flush, one write.
   int WriteCount() const;
-  // The file text as Flush() would write it.
+  // The document's text: what Flush() writes unless another process saved
+  // the file meanwhile.
   std::string Serialize() const;
 
  private:

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <set>
 #include <string>
 
+#include "platform/paths.h"
 #include "support/temp_dir.h"
 #include "util/errors.h"
 
@@ -119,6 +121,119 @@ TEST_F(AtomicWriterTest, UnreachableTargetsThrowAndLeaveNothingBehind) {
   }
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"sub"});
   EXPECT_TRUE(Entries(dir.File("sub")).empty());
+}
+
+TEST_F(AtomicWriterTest, AFileTheUserMayNotWriteIsRefusedAndStaysAsItWas) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file; the whole-program test covers it";
+  dir.Write("store.ini", "protected\n");
+  ASSERT_EQ(chmod(dir.File("store.ini").c_str(), 0444), 0);
+  try {
+    writer.WriteWhole(dir.File("store.ini"), "replaced\n");
+    ADD_FAILURE() << "a write-protected file was replaced";
+  } catch (const FileIoError& e) {
+    EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dir.Read("store.ini"), "protected\n");
+  EXPECT_EQ(ModeOf(dir.File("store.ini")), 0444u);
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"store.ini"});
+}
+
+TEST_F(AtomicWriterTest, TemporaryFilesOfWritersThatNoLongerRunAreRemovedAndNoOthers) {
+  // A process that has ended: its PID stands for a killed writer.
+  pid_t dead = fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string d = std::to_string(dead);
+  const std::string self = std::to_string(getpid());
+
+  dir.Write("store.ini", "[A]\n");
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case files[] = {
+      {".store.ini." + d + ".Ab12Cd", true},
+      {".store.ini." + self + ".Ab12Cd", false},  // this process is writing it
+      {".store.ini.1.Ab12Cd", false},             // a process that runs
+      {".store.ini.Ab12Cd", false},               // no writer named: not provably ours
+      {".store.ini." + d + ".Ab12C", false},
+      {".store.ini." + d + ".Ab12Cd.bak", false},
+      {".store.ini.x" + d + ".Ab12Cd", false},
+      {".other.ini." + d + ".Ab12Cd", false},
+      {"store.ini." + d + ".Ab12Cd", false},
+  };
+  for (const Case& c : files) dir.Write(c.name, "[Password]\nHome=secret\n");
+  const std::string directory = ".store.ini." + d + ".Dir123";
+  ASSERT_EQ(mkdir(dir.File(directory).c_str(), 0700), 0);
+  const std::string link = ".store.ini." + d + ".Lnk123";
+  ASSERT_EQ(symlink(dir.File("store.ini").c_str(), dir.File(link).c_str()), 0);
+
+  RemoveDeadWritersTemporaryFiles(dir.File("store.ini"));
+
+  const std::set<std::string> left = Entries(dir.path());
+  for (const Case& c : files) EXPECT_EQ(left.count(c.name), c.removed ? 0u : 1u) << c.name;
+  EXPECT_EQ(left.count(directory), 1u);
+  EXPECT_EQ(left.count(link), 1u);
+  EXPECT_EQ(dir.Read("store.ini"), "[A]\n");
+}
+
+TEST(FileStamps, ARewriteOrAnEditChangesTheStampAReadDoesNot) {
+  test::TempDir dir;
+  const std::string path = dir.File("store.ini");
+  EXPECT_FALSE(StampOf(path).exists);
+  AtomicFileWriter writer;
+  writer.WriteWhole(path, "[A]\nk=1\n");
+  FilePin pin;
+  pin.Pin(path);
+  ASSERT_TRUE(pin.Stamp().exists);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, bytes));
+  EXPECT_TRUE(StampOf(path) == pin.Stamp());
+  // The same length again, at once: only the new file's identity differs.
+  for (int i = 0; i < 20; ++i) {
+    writer.WriteWhole(path, "[A]\nk=" + std::to_string(i % 10) + "\n");
+    EXPECT_FALSE(StampOf(path) == pin.Stamp()) << i;
+    pin.Pin(path);
+  }
+  dir.Write("store.ini", "[A]\nk=12\n");  // in place, longer
+  EXPECT_FALSE(StampOf(path) == pin.Stamp());
+}
+
+TEST(FileLocks, ASecondWriterWaitsUntilTheFirstHasReplacedTheFile) {
+  test::TempDir dir;
+  for (const bool exists : {true, false}) {
+    const std::string path = dir.File(exists ? "there.ini" : "missing.ini");
+    if (exists) dir.Write("there.ini", "0");
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    // Forked before the lock is taken: a child would share the parent's lock.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(locked[1]);
+      char c;
+      if (read(locked[0], &c, 1) != 1) _exit(3);
+      // Must wait for the parent's replacement, then lock the new file.
+      FileLock mine(path);
+      std::string bytes;
+      const bool sawNew = ReadWholeFile(path, bytes) && bytes == "1";
+      AtomicFileWriter().WriteWhole(path, "2");
+      _exit(sawNew ? 0 : 1);
+    }
+    close(locked[0]);
+    {
+      FileLock held(path);
+      ASSERT_EQ(write(locked[1], "x", 1), 1);
+      usleep(100 * 1000);
+      AtomicFileWriter().WriteWhole(path, "1");
+    }
+    close(locked[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (exists ? "file" : "no file");
+    EXPECT_EQ(dir.Read(FileNameOf(path)), "2");
+  }
 }
 
 TEST(FileQueries, ReadExistsWritableAndMakeDirectories) {

@@ -112,7 +112,6 @@ TEST_F(IniFileTest, DamagedStoresLoadAndKeepWhatCannotBeParsed) {
       {"lines without =", "[A]\njust text\nk=v\n   \n", "A", "k", "v"},
       {"text before the first section", "stray=1\nnoise\n[A]\nk=v\n", "A", "k", "v"},
       {"header never closed", "[broken\nk=v\n[A]\nj=w\n", "A", "j", "w"},
-      {"CR alone", "[A]\rk=v\n[B]\r\nk=v\r\r\n", "B", "k", "v"},
       {"megabyte line", "[A]\n" + megabyte + "\nk=v", "A", "k", "v"},
       {"megabyte value", "[A]\nbig=" + megabyte + "\n", "A", "big", megabyte},
       {"invalid UTF-8", "[\xC3\x28]\n\xFF\xFE=\x80\x81\n", "\xC3\x28", "\xFF\xFE", "\x80\x81"},

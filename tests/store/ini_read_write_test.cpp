@@ -219,6 +219,8 @@ TEST_F(IniFileTest, ManyErasesInALargeStoreKeepTheRestIntact) {
 }
 
 TEST_F(IniFileTest, DuplicatesInTheFileShowTheFirstAndAreKeptVerbatim) {
+  // A section that occurs again reads as one section: the later copy adds
+  // the keys the first lacks, and its entries stay where they are.
   const std::string text =
       "[A]\n"
       "k=first\n"
@@ -228,16 +230,17 @@ TEST_F(IniFileTest, DuplicatesInTheFileShowTheFirstAndAreKeptVerbatim) {
       "only=here\n";
   TIniFile& ini = Open(text);
   EXPECT_EQ(ini.ReadString("A", "k", ""), "first");
-  EXPECT_EQ(ini.ReadSection("A"), Keys{"k"});
+  EXPECT_EQ(ini.ReadString("A", "only", ""), "here");
+  EXPECT_EQ(ini.ReadSection("A"), (Keys{"k", "only"}));
   EXPECT_EQ(ini.ReadSections(), Keys{"A"});
-  EXPECT_FALSE(ini.KeyExists("A", "only"));
 
   ini.WriteString("A", "k", "changed");
-  EXPECT_EQ(ini.Serialize(), "[A]\nk=changed\nK=second\n[a]\nk=third\nonly=here\n");
+  ini.WriteString("A", "only", "there");
+  EXPECT_EQ(ini.Serialize(), "[A]\nk=changed\nK=second\n[a]\nk=third\nonly=there\n");
   // Erasing must not uncover the later copies.
   ini.EraseKey("A", "k");
   EXPECT_FALSE(ini.KeyExists("A", "k"));
-  EXPECT_EQ(ini.Serialize(), "[A]\n[a]\nk=third\nonly=here\n");
+  EXPECT_EQ(ini.Serialize(), "[A]\n[a]\nonly=there\n");
   ini.EraseSection("A");
   EXPECT_FALSE(ini.SectionExists("A"));
   EXPECT_EQ(ini.Serialize(), "");

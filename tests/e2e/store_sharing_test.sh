@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# One store used by two runs at once, and a store its owner protected: two
+# "ostrel /R" runs started together both keep their changes, and a user who
+# may not write the store gets "Unable to write to ..." and the file as it was.
+set -u
+ostrel=$(realpath "$1")
+. "$(dirname "$0")/lib.sh"
+
+# The "FTP program" takes its time, so that the runs overlap.
+chmod 0711 "$work"
+mkdir -p "$work/bin"
+cp "$ostrel" "$work/bin/ostrel"
+printf '#!/bin/sh\nsleep 1\n' >"$work/bin/slow-ftp"
+chmod 0755 "$work/bin" "$work/bin/ostrel" "$work/bin/slow-ftp"
+
+# write_store DIR: a store whose one job runs the slow program.
+write_store() {
+  cat >"$1/ostrel.ini" <<STORE
+[Options]
+RunJob=$work/bin/slow-ftp
+[Users]
+demo=1
+[Addr]
+Local=127.0.0.1 21
+[FtpUserID]
+Local=demo
+[Password]
+Local=secret
+[Scripts]
+Fetch|DownLoadLocal=1
+[Fetch|DownLoadLocal]
+get data.txt=1
+[Alias]
+ScriptFile=$1/job.spt
+STORE
+}
+
+# run_ostrel DIR ARGS...: as cron starts it.
+run_ostrel() {
+  local dir=$1; shift
+  (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$dir/home" \
+     XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$dir/ostrel.log" \
+     timeout 60 "$work/bin/ostrel" "/I=$dir/ostrel.ini" /R "/J=Fetch|DownLoadLocal" "$@" \
+     </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
+}
+
+# Two runs of one store started together, as two cron entries of one minute
+# are: both read the store before either saves it.
+for round in 1 2 3; do
+  shared="$work/shared$round"
+  mkdir -p "$shared/home"
+  write_store "$shared"
+  run_ostrel "$shared" /U=alice & first=$!
+  run_ostrel "$shared" /U=bob; second=$?
+  wait $first; first=$?
+  check "round $round: the first run exits 0 (got $first)" test $first -eq 0
+  check "round $round: the second run exits 0 (got $second)" test $second -eq 0
+  for line in "alice=" "bob=" "demo=" "Local=127.0.0.1 21" "get data.txt=1"; do
+    check "round $round: the store still holds '$line'" grep -qF -- "$line" "$shared/ostrel.ini"
+  done
+  check "round $round: no temporary store file is left" \
+    test -z "$(ls -A "$shared" | grep '^\.ostrel\.ini\.')"
+done
+
+# A store owned by root, mode 0644, in a folder anyone may write: a run as
+# another user must not replace it.
+protected="$work/protected"
+mkdir -p "$protected/home"
+write_store "$protected"
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 0644 "$protected/ostrel.ini"
+  chmod 0777 "$protected" "$protected/home"
+  as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+else
+  chmod 0444 "$protected/ostrel.ini"
+  as_user() { "$@"; }
+fi
+cp -p "$protected/ostrel.ini" "$work/protected.before"
+(cd "$protected" && as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+   HOME="$protected/home" XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$protected/home/ostrel.log" \
+   timeout 60 "$work/bin/ostrel" "/I=$protected/ostrel.ini" /R "/J=Fetch|DownLoadLocal" /U=carol \
+   </dev/null >"$protected/out.txt" 2>"$protected/err.txt")
+status=$?
+check "the protected run reports a failure (got $status)" test $status -ne 0
+check "the protected store is unchanged" cmp -s "$work/protected.before" "$protected/ostrel.ini"
+check "the protected store keeps its owner" \
+  test "$(stat -c %u "$protected/ostrel.ini")" = "$(stat -c %u "$work/protected.before")"
+check "the user is told the store cannot be written" \
+  grep -qF "Unable to write to $protected/ostrel.ini" "$protected/err.txt"
+check "no temporary copy of the protected store is left" \
+  test -z "$(ls -A "$protected" | grep '^\.ostrel\.ini\.')"
+
+finish
