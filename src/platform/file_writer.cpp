@@ -210,7 +210,7 @@ void FilePin::Pin(const std::string& path) {
   Pin(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
-FileLock::FileLock(const std::string& path) {
+StoreWriteLock::StoreWriteLock(const std::string& path) {
   // A writer that held the lock may have replaced the file meanwhile: the
   // lock then guards a file no longer in place, and is taken again.
   for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -243,7 +243,7 @@ FileLock::FileLock(const std::string& path) {
   }
 }
 
-FileLock::~FileLock() {
+StoreWriteLock::~StoreWriteLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 

@@ -83,12 +83,12 @@ FileStamp StampOf(const std::string& path);
 // (checked to still be the file at path once granted, since a writer replaces
 // it) or, while there is no file yet, on its directory. Best effort: where no
 // lock can be taken (no read permission), the write goes on without.
-class FileLock {
+class StoreWriteLock {
  public:
-  explicit FileLock(const std::string& path);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+  explicit StoreWriteLock(const std::string& path);
+  ~StoreWriteLock();
+  StoreWriteLock(const StoreWriteLock&) = delete;
+  StoreWriteLock& operator=(const StoreWriteLock&) = delete;
 
  private:
   int fd_ = -1;

@@ -191,7 +191,7 @@ void TIniFile::Flush() {
   if (!d.dirty) return;
   // Two flushes of one file never interleave; in between, the file on disk
   // is what the last of them wrote.
-  FileLock lock(d.fileName);
+  StoreWriteLock lock(d.fileName);
   const std::string* disk = d.onDiskKnown ? &d.onDisk : nullptr;
   std::string reread;
   FilePin readPin;

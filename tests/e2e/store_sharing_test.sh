@@ -13,7 +13,8 @@ cp "$ostrel" "$work/bin/ostrel"
 printf '#!/bin/sh\nsleep 1\n' >"$work/bin/slow-ftp"
 chmod 0755 "$work/bin" "$work/bin/ostrel" "$work/bin/slow-ftp"
 
-# write_store DIR: a store whose one job runs the slow program.
+# write_store DIR: a store whose one job runs the slow program. It names no
+# script file, so that each run writes its own (a named one is one run's at a time).
 write_store() {
   cat >"$1/ostrel.ini" <<STORE
 [Options]
@@ -30,8 +31,6 @@ Local=secret
 Fetch|DownLoadLocal=1
 [Fetch|DownLoadLocal]
 get data.txt=1
-[Alias]
-ScriptFile=$1/job.spt
 STORE
 }
 

@@ -215,7 +215,7 @@ TEST(FileLocks, ASecondWriterWaitsUntilTheFirstHasReplacedTheFile) {
       char c;
       if (read(locked[0], &c, 1) != 1) _exit(3);
       // Must wait for the parent's replacement, then lock the new file.
-      FileLock mine(path);
+      StoreWriteLock mine(path);
       std::string bytes;
       const bool sawNew = ReadWholeFile(path, bytes) && bytes == "1";
       AtomicFileWriter().WriteWhole(path, "2");
@@ -223,7 +223,7 @@ TEST(FileLocks, ASecondWriterWaitsUntilTheFirstHasReplacedTheFile) {
     }
     close(locked[0]);
     {
-      FileLock held(path);
+      StoreWriteLock held(path);
       ASSERT_EQ(write(locked[1], "x", 1), 1);
       usleep(100 * 1000);
       AtomicFileWriter().WriteWhole(path, "1");
