@@ -18,10 +18,11 @@
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
 #include "ui/main/form_main_rules.h"
-#include "ui/memory_controls.h"
+#include "ui/main/memory_main_window.h"
 #include "util/clock.h"
 #include "util/message.h"
 #include "util/unattended_dialogs.h"
+#include "view/memory_controls.h"
 
 namespace {
 

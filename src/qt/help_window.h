@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/controls.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

@@ -5,7 +5,7 @@
 #include "platform/paths.h"
 #include "startup/startup_state.h"
 #include "store/ini_val.h"
-#include "ui/controls.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "startup/startup_state.h"
-#include "ui/controls.h"
 #include "util/message.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "ui/controls.h"
 #include "ui/main/main_window_view.h"
 #include "util/message.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

@@ -13,11 +13,11 @@
 #include "store/ini_val.h"
 #include "store/job_store.h"
 #include "store/store_context.h"
-#include "ui/controls.h"
 #include "ui/main/focused_target.h"
 #include "ui/main/main_window_view.h"
 #include "ui/main/selection_model.h"
 #include "util/dialogs.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

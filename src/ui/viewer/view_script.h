@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/controls.h"
 #include "util/dialogs.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
