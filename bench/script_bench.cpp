@@ -44,7 +44,7 @@ void BM_BuildScript(benchmark::State& bench) {
   const std::string dir = MakeTempDir();
   const std::string job = "Nightly|UpLoadMy site";
 
-  ostrel::StartupState state;
+  ostrel::Session state;
   state.store = std::make_unique<ostrel::TIniFile>(dir + "store.ini");
   ostrel::TIniFile& store = *state.store;
   store.WriteString("Addr", "My site", "ftp.example.org");

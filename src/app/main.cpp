@@ -17,6 +17,7 @@
 #include "platform/stop_signals.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
+#include "store/session.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/main/memory_main_window.h"
 #include "util/clock.h"

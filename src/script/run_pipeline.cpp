@@ -7,7 +7,7 @@
 #include "platform/file_writer.h"
 #include "platform/paths.h"
 #include "startup/option_loading.h"
-#include "startup/run_environment.h"
+#include "store/session.h"
 #include "store/store_routines.h"
 #include "util/errors.h"
 #include "util/strbox.h"

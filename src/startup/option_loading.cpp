@@ -10,7 +10,7 @@
 
 namespace ostrel {
 
-std::string DefaultFtpProgram(const StartupState& state) {
+std::string DefaultFtpProgram(const Session& state) {
   std::string found = FindOnSearchList(kFtpAdapterName, state.searchList);
   int notFound = 0;
   if (found.empty()) found = FindProgram(kFtpAdapterName, notFound);
@@ -37,7 +37,7 @@ void EnsureScriptConstants(TIniFile& store, const std::string& currentParms) {
   }
 }
 
-void LoadOptions(StartupState& state, TIniVal& values, const ProgramPaths& paths, FormView& form,
+void LoadOptions(Session& state, TIniVal& values, const ProgramPaths& paths, FormView& form,
                  const Screen& screen) {
   TIniFile& store = *state.store;
 

@@ -108,7 +108,7 @@ bool StartupParameters::Examine(const std::vector<std::string>& args) {
 
 std::string StartupParameters::FirstPass(const SplitParameter& p,
                                          const std::vector<std::string>& args, std::size_t index) {
-  StartupState& state = in_.state;
+  Session& state = in_.state;
   switch (p.letter) {
     case 'R':
       state.runMode = state.runMode == 'E' ? 'B' : 'R';

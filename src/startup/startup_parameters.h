@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "script/alias_engine.h"
-#include "startup/startup_state.h"
 #include "store/job_store.h"
 #include "store/prm_val.h"
+#include "store/session.h"
 #include "ui/main/main_window_view.h"
 #include "ui/main/selection_model.h"
 #include "util/message.h"
@@ -31,7 +31,7 @@ SplitParameter SplitStartupParameter(const std::string& argument);
 class StartupParameters {
  public:
   struct Inputs {
-    StartupState& state;
+    Session& state;
     TIniVal& values;
     TPrmVal& prm;
     JobStore& jobs;

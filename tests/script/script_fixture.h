@@ -44,7 +44,7 @@ class ScriptFixture : public ::testing::Test {
   }
 
   TempDir dir;
-  StartupState state;
+  Session state;
   TIniVal values;
   TPrmVal params;
   ScriptedDialogs dialogs;

@@ -23,7 +23,7 @@ class SelectionFixture : public ::testing::Test {
   MessageHelper messages{dialogs, clock};
   MemMainWindow window;
   TIniVal values;
-  StartupState state;
+  Session state;
   StoreContext context;
   std::unique_ptr<TIniFile> store;
   std::unique_ptr<JobStore> jobs;

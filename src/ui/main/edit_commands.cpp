@@ -28,8 +28,8 @@ Clipboard& ClipboardOf(const EditServices& services) {
 }  // namespace
 
 EditCommands::EditCommands(MainWindowView& view, MainSelection& selection, JobStore& jobs,
-                           StoreContext& context, TIniVal& values, StartupState& state,
-                           Dialogs& dialogs, EditServices& services)
+                           StoreContext& context, TIniVal& values, Session& state, Dialogs& dialogs,
+                           EditServices& services)
     : view_(view),
       selection_(selection),
       jobs_(jobs),

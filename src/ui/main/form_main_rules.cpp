@@ -12,6 +12,7 @@
 #include "startup/store_choice.h"
 #include "startup/user_choice.h"
 #include "startup/user_state_file.h"
+#include "store/session.h"
 #include "store/store_routines.h"
 #include "ui/main/viewer_edit_hooks.h"
 #include "util/errors.h"

@@ -45,7 +45,7 @@ const char* BoxBinding::Placeholder() const {
 }
 
 MainSelection::MainSelection(MainWindowView& view, JobStore& jobs, StoreContext& context,
-                             TIniVal& values, StartupState& state)
+                             TIniVal& values, Session& state)
     : view_(view), jobs_(jobs), context_(context), values_(values), state_(state) {}
 
 BoxBinding MainSelection::FtpBox() {
