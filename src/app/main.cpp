@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log_file.h"
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
 #include "startup/run_environment.h"
@@ -50,7 +51,7 @@ int RunWithoutDisplay(const std::vector<std::string>& args,
     // Start-up has already saved the store; nothing else may wait for a
     // person. /E cleared the log name for the person it expected, who is
     // not there: this message goes to the log all the same.
-    MessageHelper messages(dialogs, clock, environment.echo);
+    MessageHelper messages(dialogs, clock, DefaultLogAppender(), environment.echo);
     messages.Show(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display", environment.logFile);
     return kExitRejected;
   }

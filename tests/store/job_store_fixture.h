@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fake_file_writer.h"
+#include "platform/log_file.h"
 #include "store/ini_file.h"
 #include "store/job_store.h"
 #include "support/fixed_clock.h"
@@ -78,7 +79,7 @@ class JobStoreTest : public ::testing::Test {
   RecordingFileWriter writer;
   ScriptedDialogs dialogs;
   FixedClock clock{2026, 3, 4, 10, 0, 0};
-  MessageHelper messages{dialogs, clock};
+  MessageHelper messages{dialogs, clock, DefaultLogAppender()};
   MemMainWindow window;
   StoreContext context;
   TIniVal values;

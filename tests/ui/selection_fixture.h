@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/log_file.h"
 #include "store/job_store.h"
 #include "support/fixed_clock.h"
 #include "support/memory_controls.h"
@@ -20,7 +21,7 @@ class SelectionFixture : public ::testing::Test {
   TempDir tmp;
   ScriptedDialogs dialogs;
   FixedClock clock{2026, 12, 12, 9, 0, 0};
-  MessageHelper messages{dialogs, clock};
+  MessageHelper messages{dialogs, clock, DefaultLogAppender()};
   MemMainWindow window;
   TIniVal values;
   Session state;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log_file.h"
 #include "platform/os_version.h"
 #include "platform/paths.h"
 #include "startup/option_loading.h"
@@ -35,7 +36,7 @@ FormMainRules::FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock
       dialogs_(dialogs),
       screen_(screen),
       env_(std::move(env)),
-      messages_(dialogs, clock, env_.echo),
+      messages_(dialogs, clock, DefaultLogAppender(), env_.echo),
       clock_(clock) {
   if (!env_.writer) env_.writer = &DefaultFileWriter();
   state_.logFile = env_.logFile;
