@@ -1,7 +1,7 @@
 #include "startup/option_loading.h"
 
-#include "launcher/spawn.h"
 #include "platform/file_writer.h"
+#include "script/ftp_program.h"
 #include "startup/placement.h"
 #include "startup/run_time_out.h"
 #include "startup/search_list.h"
@@ -9,14 +9,6 @@
 #include "util/strbox.h"
 
 namespace ostrel {
-
-std::string DefaultFtpProgram(const Session& state) {
-  std::string found = FindOnSearchList(kFtpAdapterName, state.searchList);
-  int notFound = 0;
-  if (found.empty()) found = FindProgram(kFtpAdapterName, notFound);
-  if (found.empty()) found = ChangeExtension(state.programFile, ".bat");
-  return found;
-}
 
 void EnsureScriptConstants(TIniFile& store, const std::string& currentParms) {
   if (store.ReadString("Options", "AllowEmptyOpenClose", "").empty())
@@ -59,7 +51,7 @@ void LoadOptions(Session& state, TIniVal& values, const ProgramPaths& paths, For
   values.ftpProgram = store.ReadString("Options", "RunJob", "ERROR");
   if (!state.remembered.runJob.empty()) values.ftpProgram = state.remembered.runJob;
   if (values.ftpProgram == "ERROR") {
-    values.ftpProgram = DefaultFtpProgram(state);
+    values.ftpProgram = DefaultFtpProgram(state.searchList, state.programFile);
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }
 

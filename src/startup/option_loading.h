@@ -10,13 +10,6 @@
 namespace ostrel {
 
 constexpr const char* kDefaultParms = "-s:<ScriptFile>";
-constexpr const char* kFtpAdapterName = "ostrel-ftp";
-
-// Where the FTP program is found when RunJob is not set: ostrel-ftp on the
-// search list, then on $PATH; else the program's own name with ".bat", which
-// the run's executable check then offers to reassign.
-std::string DefaultFtpProgram(const Session& state);
-
 // Reads the placement, script file, FTP program, parameter line, AutoExit,
 // TestOnly, DeleteScript and AllowEmptyOpenClose options into values, writing
 // the defaults of the missing ones, and places the main window.
