@@ -15,6 +15,7 @@
 #include "startup/user_state_file.h"
 #include "store/session.h"
 #include "store/store_routines.h"
+#include "ui/main/main_startup_effects.h"
 #include "ui/main/viewer_edit_hooks.h"
 #include "util/errors.h"
 #include "util/strbox.h"
@@ -174,9 +175,9 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     }
     if (state_.runStatus == rsGoOn) jobs_->SavedAddress(AddressOp::Restore);
     if (state_.runStatus == rsGoOn) {
-      StartupParameters parameters({state_, values_, prmVal_, *jobs_, *selection_, view_, *aliases_,
-                                    messages_, startupFtpProgram_,
-                                    ScanStoreParameter(args).storeFile});
+      MainStartupEffects effects(view_, *selection_, *jobs_, *aliases_);
+      StartupParameters parameters({state_, values_, prmVal_, *jobs_, effects, messages_,
+                                    startupFtpProgram_, ScanStoreParameter(args).storeFile});
       parameters.Examine(args);
       context_.logFile = state_.logFile;
     }
