@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/main/main_window_view.h"
+#include "store/store_window.h"
 #include "util/message.h"
 #include "view/controls.h"
 
@@ -49,7 +49,7 @@ struct SampleSettings {
 
 struct StoreContext {
   ActiveWindow active = ActiveWindow::Main;
-  MainWindowView* main = nullptr;
+  StoreWindow* main = nullptr;
   SetupControls setup;
   ChangeMarkers marks;
   bool readOnlyMode = false;

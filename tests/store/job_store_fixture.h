@@ -1,5 +1,5 @@
-// A store file in a fresh directory, the job store over it and an in-memory
-// main window. Reopen() starts "the next run" from the bytes last flushed.
+// A store file in a fresh directory, the job store over it and the store's
+// view of the main window in memory. Reopen() starts "the next run" from the bytes last flushed.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fake_file_writer.h"
+#include "fake_store_window.h"
 #include "platform/log_file.h"
 #include "store/ini_file.h"
 #include "store/job_store.h"
@@ -80,7 +81,7 @@ class JobStoreTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   FixedClock clock{2026, 3, 4, 10, 0, 0};
   MessageHelper messages{dialogs, clock, DefaultLogAppender()};
-  MemMainWindow window;
+  FakeStoreWindow window;
   StoreContext context;
   TIniVal values;
   std::unique_ptr<TIniFile> ini;
