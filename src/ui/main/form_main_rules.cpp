@@ -19,6 +19,7 @@
 #include "ui/main/viewer_edit_hooks.h"
 #include "util/errors.h"
 #include "util/strbox.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 
@@ -274,9 +275,8 @@ void FormMainRules::BitBtnCancelClick() {
 
 std::string FormMainRules::CurrentJobKey() {
   ListBox& jobs = view_.ListBoxJobName();
-  for (int i = 0; i < jobs.Count(); ++i)
-    if (jobs.Selected(i) && !values_.currentDirFtp.empty())
-      return jobs.Item(i) + "|" + values_.currentDirFtp;
+  const int at = FirstSelected(jobs);
+  if (at >= 0 && !values_.currentDirFtp.empty()) return jobs.Item(at) + "|" + values_.currentDirFtp;
   return state_.remembered.curScript;
 }
 

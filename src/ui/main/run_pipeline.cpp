@@ -10,6 +10,7 @@
 #include "store/store_routines.h"
 #include "util/errors.h"
 #include "util/strbox.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 
@@ -69,12 +70,7 @@ std::string RunPipeline::DefaultExecutable() const {
   return DefaultFtpProgram(ctx_.state.searchList, ctx_.state.programFile);
 }
 
-bool RunPipeline::AnyJobSelected() const {
-  ListBox& list = view_.ListBoxJobName();
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Selected(i)) return true;
-  return false;
-}
+bool RunPipeline::AnyJobSelected() const { return FirstSelected(view_.ListBoxJobName()) >= 0; }
 
 std::vector<std::string> RunPipeline::SelectedJobKeys() const {
   std::vector<std::string> keys;
@@ -84,11 +80,7 @@ std::vector<std::string> RunPipeline::SelectedJobKeys() const {
 }
 
 std::vector<std::string> RunPipeline::SelectedJobNames() const {
-  std::vector<std::string> names;
-  ListBox& list = view_.ListBoxJobName();
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Selected(i)) names.push_back(list.Item(i));
-  return names;
+  return SelectedItems(view_.ListBoxJobName());
 }
 
 std::string RunPipeline::ClientFailedText(int status) const {
