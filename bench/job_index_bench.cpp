@@ -16,7 +16,8 @@
 #include "store/ini_file.h"
 #include "store/job_store.h"
 #include "store/store_routines.h"
-#include "ui/memory_controls.h"
+#include "ui/main/memory_main_window.h"
+#include "view/memory_controls.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/log_file.h"
 #include "script/alias_engine.h"
 #include "script/script_builder.h"
 #include "store/ini_file.h"
@@ -44,7 +45,7 @@ void BM_BuildScript(benchmark::State& bench) {
   const std::string dir = MakeTempDir();
   const std::string job = "Nightly|UpLoadMy site";
 
-  ostrel::StartupState state;
+  ostrel::Session state;
   state.store = std::make_unique<ostrel::TIniFile>(dir + "store.ini");
   ostrel::TIniFile& store = *state.store;
   store.WriteString("Addr", "My site", "ftp.example.org");
@@ -70,7 +71,7 @@ void BM_BuildScript(benchmark::State& bench) {
   ostrel::TPrmVal params;
   QuietDialogs dialogs;
   StoppedClock clock;
-  ostrel::MessageHelper messages(dialogs, clock);
+  ostrel::MessageHelper messages(dialogs, clock, ostrel::DefaultLogAppender());
   ostrel::ScriptContext context{state, values, params, dialogs, messages, clock};
   ostrel::AliasEngine aliases(context);
   ostrel::ScriptBuilder builder(context, aliases, dir + "default.spt");

@@ -28,6 +28,8 @@ for arg in "$@"; do
 done
 
 demo=$PWD/demo
+# A program run from the build tree finds its help pages in the sources.
+export OSTREL_HELP_DIR=${OSTREL_HELP_DIR:-$PWD/docs/help/}
 mkdir -p "$demo/server/incoming" "$demo/local/outbox" "$demo/local/inbox" "$demo/home"
 printf 'Quarterly report, written %s\n' "$(date)" >"$demo/local/outbox/report.txt"
 [ -f "$demo/server/prices.txt" ] || printf 'apples 1.20\npears 0.95\n' >"$demo/server/prices.txt"

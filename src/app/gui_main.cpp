@@ -21,6 +21,7 @@
 #include "qt/qt_dialogs.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
+#include "store/session.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
 

@@ -13,15 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/log_file.h"
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
+#include "store/session.h"
 #include "ui/main/form_main_rules.h"
-#include "ui/memory_controls.h"
+#include "ui/main/memory_main_window.h"
 #include "util/clock.h"
 #include "util/message.h"
 #include "util/unattended_dialogs.h"
+#include "view/memory_controls.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ int RunWithoutDisplay(const std::vector<std::string>& args,
     // Start-up has already saved the store; nothing else may wait for a
     // person. /E cleared the log name for the person it expected, who is
     // not there: this message goes to the log all the same.
-    MessageHelper messages(dialogs, clock, environment.echo);
+    MessageHelper messages(dialogs, clock, DefaultLogAppender(), environment.echo);
     messages.Show(kNoDisplayMessage, MsgKind::Error, mbOK, 0, "No display", environment.logFile);
     return kExitRejected;
   }

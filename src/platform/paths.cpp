@@ -106,4 +106,12 @@ std::string ChangeExtension(const std::string& path, const std::string& ext) {
   return path.substr(0, dot) + ext;
 }
 
+std::string FindOnSearchList(const std::string& name, const std::vector<std::string>& list) {
+  for (const auto& dir : list) {
+    std::string candidate = dir + name;
+    if (FileExists(candidate)) return candidate;
+  }
+  return "";
+}
+
 }  // namespace ostrel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ostrel {
 
@@ -33,6 +34,9 @@ std::string FileNameOf(const std::string& path);
 // The path with its extension (from the last '.' of the file name) replaced by
 // ext, which brings its own dot (".spt"); a name without one gets ext appended.
 // A leading dot marks a hidden file, not an extension.
+// Full path of the first directory of the list (each entry ending in '/')
+// that holds name, or "".
+std::string FindOnSearchList(const std::string& name, const std::vector<std::string>& list);
 std::string ChangeExtension(const std::string& path, const std::string& ext);
 
 }  // namespace ostrel

@@ -11,17 +11,12 @@
 #include "qt/qt_text.h"
 #include "ui/help/help_map.h"
 
-#ifndef OSTREL_SOURCE_HELP_DIR
-#define OSTREL_SOURCE_HELP_DIR ""
-#endif
-
 namespace ostrel {
 
 std::string HelpDirectory() {
   const char* env = std::getenv("OSTREL_HELP_DIR");
   const std::string programDir = FromQ(QCoreApplication::applicationDirPath());
-  return FindHelpDirectory(
-      {env ? env : "", programDir + "/../share/ostrel/help/", OSTREL_SOURCE_HELP_DIR});
+  return FindHelpDirectory({env ? env : "", programDir + "/../share/ostrel/help/"});
 }
 
 HelpWindow::HelpWindow(const std::string& dir, QWidget* parent)

@@ -10,14 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "ui/controls.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
 // Where the help pages are, ending in "/": $OSTREL_HELP_DIR, else the
-// installed {program dir}/../share/ostrel/help/, else the source tree's
-// docs/help/ (a program run from its build tree). Empty when none holds the
-// contents page.
+// installed {program dir}/../share/ostrel/help/. A program run from its
+// build tree is given the source tree's docs/help/ through $OSTREL_HELP_DIR,
+// so that no path of the build machine is compiled into the program. Empty
+// when none holds the contents page.
 std::string HelpDirectory();
 
 class HelpWindow : public QWidget, public HelpViewer {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/controls.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

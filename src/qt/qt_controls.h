@@ -18,7 +18,7 @@
 #include <string>
 
 #include "qt/radio_group_widget.h"
-#include "ui/controls.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/controls.h"
 #include "util/dialogs.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

@@ -4,9 +4,9 @@
 // Everything is borrowed; the owner keeps it alive for the whole process.
 #pragma once
 
-#include "startup/startup_state.h"
 #include "store/ini_val.h"
 #include "store/prm_val.h"
+#include "store/session.h"
 #include "util/clock.h"
 #include "util/dialogs.h"
 #include "util/message.h"
@@ -14,7 +14,7 @@
 namespace ostrel {
 
 struct ScriptContext {
-  StartupState& state;
+  Session& state;
   TIniVal& values;
   const TPrmVal& params;
   Dialogs& dialogs;

@@ -7,10 +7,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <utility>
 
+#include "platform/fd_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_wipe.h"
 #include "platform/paths.h"
@@ -20,22 +20,6 @@ namespace ostrel {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-
-[[noreturn]] void ThrowIo(const std::string& path, int err) {
-  throw FileIoError("File Input/Output error: " + path + ": " + std::strerror(err));
-}
-
-// Writes all bytes; false with errno set on failure.
-bool WriteAll(int fd, const char* p, std::size_t left) {
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 [[noreturn]] void Refuse(const std::string& path, const char* what) {
   throw FileIoError(std::string("Unable to create ScriptFile (") + what + " is in its place).\r" +
@@ -90,7 +74,7 @@ void ScriptFileWriter::WriteLine(std::string_view line) {
 
 void ScriptFileWriter::Drain() {
   if (fd_ < 0) ThrowIo(path_, EBADF);
-  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) ThrowIo(path_, errno);
+  if (const int err = WriteAll(fd_, buffer_.data(), buffer_.size()); err != 0) ThrowIo(path_, err);
   buffer_.clear();
 }
 
@@ -121,7 +105,7 @@ bool CopyFileBytes(const std::string& src, const std::string& dst) {
       ok = n == 0;
       break;
     }
-    if (!WriteAll(out, buf, static_cast<std::size_t>(n))) {
+    if (WriteAll(out, buf, static_cast<std::size_t>(n)) != 0) {
       ok = false;
       break;
     }

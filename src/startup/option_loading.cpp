@@ -1,7 +1,7 @@
 #include "startup/option_loading.h"
 
-#include "launcher/spawn.h"
 #include "platform/file_writer.h"
+#include "script/ftp_program.h"
 #include "startup/placement.h"
 #include "startup/run_time_out.h"
 #include "startup/search_list.h"
@@ -9,14 +9,6 @@
 #include "util/strbox.h"
 
 namespace ostrel {
-
-std::string DefaultFtpProgram(const StartupState& state) {
-  std::string found = FindOnSearchList(kFtpAdapterName, state.searchList);
-  int notFound = 0;
-  if (found.empty()) found = FindProgram(kFtpAdapterName, notFound);
-  if (found.empty()) found = ChangeExtension(state.programFile, ".bat");
-  return found;
-}
 
 void EnsureScriptConstants(TIniFile& store, const std::string& currentParms) {
   if (store.ReadString("Options", "AllowEmptyOpenClose", "").empty())
@@ -37,33 +29,34 @@ void EnsureScriptConstants(TIniFile& store, const std::string& currentParms) {
   }
 }
 
-void LoadOptions(StartupState& state, TIniVal& values, const ProgramPaths& paths, FormView& form,
+void LoadOptions(Session& state, TIniVal& values, const ProgramPaths& paths, FormView& form,
                  const Screen& screen) {
   TIniFile& store = *state.store;
 
-  // 1. Main window placement.
+  // In Read Only mode the window goes where this user left it, not where
+  // the shared store says.
   std::string placement = state.readOnlyMode && !state.remembered.mainForm.empty()
                               ? state.remembered.mainForm
                               : store.ReadString("Options", "MainForm", "ERROR");
   values.mainFormPlacement = placement;
   ApplyPlacement(form, placement, false, screen);
 
-  // 2. Script file.
+  // A missing option gets its default written back, so that Setup shows it.
   values.scriptFile = store.ReadString("Alias", "ScriptFile", "ERROR");
   if (values.scriptFile == "ERROR") {
     values.scriptFile = paths.HomeDir() + "ostrel.spt";
     store.WriteString("Alias", "ScriptFile", values.scriptFile);
   }
 
-  // 3. FTP program command.
+  // The program reassigned in Read Only mode wins over the shared RunJob.
   values.ftpProgram = store.ReadString("Options", "RunJob", "ERROR");
   if (!state.remembered.runJob.empty()) values.ftpProgram = state.remembered.runJob;
   if (values.ftpProgram == "ERROR") {
-    values.ftpProgram = DefaultFtpProgram(state);
+    values.ftpProgram = DefaultFtpProgram(state.searchList, state.programFile);
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }
 
-  // 4. Parameter line.
+  // The parameter line in use is the one marked "1" in [Parms].
   if (store.ReadSection("Parms").empty()) {
     values.currentParms = kDefaultParms;
     store.WriteString("Parms", kDefaultParms, "1");
@@ -71,18 +64,16 @@ void LoadOptions(StartupState& state, TIniVal& values, const ProgramPaths& paths
     values.currentParms = FindKeyByValue(store, "Parms", "1", true);
   }
 
-  // 5. Run options.
   if (!store.KeyExists("Options", "AutoExit")) store.WriteString("Options", "AutoExit", "0");
   values.testOnly = store.ReadBool("Options", "TestOnly", false);
   values.runTimeOut = ReadRunTimeOut(store);
   if (!store.KeyExists("Options", "DeleteScript"))
     store.WriteString("Options", "DeleteScript", "1");
 
-  // 6. The job name part of a remembered job; the job list settles it later.
+  // The job name part of a remembered job; the job list settles it later.
   const std::string& cur = state.remembered.curScript;
   values.currentJob = cur.find('|') != std::string::npos ? cur.substr(0, cur.find('|')) : "";
 
-  // 7. Opening and closing commands.
   EnsureScriptConstants(store, values.currentParms);
 }
 

@@ -3,24 +3,17 @@
 #pragma once
 
 #include "platform/paths.h"
-#include "startup/startup_state.h"
 #include "store/ini_val.h"
-#include "ui/controls.h"
+#include "store/session.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
 constexpr const char* kDefaultParms = "-s:<ScriptFile>";
-constexpr const char* kFtpAdapterName = "ostrel-ftp";
-
-// Where the FTP program is found when RunJob is not set: ostrel-ftp on the
-// search list, then on $PATH; else the program's own name with ".bat", which
-// the run's executable check then offers to reassign.
-std::string DefaultFtpProgram(const StartupState& state);
-
 // Reads the placement, script file, FTP program, parameter line, AutoExit,
 // TestOnly, DeleteScript and AllowEmptyOpenClose options into values, writing
 // the defaults of the missing ones, and places the main window.
-void LoadOptions(StartupState& state, TIniVal& values, const ProgramPaths& paths, FormView& form,
+void LoadOptions(Session& state, TIniVal& values, const ProgramPaths& paths, FormView& form,
                  const Screen& screen);
 
 // Writes the default opening and closing commands when empty ones are not

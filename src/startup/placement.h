@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/controls.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

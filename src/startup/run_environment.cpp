@@ -1,5 +1,6 @@
 #include "startup/run_environment.h"
 
+#include "ostrel_version.h"
 #include "platform/display_probe.h"
 #include "util/strbox.h"
 

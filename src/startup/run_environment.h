@@ -38,7 +38,4 @@ std::string VersionText();
 constexpr const char* kNoDisplayMessage =
     "No display: only unattended runs (/R) can run without a display.";
 
-// Exit statuses of the process.
-enum ExitStatus { kExitOk = 0, kExitRunFault = 1, kExitRejected = 2, kExitClientFailed = 3 };
-
 }  // namespace ostrel

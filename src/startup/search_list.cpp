@@ -16,14 +16,6 @@ std::vector<std::string> BuildSearchList(const ProgramPaths& paths) {
   return list;
 }
 
-std::string FindOnSearchList(const std::string& name, const std::vector<std::string>& list) {
-  for (const auto& dir : list) {
-    std::string candidate = dir + name;
-    if (FileExists(candidate)) return candidate;
-  }
-  return "";
-}
-
 bool HasDirectoryPart(const std::string& name) { return name.find('/') != std::string::npos; }
 
 }  // namespace ostrel

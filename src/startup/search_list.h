@@ -13,9 +13,6 @@ namespace ostrel {
 
 std::vector<std::string> BuildSearchList(const ProgramPaths& paths);
 
-// Full path of the first directory of the list that holds name, or "".
-std::string FindOnSearchList(const std::string& name, const std::vector<std::string>& list);
-
 // A name is looked up on the list only when it has no directory part.
 bool HasDirectoryPart(const std::string& name);
 

@@ -108,7 +108,7 @@ bool StartupParameters::Examine(const std::vector<std::string>& args) {
 
 std::string StartupParameters::FirstPass(const SplitParameter& p,
                                          const std::vector<std::string>& args, std::size_t index) {
-  StartupState& state = in_.state;
+  Session& state = in_.state;
   switch (p.letter) {
     case 'R':
       state.runMode = state.runMode == 'E' ? 'B' : 'R';
@@ -176,7 +176,7 @@ std::string StartupParameters::Password(const std::string& value) {
            "\rEliminate spaces or enclose with double quotes.\rExample: /P=DbYkkotnfh\r         "
            "/P=\"My Pass word\"\r";
   in_.prm.password = value;
-  in_.aliases.SetStartupPassword(value);
+  in_.effects.SetStartupPassword(value);
   return "";
 }
 
@@ -184,16 +184,12 @@ std::string StartupParameters::UserId(const std::string& raw) {
   if (raw.empty()) return std::string(kNoValue) + "\rExample: /U=MyUserID";
   const std::string value = IsEmptyQuotes(raw) ? "" : raw;
   in_.prm.userId = value;
-  ComboBox& users = in_.view.ComboBoxUserID();
-  if (value == users.Text()) return "";
-  int at = users.IndexOf(value);
-  if (at < 0) at = users.AddItem(value);
-  users.SetItemIndex(at);
-  users.SetText(users.Item(at));
+  if (value == in_.effects.ShownUser()) return "";
+  const std::string shown = in_.effects.ShowUser(value);
   TIniFile& store = *in_.state.store;
   if (!in_.values.currentUser.empty()) store.WriteString("Users", in_.values.currentUser, "0");
   if (!value.empty()) store.WriteString("Users", value, "1");
-  in_.values.currentUser = users.Item(at);
+  in_.values.currentUser = shown;
   if (!in_.state.readOnlyMode) store.Flush();
   return "";
 }
@@ -253,7 +249,7 @@ std::string StartupParameters::JobSelection(const std::string& value) {
 
   JobStore& jobs = in_.jobs;
   TIniVal& values = in_.values;
-  MainSelection& selection = in_.selection;
+  StartupEffects& effects = in_.effects;
   const std::string currentWord =
       StartsWithText(values.currentDirFtp, kUpLoad) ? kUpLoad : kDownLoad;
   const std::string otherWord = currentWord == kUpLoad ? kDownLoad : kUpLoad;
@@ -297,18 +293,17 @@ std::string StartupParameters::JobSelection(const std::string& value) {
       found = true;
       selected = e->name;
       const std::string key = e->name + "|" + e->dirFtp;
-      if (!SameText(e->dirFtp, values.currentDirFtp))
-        jobs.SelectCurrentJob(in_.view.ComboBoxFtp(), key, false);
-      values.currentFtp = in_.view.ComboBoxFtp().Text();
+      if (!SameText(e->dirFtp, values.currentDirFtp)) effects.ShowJobListOf(key);
+      values.currentFtp = effects.ShownFtpId();
       jobs.JobIndexOp(opSelectOne, key);
-      selection.RefillJobList();
+      effects.RefillJobList();
       values.currentJob = selected;
     }
   } else if (!dirPart.empty()) {
     const std::string up = UpperCase(dirPart);
     if (up == "UPLOAD" || up == "DOWNLOAD") {
-      in_.view.RadioGroupUpDown().SetItemIndex(up == "UPLOAD" ? 0 : 1);
-      selection.RefillJobList();
+      effects.ShowDirection(up == "UPLOAD");
+      effects.RefillJobList();
       found = true;
     } else {
       std::string dirFtp = dirPart;
@@ -321,9 +316,9 @@ std::string StartupParameters::JobSelection(const std::string& value) {
         e = jobs.FindJob(word + ftp, KeyField::Either, false, Lookup::ByDirFtp);
       }
       if (e) {
-        jobs.SelectCurrentJob(in_.view.ComboBoxFtp(), e->dirFtp, false);
-        values.currentFtp = in_.view.ComboBoxFtp().Text();
-        selection.RefillJobList();
+        effects.ShowJobListOf(e->dirFtp);
+        values.currentFtp = effects.ShownFtpId();
+        effects.RefillJobList();
         found = true;
       }
     }

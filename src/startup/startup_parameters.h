@@ -2,17 +2,17 @@
 // /<alias>=value, examined once, after the store, the user, the job index and
 // the options were loaded, so that they can pick the job in the main window.
 // A rejected parameter is shown (or logged) once and sets the run status to 4.
+// This pass parses and checks; what a parameter changes in the window and
+// the run's aliases goes through StartupEffects.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "script/alias_engine.h"
-#include "startup/startup_state.h"
+#include "startup/startup_effects.h"
 #include "store/job_store.h"
 #include "store/prm_val.h"
-#include "ui/main/main_window_view.h"
-#include "ui/main/selection_model.h"
+#include "store/session.h"
 #include "util/message.h"
 
 namespace ostrel {
@@ -31,13 +31,11 @@ SplitParameter SplitStartupParameter(const std::string& argument);
 class StartupParameters {
  public:
   struct Inputs {
-    StartupState& state;
+    Session& state;
     TIniVal& values;
     TPrmVal& prm;
     JobStore& jobs;
-    MainSelection& selection;
-    MainWindowView& view;
-    AliasEngine& aliases;
+    StartupEffects& effects;
     MessageHelper& messages;
     std::string startupFtpProgram;  // the FTP program loaded at start-up
     std::string earlyStoreFile;     // the /I value the store choice found

@@ -60,8 +60,8 @@ EarlyScan ScanStoreParameter(const std::vector<std::string>& args) {
   return scan;
 }
 
-void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths,
-                 StartupState& state, MessageHelper& messages, FileWriter* writer) {
+void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths, Session& state,
+                 MessageHelper& messages, FileWriter* writer) {
   EarlyScan scan = ScanStoreParameter(args);
 
   if (!scan.storeFile.empty()) {

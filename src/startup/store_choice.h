@@ -8,7 +8,7 @@
 
 #include "platform/file_writer.h"
 #include "platform/paths.h"
-#include "startup/startup_state.h"
+#include "store/session.h"
 #include "util/message.h"
 
 namespace ostrel {
@@ -32,7 +32,7 @@ char ParameterLetter(const std::string& arg);
 // writes UseIni. A new store is only created on disk when something is
 // written to it. Throws FileIoError naming the file and the system's reason
 // when a store exists but cannot be read.
-void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths,
-                 StartupState& state, MessageHelper& messages, FileWriter* writer = nullptr);
+void ChooseStore(const std::vector<std::string>& args, const ProgramPaths& paths, Session& state,
+                 MessageHelper& messages, FileWriter* writer = nullptr);
 
 }  // namespace ostrel

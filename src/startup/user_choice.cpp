@@ -14,7 +14,7 @@ void FillUsers(const TIniFile& store, ComboBox& users) {
 
 }  // namespace
 
-std::string ChooseUser(StartupState& state, ComboBox& users, MessageHelper& messages) {
+std::string ChooseUser(Session& state, ComboBox& users, MessageHelper& messages) {
   TIniFile& store = *state.store;
   FillUsers(store, users);
   if (store.ReadSection("Users").empty()) {

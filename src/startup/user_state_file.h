@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_writer.h"
-#include "startup/startup_state.h"
+#include "store/session.h"
 
 namespace ostrel {
 

@@ -13,6 +13,7 @@
 #include "store/sample_content.h"
 #include "store/store_routines.h"
 #include "util/strbox.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 
@@ -471,12 +472,8 @@ void JobStore::LoadStore() {
 std::string JobStore::CurrentJobKeyForCommit() {
   if (context_.active == ActiveWindow::Main && context_.main) {
     ListBox& list = context_.main->ListBoxJobName();
-    std::string name;
-    for (int i = 0; i < list.Count(); ++i)
-      if (list.Selected(i)) {
-        name = list.Item(i);
-        break;
-      }
+    const int at = FirstSelected(list);
+    std::string name = at < 0 ? "" : list.Item(at);
     const std::string dir = ActiveDirFtp(-1, true);
     if (name.empty()) {
       const TDataRcd* pick = nullptr;
@@ -567,10 +564,9 @@ void JobStore::CommitChanges(bool commit) {
     if (values_.currentJob.empty()) {
       if (context_.active == ActiveWindow::Main && context_.main) {
         ListBox& list = context_.main->ListBoxJobName();
-        for (int i = 0; i < list.Count(); ++i)
-          if (list.Selected(i) &&
-              (values_.currentJob.empty() || CompareText(list.Item(i), values_.currentJob) < 0))
-            values_.currentJob = list.Item(i);
+        for (const std::string& item : SelectedItems(list))
+          if (values_.currentJob.empty() || CompareText(item, values_.currentJob) < 0)
+            values_.currentJob = item;
       } else if (context_.active == ActiveWindow::Setup && context_.setup.comboBoxJobName) {
         values_.currentJob = context_.setup.comboBoxJobName->Text();
       }

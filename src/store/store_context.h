@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "ui/controls.h"
-#include "ui/main/main_window_view.h"
+#include "store/store_window.h"
 #include "util/message.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
@@ -49,7 +49,7 @@ struct SampleSettings {
 
 struct StoreContext {
   ActiveWindow active = ActiveWindow::Main;
-  MainWindowView* main = nullptr;
+  StoreWindow* main = nullptr;
   SetupControls setup;
   ChangeMarkers marks;
   bool readOnlyMode = false;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "store/ini_file.h"
-#include "ui/controls.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

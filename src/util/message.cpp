@@ -2,14 +2,8 @@
 // name, a dated entry appended to that file (for runs with nobody to answer).
 #include "util/message.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <ctime>
 
-#include <cerrno>
-#include <cstring>
-
-#include "platform/file_writer.h"
-#include "platform/paths.h"
 #include "util/errors.h"
 #include "util/strbox.h"
 
@@ -20,26 +14,6 @@ std::string Strftime(const char* format, const std::tm& when) {
   char buf[128];
   std::size_t n = std::strftime(buf, sizeof buf, format, &when);
   return std::string(buf, n);
-}
-
-[[noreturn]] void ThrowIo(const std::string& file, int err) {
-  throw FileIoError("File Input/Output error: " + file + ": " + std::strerror(err));
-}
-
-void WriteAll(int fd, const std::string& bytes, const std::string& file) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      ThrowIo(file, err);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
 }
 
 // A message's line breaks ("\r", as the dialogs take them) become real
@@ -61,26 +35,13 @@ std::string LogLines(const std::string& text) {
   return out;
 }
 
-// Appends one entry; a file created here first gets the header block.
-void AppendToLog(const std::string& file, const std::string& stamp, const std::string& title,
-                 const std::string& text) {
-  std::string dir = DirectoryOf(file);
-  if (!dir.empty() && !MakeDirectories(dir, 0700)) ThrowIo(file, errno);
+// The block that opens a log file made by this entry.
+std::string LogHeader(const std::string& file, const std::string& stamp) {
+  return "\n" + stamp + "     " + file + "\n\n";
+}
 
-  // O_EXCL tells a file made now from one that was there, without a race
-  // between the test and the creation.
-  std::string bytes;
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    bytes = "\n" + stamp + "     " + file + "\n\n";
-  } else if (errno == EEXIST) {
-    fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  }
-  if (fd < 0) ThrowIo(file, errno);
-
-  bytes += "\n" + stamp + "     " + title + "     " + LogLines(text) + "\n";
-  WriteAll(fd, bytes, file);
-  if (::close(fd) != 0) ThrowIo(file, errno);
+std::string LogEntry(const std::string& stamp, const std::string& title, const std::string& text) {
+  return "\n" + stamp + "     " + title + "     " + LogLines(text) + "\n";
 }
 
 // One readable entry for the error stream: the text's line breaks become
@@ -109,8 +70,9 @@ const char* StandardCaption(MsgKind kind) {
   return "";
 }
 
-MessageHelper::MessageHelper(Dialogs& dialogs, const Clock& clock, std::ostream* echo)
-    : dialogs_(dialogs), clock_(clock), echo_(echo) {}
+MessageHelper::MessageHelper(Dialogs& dialogs, const Clock& clock, LogAppender& log,
+                             std::ostream* echo)
+    : dialogs_(dialogs), clock_(clock), log_(log), echo_(echo) {}
 
 std::string MessageHelper::FormatStamp(const std::tm& when) {
   std::string stamp = Strftime("%x", when);
@@ -129,7 +91,8 @@ std::uint16_t MessageHelper::Show(const std::string& text, MsgKind kind, unsigne
     // The error stream first: should the log fail, the message is still seen.
     if (echo_) Echo(*echo_, title, text);
     try {
-      AppendToLog(logFile, FormatStamp(clock_.Now()), title, text);
+      const std::string stamp = FormatStamp(clock_.Now());
+      log_.Append(logFile, LogHeader(logFile, stamp), LogEntry(stamp, title, text));
       return mrNone;
     } catch (const FileIoError& e) {
       // A full disk or a wrong OSTREL_LOG must not end a run that may be

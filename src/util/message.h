@@ -15,9 +15,21 @@
 
 namespace ostrel {
 
+// Where log entries go. The helper lays them out; the platform layer writes
+// them, so that this layer makes no file calls.
+class LogAppender {
+ public:
+  virtual ~LogAppender() = default;
+  // Appends entry to file; headerIfNew goes first when the file did not
+  // exist yet. Throws FileIoError when the entry could not be written.
+  virtual void Append(const std::string& file, const std::string& headerIfNew,
+                      const std::string& entry) = 0;
+};
+
 class MessageHelper {
  public:
-  MessageHelper(Dialogs& dialogs, const Clock& clock, std::ostream* echo = nullptr);
+  MessageHelper(Dialogs& dialogs, const Clock& clock, LogAppender& log,
+                std::ostream* echo = nullptr);
 
   std::uint16_t Show(const std::string& text, MsgKind kind, unsigned buttons, int helpContext,
                      const std::string& title, const std::string& logFile);
@@ -28,6 +40,7 @@ class MessageHelper {
  private:
   Dialogs& dialogs_;
   const Clock& clock_;
+  LogAppender& log_;
   std::ostream* echo_;
 };
 

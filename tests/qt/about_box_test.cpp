@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ostrel_version.h"
 #include "qt/qt_dialogs.h"
 #include "qt/qt_text.h"
 #include "ui/about/about_text.h"

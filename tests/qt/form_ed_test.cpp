@@ -14,8 +14,8 @@
 
 #include "qt/qt_dialogs.h"
 #include "qt/qt_text.h"
-#include "startup/startup_state.h"
 #include "store/ini_file.h"
+#include "store/session.h"
 #include "support/temp_dir.h"
 #include "ui/viewer/view_script.h"
 #include "when_modal.h"
@@ -38,7 +38,7 @@ class ViewerWindow : public ::testing::Test {
     request.state = &state;
   }
   test::TempDir dir;
-  StartupState state;
+  Session state;
   ViewScriptRequest request;
   QtDialogs dialogs;
 };

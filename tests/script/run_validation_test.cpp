@@ -194,7 +194,7 @@ TEST_F(RunValidation, FtpProgramFaultsAndTheirQuestions) {
     std::string options;  // the store's RunJob and Config
     std::vector<std::string> args;
     std::uint16_t answer;
-    std::string result;
+    FtpProgramCheck result;  // a fault of "" is a fix the person declined
     std::vector<std::string> shown;
     std::string runJobAfter;  // [Options] RunJob on disk afterwards
   } cases[] = {
@@ -202,7 +202,7 @@ TEST_F(RunValidation, FtpProgramFaultsAndTheirQuestions) {
        "RunJob=/nowhere/ftp\n",
        {},
        mrNo,
-       "Error: already displayed",
+       {},
        {"Enter Executable: FTP executable file /nowhere/ftp not found.\rReassign executable "
         "program name?"},
        "/nowhere/ftp"},
@@ -210,7 +210,7 @@ TEST_F(RunValidation, FtpProgramFaultsAndTheirQuestions) {
        "RunJob=" + found + " -v\n",
        {},
        mrNo,
-       "Error: already displayed",
+       {},
        {"Enter Executable: FTP executable file " + found +
         " -v not found.\rReassign executable program name?"},
        found + " -v"},
@@ -218,7 +218,7 @@ TEST_F(RunValidation, FtpProgramFaultsAndTheirQuestions) {
        "RunJob=sh -c /nowhere/ftp\n",
        {},
        mrNo,
-       "Error: already displayed",
+       {},
        {"Enter Executable: FTP executable file /nowhere/ftp not found.\rReassign executable "
         "program name?"},
        "sh -c /nowhere/ftp"},
@@ -226,14 +226,14 @@ TEST_F(RunValidation, FtpProgramFaultsAndTheirQuestions) {
        "RunJob=sh -c " + found + "\n",
        {},
        mrNo,
-       "sh -c " + found,
+       {true, "sh -c " + found, ""},
        {},
        "sh -c " + found},
       {"missing, answered Yes",
        "RunJob=/nowhere/ftp\n",
        {},
        mrYes,
-       found,
+       {true, found, ""},
        {"Enter Executable: FTP executable file /nowhere/ftp not found.\rReassign executable "
         "program name?"},
        found},
@@ -241,7 +241,7 @@ TEST_F(RunValidation, FtpProgramFaultsAndTheirQuestions) {
        "RunJob=/nowhere/ftp\n",
        {"/R"},
        mrYes,
-       "Error: FTP executable file /nowhere/ftp not found.",
+       {false, "", "FTP executable file /nowhere/ftp not found."},
        {"Enter Executable: FTP executable file /nowhere/ftp not found.\rCorrect \"FTP "
         "Executable\" file name on Setup form Options page."},
        "/nowhere/ftp"},
@@ -249,14 +249,14 @@ TEST_F(RunValidation, FtpProgramFaultsAndTheirQuestions) {
        "RunJob=/nowhere/ftp\nConfig=1,1\n",
        {},
        mrYes,
-       found,
+       {true, found, ""},
        {"Executable not found: Reassign executable program name to " + found + "?"},
        "/nowhere/ftp"},
       {"read only, answered No",
        "RunJob=/nowhere/ftp\nConfig=1,1\n",
        {},
        mrNo,
-       "Error: ",
+       {false, "", "FTP.EXE not assigned."},
        {"Executable not found: Reassign executable program name to " + found + "?",
         "FTP executable not found: Error: FTP.EXE not assigned.\rContact your System "
         "Administrator."},
@@ -276,7 +276,7 @@ TEST_F(RunValidation, EmptyFtpProgramIsRequired) {
   StartFresh("", {});
   rules->Values().ftpProgram.clear();
   dialogs.answers = {mrNo};
-  EXPECT_EQ("Error: already displayed", rules->Pipeline().CheckFtpExecutable());
+  EXPECT_EQ(FtpProgramCheck{}, rules->Pipeline().CheckFtpExecutable());
   EXPECT_EQ(std::vector<std::string>{"Enter Executable: Ftp Executable file required.\rReassign "
                                      "executable program name?"},
             Shown());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log_file.h"
 #include "script/alias_engine.h"
 #include "script/script_builder.h"
 #include "store/ini_file.h"
@@ -44,12 +45,12 @@ class ScriptFixture : public ::testing::Test {
   }
 
   TempDir dir;
-  StartupState state;
+  Session state;
   TIniVal values;
   TPrmVal params;
   ScriptedDialogs dialogs;
   FixedClock clock{2026, 3, 5, 14, 7, 9};
-  MessageHelper messages{dialogs, clock};
+  MessageHelper messages{dialogs, clock, DefaultLogAppender()};
   ScriptContext context{state, values, params, dialogs, messages, clock};
   AliasEngine aliases{context};
 };

@@ -14,8 +14,8 @@
 #include "qt/help_window.h"
 #include "qt/password_dlg.h"
 #include "qt/qt_dialogs.h"
-#include "startup/startup_state.h"
 #include "store/ini_file.h"
+#include "store/session.h"
 #include "support/temp_dir.h"
 #include "ui/viewer/view_script.h"
 #include "when_modal.h"
@@ -40,7 +40,7 @@ TEST(Show, ScriptViewer) {
             "open ftp.example.com\nwebmaster\n<Password>\nbinary\nlcd /home/me/site\n"
             "cd /var/www/html\nmput *.html\nmput *.css\nlcd /home/me/site/img\ncd img\n"
             "mput *.png\nput report.txt report-260305.txt\n! pause\nquit\n");
-  StartupState state;
+  Session state;
   state.store = std::make_unique<TIniFile>(dir.File("ostrel.ini"));
   state.store->WriteString("Options", "EditForm", "40,40,420,560,0");
   ViewScriptRequest r;

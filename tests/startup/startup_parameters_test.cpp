@@ -197,7 +197,7 @@ TEST_F(StartupParameterTable, WhatEachArgumentListDecides) {
   for (const auto& c : cases) {
     const std::string args = ::testing::PrintToString(c.args);
     StartOnce(c.args, c.options);
-    const StartupState& state = rules->State();
+    const Session& state = rules->State();
     if (!c.message.empty()) {
       EXPECT_EQ(rsParametersRejected, state.runStatus) << args;
       ASSERT_EQ(1u, dialogs.shown.size()) << args;

@@ -1,5 +1,5 @@
-// A store file in a fresh directory, the job store over it and an in-memory
-// main window. Reopen() starts "the next run" from the bytes last flushed.
+// A store file in a fresh directory, the job store over it and the store's
+// view of the main window in memory. Reopen() starts "the next run" from the bytes last flushed.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "fake_file_writer.h"
+#include "fake_store_window.h"
+#include "platform/log_file.h"
 #include "store/ini_file.h"
 #include "store/job_store.h"
 #include "support/fixed_clock.h"
@@ -78,8 +80,8 @@ class JobStoreTest : public ::testing::Test {
   RecordingFileWriter writer;
   ScriptedDialogs dialogs;
   FixedClock clock{2026, 3, 4, 10, 0, 0};
-  MessageHelper messages{dialogs, clock};
-  MemMainWindow window;
+  MessageHelper messages{dialogs, clock, DefaultLogAppender()};
+  FakeStoreWindow window;
   StoreContext context;
   TIniVal values;
   std::unique_ptr<TIniFile> ini;

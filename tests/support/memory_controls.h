@@ -1,7 +1,8 @@
 // The in-memory controls, under the names the tests use.
 #pragma once
 
-#include "ui/memory_controls.h"
+#include "ui/main/memory_main_window.h"
+#include "view/memory_controls.h"
 
 namespace ostrel::test {
 

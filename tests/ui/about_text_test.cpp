@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ostrel_version.h"
+
 namespace ostrel {
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/startup_state.h"
 #include "store/ini_file.h"
+#include "store/session.h"
 #include "support/memory_controls.h"
 #include "support/temp_dir.h"
 #include "ui/viewer/form_ed_rules.h"
@@ -137,7 +137,7 @@ class ScriptViewer : public ::testing::Test {
   }
 
   test::TempDir dir;
-  StartupState state;
+  Session state;
   MemViewer view;
   MemScreen screen{1024, 768};
   std::unique_ptr<FormEdRules> rules;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/log_file.h"
 #include "store/job_store.h"
 #include "support/fixed_clock.h"
 #include "support/memory_controls.h"
@@ -20,10 +21,10 @@ class SelectionFixture : public ::testing::Test {
   TempDir tmp;
   ScriptedDialogs dialogs;
   FixedClock clock{2026, 12, 12, 9, 0, 0};
-  MessageHelper messages{dialogs, clock};
+  MessageHelper messages{dialogs, clock, DefaultLogAppender()};
   MemMainWindow window;
   TIniVal values;
-  StartupState state;
+  Session state;
   StoreContext context;
   std::unique_ptr<TIniFile> store;
   std::unique_ptr<JobStore> jobs;

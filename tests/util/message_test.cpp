@@ -9,6 +9,7 @@
 #include <clocale>
 #include <sstream>
 
+#include "platform/log_file.h"
 #include "support/fixed_clock.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
@@ -23,7 +24,7 @@ class MessageTest : public ::testing::Test {
   test::ScriptedDialogs dialogs;
   test::FixedClock clock{2024, 3, 5, 14, 7, 9};
   std::ostringstream echo;
-  MessageHelper helper{dialogs, clock, &echo};
+  MessageHelper helper{dialogs, clock, DefaultLogAppender(), &echo};
   test::TempDir dir;
 };
 

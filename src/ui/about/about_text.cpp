@@ -1,5 +1,7 @@
 #include "ui/about/about_text.h"
 
+#include "ostrel_version.h"
+
 namespace ostrel {
 
 AboutText MakeAboutText(const std::string& product, const std::string& version, int firstYear,

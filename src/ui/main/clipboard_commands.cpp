@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/list_selection.h"
+
 namespace ostrel {
 
 namespace {
@@ -29,8 +31,7 @@ void CopyCommand(const FocusedTarget& t, Clipboard& clipboard) {
       clipboard.Clear();
       if (!t.list) return;
       std::string lines;
-      for (int i = 0; i < t.list->Count(); ++i)
-        if (t.list->Selected(i)) lines += t.list->Item(i) + kClipboardLineEnd;
+      for (const std::string& item : SelectedItems(*t.list)) lines += item + kClipboardLineEnd;
       if (!lines.empty()) clipboard.SetText(lines);
       return;
     }

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/controls.h"
 #include "ui/main/focused_target.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

@@ -6,6 +6,7 @@
 #include "ui/main/clipboard_commands.h"
 #include "ui/main/menu_rules.h"
 #include "util/strbox.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 
@@ -28,8 +29,8 @@ Clipboard& ClipboardOf(const EditServices& services) {
 }  // namespace
 
 EditCommands::EditCommands(MainWindowView& view, MainSelection& selection, JobStore& jobs,
-                           StoreContext& context, TIniVal& values, StartupState& state,
-                           Dialogs& dialogs, EditServices& services)
+                           StoreContext& context, TIniVal& values, Session& state, Dialogs& dialogs,
+                           EditServices& services)
     : view_(view),
       selection_(selection),
       jobs_(jobs),
@@ -52,9 +53,8 @@ FocusedTarget EditCommands::Focused() {
 
 std::string EditCommands::FirstSelectedJob() const {
   ListBox& list = view_.ListBoxJobName();
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Selected(i)) return list.Item(i);
-  return "";
+  const int at = FirstSelected(list);
+  return at < 0 ? "" : list.Item(at);
 }
 
 // ---- Menus ----
@@ -221,14 +221,9 @@ void EditCommands::Change() {
   edit.mode = emChange;
 
   if (t.isJobList && t.list) {
-    int selected = 0, at = -1;
-    for (int i = 0; i < t.list->Count(); ++i)
-      if (t.list->Selected(i)) {
-        ++selected;
-        at = i;
-      }
-    if (selected == 1) {
-      values_.currentJob = t.list->Item(at);
+    const std::vector<int> selected = SelectedIndexes(*t.list);
+    if (selected.size() == 1) {
+      values_.currentJob = t.list->Item(selected.front());
       selection_.ListBoxJobNameDblClick();
       return;
     }

@@ -9,15 +9,15 @@
 #include <functional>
 #include <string>
 
-#include "startup/startup_state.h"
 #include "store/ini_val.h"
 #include "store/job_store.h"
+#include "store/session.h"
 #include "store/store_context.h"
-#include "ui/controls.h"
 #include "ui/main/focused_target.h"
 #include "ui/main/main_window_view.h"
 #include "ui/main/selection_model.h"
 #include "util/dialogs.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
@@ -34,7 +34,7 @@ class EditCommands {
  public:
   // Sets selection.openSetup, so that double-clicks open Setup through here.
   EditCommands(MainWindowView& view, MainSelection& selection, JobStore& jobs,
-               StoreContext& context, TIniVal& values, StartupState& state, Dialogs& dialogs,
+               StoreContext& context, TIniVal& values, Session& state, Dialogs& dialogs,
                EditServices& services);
 
   // The active window's focused control. The Setup dialog and the script
@@ -87,7 +87,7 @@ class EditCommands {
   JobStore& jobs_;
   StoreContext& context_;
   TIniVal& values_;
-  StartupState& state_;
+  Session& state_;
   Dialogs& dialogs_;
   EditServices& services_;
   SetupOutcome setupOutcome_ = SetupOutcome::Pending;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/controls.h"
 #include "ui/main/selection_model.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

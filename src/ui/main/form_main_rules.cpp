@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log_file.h"
 #include "platform/os_version.h"
 #include "platform/paths.h"
 #include "startup/option_loading.h"
@@ -12,10 +13,13 @@
 #include "startup/store_choice.h"
 #include "startup/user_choice.h"
 #include "startup/user_state_file.h"
+#include "store/session.h"
 #include "store/store_routines.h"
+#include "ui/main/main_startup_effects.h"
 #include "ui/main/viewer_edit_hooks.h"
 #include "util/errors.h"
 #include "util/strbox.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 
@@ -34,7 +38,7 @@ FormMainRules::FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock
       dialogs_(dialogs),
       screen_(screen),
       env_(std::move(env)),
-      messages_(dialogs, clock, env_.echo),
+      messages_(dialogs, clock, DefaultLogAppender(), env_.echo),
       clock_(clock) {
   if (!env_.writer) env_.writer = &DefaultFileWriter();
   state_.logFile = env_.logFile;
@@ -172,9 +176,9 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     }
     if (state_.runStatus == rsGoOn) jobs_->SavedAddress(AddressOp::Restore);
     if (state_.runStatus == rsGoOn) {
-      StartupParameters parameters({state_, values_, prmVal_, *jobs_, *selection_, view_, *aliases_,
-                                    messages_, startupFtpProgram_,
-                                    ScanStoreParameter(args).storeFile});
+      MainStartupEffects effects(view_, *selection_, *jobs_, *aliases_);
+      StartupParameters parameters({state_, values_, prmVal_, *jobs_, effects, messages_,
+                                    startupFtpProgram_, ScanStoreParameter(args).storeFile});
       parameters.Examine(args);
       context_.logFile = state_.logFile;
     }
@@ -271,9 +275,8 @@ void FormMainRules::BitBtnCancelClick() {
 
 std::string FormMainRules::CurrentJobKey() {
   ListBox& jobs = view_.ListBoxJobName();
-  for (int i = 0; i < jobs.Count(); ++i)
-    if (jobs.Selected(i) && !values_.currentDirFtp.empty())
-      return jobs.Item(i) + "|" + values_.currentDirFtp;
+  const int at = FirstSelected(jobs);
+  if (at >= 0 && !values_.currentDirFtp.empty()) return jobs.Item(at) + "|" + values_.currentDirFtp;
   return state_.remembered.curScript;
 }
 

@@ -15,15 +15,15 @@
 #include "platform/file_writer.h"
 #include "platform/paths.h"
 #include "script/alias_engine.h"
-#include "script/run_pipeline.h"
 #include "script/script_builder.h"
-#include "startup/startup_state.h"
 #include "store/ini_val.h"
 #include "store/job_store.h"
 #include "store/prm_val.h"
+#include "store/session.h"
 #include "store/store_context.h"
 #include "ui/main/edit_commands.h"
 #include "ui/main/main_window_view.h"
+#include "ui/main/run_pipeline.h"
 #include "ui/main/selection_model.h"
 #include "util/clock.h"
 #include "util/dialogs.h"
@@ -70,7 +70,7 @@ class FormMainRules {
   // Whether the start would wait for a person: anything but an unattended run.
   bool WaitsForPerson() const { return state_.runMode != 'R'; }
 
-  StartupState& State() { return state_; }
+  Session& State() { return state_; }
   TIniVal& Values() { return values_; }
   TPrmVal& PrmVal() { return prmVal_; }
   MessageHelper& Messages() { return messages_; }
@@ -111,7 +111,7 @@ class FormMainRules {
   const Screen& screen_;
   Environment env_;
   MessageHelper messages_;
-  StartupState state_;
+  Session state_;
   TIniVal values_;
   TPrmVal prmVal_;
   std::string startupFtpProgram_;

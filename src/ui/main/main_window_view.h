@@ -3,25 +3,19 @@
 
 #include <string>
 
-#include "ui/controls.h"
+#include "store/store_window.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
-class MainWindowView {
+// The store routines reach the part of it that StoreWindow declares.
+class MainWindowView : public StoreWindow {
  public:
-  virtual ~MainWindowView() = default;
   virtual FormView& Form() = 0;
   virtual GroupBox& GroupBoxType() = 0;
-  virtual RadioGroup& RadioGroupUpDown() = 0;
-  virtual Label& LabelFtp() = 0;
-  virtual ComboBox& ComboBoxFtp() = 0;
   virtual Label& LabelJobName() = 0;
-  virtual ListBox& ListBoxJobName() = 0;
   virtual Button& BitBtnSetup() = 0;
   virtual Label& LabelUserID() = 0;
-  virtual ComboBox& ComboBoxUserID() = 0;
-  virtual Button& BitBtnEditScript() = 0;
-  virtual Button& BitBtnRun() = 0;
   virtual Button& BitBtnCancel() = 0;
   virtual MenuItem& FileMenuSave() = 0;
   virtual MenuItem& EditMenuUndo() = 0;

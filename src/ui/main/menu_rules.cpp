@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "util/strbox.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 
@@ -38,12 +39,6 @@ int GridSet(const Grid& grid) {
   return row == grid.RowCount() - 1 ? 106 : 362;
 }
 
-bool AnySelected(const ListBox& list) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Selected(i)) return true;
-  return false;
-}
-
 }  // namespace
 
 int CapabilitySet(const FocusedTarget& t, const EditState& edit, bool readOnlyMode) {
@@ -52,7 +47,7 @@ int CapabilitySet(const FocusedTarget& t, const EditState& edit, bool readOnlyMo
     case FocusKind::EditField:
       return t.editor && !t.editor->SelectedText().empty() ? 359 : 39;
     case FocusKind::ListBox: {
-      const bool selected = t.list && AnySelected(*t.list);
+      const bool selected = t.list && FirstSelected(*t.list) >= 0;
       if (readOnlyMode) return selected ? 580 : 516;
       return selected ? 1021 : 573;
     }

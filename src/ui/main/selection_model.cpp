@@ -4,6 +4,7 @@
 
 #include "store/store_routines.h"
 #include "util/strbox.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 
@@ -45,7 +46,7 @@ const char* BoxBinding::Placeholder() const {
 }
 
 MainSelection::MainSelection(MainWindowView& view, JobStore& jobs, StoreContext& context,
-                             TIniVal& values, StartupState& state)
+                             TIniVal& values, Session& state)
     : view_(view), jobs_(jobs), context_(context), values_(values), state_(state) {}
 
 BoxBinding MainSelection::FtpBox() {
@@ -75,9 +76,8 @@ void MainSelection::RefillJobList(const std::string& dirFtp) {
 
 std::string MainSelection::FirstSelectedJob() const {
   ListBox& list = view_.ListBoxJobName();
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Selected(i)) return list.Item(i);
-  return "";
+  const int at = FirstSelected(list);
+  return at < 0 ? "" : list.Item(at);
 }
 
 void MainSelection::EnableRunButtons(bool enable) {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "startup/startup_state.h"
 #include "store/ini_val.h"
 #include "store/job_store.h"
+#include "store/session.h"
 #include "store/store_context.h"
 #include "ui/main/main_window_view.h"
 #include "util/message.h"
@@ -49,7 +49,7 @@ struct EditState {
 class MainSelection {
  public:
   MainSelection(MainWindowView& view, JobStore& jobs, StoreContext& context, TIniVal& values,
-                StartupState& state);
+                Session& state);
 
   BoxBinding FtpBox();
   BoxBinding UserBox();
@@ -94,7 +94,7 @@ class MainSelection {
   JobStore& jobs_;
   StoreContext& context_;
   TIniVal& values_;
-  StartupState& state_;
+  Session& state_;
   EditState edit_;
 };
 

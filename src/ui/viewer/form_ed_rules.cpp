@@ -5,9 +5,9 @@
 
 #include "script/script_file.h"
 #include "startup/placement.h"
-#include "startup/startup_state.h"
 #include "startup/user_state_file.h"
 #include "store/ini_file.h"
+#include "store/session.h"
 #include "ui/viewer/viewer_layout.h"
 #include "util/errors.h"
 
@@ -27,7 +27,7 @@ FormEdRules::FormEdRules(FormEdView& view, ViewScriptRequest request, const Scre
       writer_(writer ? *writer : DefaultFileWriter()) {}
 
 bool FormEdRules::FormActivate() {
-  const StartupState& state = *request_.state;
+  const Session& state = *request_.state;
   openedWith_ = request_.store->ReadString("Options", "EditForm", "ERROR");
   if (state.readOnlyMode) {
     // A viewer opened earlier in this run may have left its placement marked
@@ -126,7 +126,7 @@ void FormEdRules::FormClose() {
   if (closed_) return;
   closed_ = true;
   const std::string placement = ClosePlacement();
-  StartupState& state = *request_.state;
+  Session& state = *request_.state;
   if (state.readOnlyMode) {
     // Unchanged when the window is where it opened, so that a Read Only
     // user's state file is not rewritten for nothing.

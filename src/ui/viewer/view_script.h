@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "ui/controls.h"
 #include "util/dialogs.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
 class TIniFile;
-struct StartupState;
+struct Session;
 
 // Finds one of the viewer's Edit menu items by the name the main window's
 // item has ("EditMenuUndo", "EditMenuCut", "EditMenuCopy", "EditMenuPaste",
@@ -44,7 +44,7 @@ struct ViewScriptRequest {
   TIniFile* store = nullptr;
   // Read Only mode and the remembered EditForm and MainForm; the remembered
   // EditForm is updated when the viewer closes in Read Only mode. Not null.
-  StartupState* state = nullptr;
+  Session* state = nullptr;
   ViewerHooks hooks;
 };
 

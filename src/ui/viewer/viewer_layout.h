@@ -3,7 +3,7 @@
 // row plus 20, and the three buttons stay centred as a group under the memo.
 #pragma once
 
-#include "ui/controls.h"
+#include "view/controls.h"
 
 namespace ostrel {
 

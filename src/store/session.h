@@ -1,6 +1,8 @@
-// What start-up decides and the process keeps until it ends: where the files
-// are, which store is open, the modes, and the values remembered from the
-// user state file in Read Only mode.
+// The process-wide session record: what start-up decides and the process
+// keeps until it ends (where the files are, which store is open, the modes,
+// the values remembered from the user state file in Read Only mode), and how
+// the run went (run status, exit status). Kept beside the store so that every
+// layer above it can read and set it.
 #pragma once
 
 #include <memory>
@@ -20,6 +22,9 @@ enum RunStatus : unsigned char {
   rsParametersRejected = 4,
 };
 
+// Exit statuses of the process.
+enum ExitStatus { kExitOk = 0, kExitRunFault = 1, kExitRejected = 2, kExitClientFailed = 3 };
+
 struct RememberedUserState {
   std::string curUser;
   std::string curScript;
@@ -28,7 +33,7 @@ struct RememberedUserState {
   std::string runJob;
 };
 
-struct StartupState {
+struct Session {
   std::string programFile;
   std::string programDir;
   std::vector<std::string> searchList;  // each entry ends in '/'
@@ -46,8 +51,7 @@ struct StartupState {
   RememberedUserState remembered;
   std::string logFile;  // the message log file name; empty shows dialogs
   std::string title;    // the main window's title
-  int exitStatus =
-      0;  // 0 ok, 1 run or validation fault, 2 parameters or no display, 3 client failed
+  int exitStatus = kExitOk;
 };
 
 }  // namespace ostrel

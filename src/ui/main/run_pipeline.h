@@ -13,6 +13,7 @@
 
 #include "launcher/process_runner.h"
 #include "script/alias_engine.h"
+#include "script/ftp_program.h"
 #include "script/script_builder.h"
 #include "script/script_context.h"
 #include "store/job_store.h"
@@ -42,8 +43,10 @@ class RunPipeline {
   // The steps, public so that the Setup dialog's Options page and tests can
   // reach them.
   void ReadFtpAddress();
-  // The executable command, or a text beginning with "Error: ".
-  std::string CheckFtpExecutable();
+  // The executable command when found (or reassigned). When not, the person
+  // has been told or the log has the fault; fault is then what stopped the
+  // run, or "" when the person declined the offered fix.
+  FtpProgramCheck CheckFtpExecutable();
   void ValidateRun(RunSender sender);
   void SaveSelection();
   void ViewScript();
@@ -61,6 +64,13 @@ class RunPipeline {
   std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons,
                         const std::string& title);
   void OpenSetup(const std::string& page);
+  // A fault the person can fix in Setup: with Setup allowed, asks whether to
+  // fix it now (question after text) and opens the page on Yes, so that the
+  // request starts over; else says so, with readOnlyTail after text.
+  // Returns true when Setup was opened.
+  bool OfferSetupFix(const std::string& text, const std::string& question,
+                     const std::string& readOnlyTail, MsgKind readOnlyKind,
+                     const std::string& title, const std::string& page);
   std::string DefaultExecutable() const;
   std::string AddressOfShownFtpId() const;
   std::vector<std::string> SelectedJobKeys() const;

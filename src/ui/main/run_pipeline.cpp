@@ -1,4 +1,4 @@
-#include "script/run_pipeline.h"
+#include "ui/main/run_pipeline.h"
 
 #include <filesystem>
 
@@ -6,18 +6,16 @@
 #include "launcher/start_error.h"
 #include "platform/file_writer.h"
 #include "platform/paths.h"
-#include "startup/option_loading.h"
-#include "startup/run_environment.h"
+#include "store/session.h"
 #include "store/store_routines.h"
 #include "util/errors.h"
 #include "util/strbox.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 
 namespace {
 
-constexpr const char* kErrorPrefix = "Error: ";
-constexpr const char* kAlreadyDisplayed = "Error: already displayed";
 constexpr const char* kSelectJobs = "Select one or more lines from \"Job Name\" list";
 
 // The folder part of a script file name, without its final '/'; "" when the
@@ -68,14 +66,11 @@ void RunPipeline::OpenSetup(const std::string& page) {
   if (selection_.openSetup) selection_.openSetup();
 }
 
-std::string RunPipeline::DefaultExecutable() const { return DefaultFtpProgram(ctx_.state); }
-
-bool RunPipeline::AnyJobSelected() const {
-  ListBox& list = view_.ListBoxJobName();
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Selected(i)) return true;
-  return false;
+std::string RunPipeline::DefaultExecutable() const {
+  return DefaultFtpProgram(ctx_.state.searchList, ctx_.state.programFile);
 }
+
+bool RunPipeline::AnyJobSelected() const { return FirstSelected(view_.ListBoxJobName()) >= 0; }
 
 std::vector<std::string> RunPipeline::SelectedJobKeys() const {
   std::vector<std::string> keys;
@@ -85,11 +80,7 @@ std::vector<std::string> RunPipeline::SelectedJobKeys() const {
 }
 
 std::vector<std::string> RunPipeline::SelectedJobNames() const {
-  std::vector<std::string> names;
-  ListBox& list = view_.ListBoxJobName();
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Selected(i)) names.push_back(list.Item(i));
-  return names;
+  return SelectedItems(view_.ListBoxJobName());
 }
 
 std::string RunPipeline::ClientFailedText(int status) const {
@@ -126,27 +117,21 @@ std::string RunPipeline::AddressOfShownFtpId() const {
   return store.ReadString("Addr", jobs_.JobKeyPart(key, KeyPart::FtpId, false), "ERROR");
 }
 
-std::string RunPipeline::CheckFtpExecutable() {
+FtpProgramCheck RunPipeline::CheckFtpExecutable() {
   TIniVal& v = ctx_.values;
   while (true) {
-    std::string cmd = !ctx_.params.ftpProgram.empty()   ? ctx_.params.ftpProgram
-                      : !v.reassignedFtpProgram.empty() ? v.reassignedFtpProgram
-                                                        : v.ftpProgram;
-    std::string fault;
-    if (cmd.empty()) {
-      fault = "Ftp Executable file required.";
-      v.ftpProgram.clear();
-    } else if (!FileExists(StripCommandInterpreter(cmd))) {
-      fault = "FTP executable file " + StripCommandInterpreter(cmd) + " not found.";
+    const std::string cmd =
+        ChosenFtpProgram(ctx_.params.ftpProgram, v.reassignedFtpProgram, v.ftpProgram);
+    const FtpProgramCheck check = CheckFtpProgram(cmd);
+    if (check.found) {
+      v.ftpProgram = check.command;
+      return check;
     }
-    if (fault.empty()) {
-      v.ftpProgram = Trim(cmd);
-      return v.ftpProgram;
-    }
+    if (cmd.empty()) v.ftpProgram.clear();
     if (ctx_.state.runMode == 'R') {
-      Message(fault + "\rCorrect \"FTP Executable\" file name on Setup form Options page.",
+      Message(check.fault + "\rCorrect \"FTP Executable\" file name on Setup form Options page.",
               MsgKind::Information, mbYes | mbNo, "Enter Executable");
-      return kErrorPrefix + fault;
+      return check;
     }
     if (ctx_.state.readOnlyMode) {
       const std::string found = DefaultExecutable();
@@ -154,21 +139,20 @@ std::string RunPipeline::CheckFtpExecutable() {
                   mbYes | mbNo, "Executable not found") == mrYes) {
         v.reassignedFtpProgram = found;
         ctx_.state.remembered.runJob = found;
-        return found;
+        return {true, found, ""};
       }
-      fault = "FTP.EXE not assigned.";
-      Message(std::string(kErrorPrefix) + fault + "\rContact your System Administrator.",
-              MsgKind::Error, mbOK, "FTP executable not found");
-      return kErrorPrefix;
+      const std::string fault = "FTP.EXE not assigned.";
+      Message("Error: " + fault + "\rContact your System Administrator.", MsgKind::Error, mbOK,
+              "FTP executable not found");
+      return {false, "", fault};
     }
-    std::string result;
-    while (!fault.empty() && result != kAlreadyDisplayed &&
-           !FileExists(StripCommandInterpreter(cmd))) {
-      if (Message(fault + "\rReassign executable program name?", MsgKind::Information, mbYes | mbNo,
-                  "Enter Executable") != mrYes) {
-        result = kAlreadyDisplayed;
-        break;
-      }
+    // The default program is offered until it is there or the person
+    // declines; the fault asked about stays the one first found.
+    std::string next;
+    do {
+      if (Message(check.fault + "\rReassign executable program name?", MsgKind::Information,
+                  mbYes | mbNo, "Enter Executable") != mrYes)
+        return {};
       v.ftpProgram = DefaultExecutable();
       v.reassignedFtpProgram.clear();
       ctx_.Store().WriteString("Options", "RunJob", v.ftpProgram);
@@ -177,11 +161,23 @@ std::string RunPipeline::CheckFtpExecutable() {
       } else {
         ctx_.Store().WriteString("Options", "SetUpPage", "4,0");
       }
-      cmd = v.ftpProgram;
-    }
-    if (!result.empty()) return result;
+      next = v.ftpProgram;
+    } while (!CheckFtpProgram(next).found);
     // The check starts again with what the user chose.
   }
+}
+
+bool RunPipeline::OfferSetupFix(const std::string& text, const std::string& question,
+                                const std::string& readOnlyTail, MsgKind readOnlyKind,
+                                const std::string& title, const std::string& page) {
+  if (!SetupAllowed()) {
+    Message(text + readOnlyTail, readOnlyKind, mbOK, title);
+    return false;
+  }
+  if (Message(text + "\r" + question, MsgKind::Information, mbYes | mbNo, title) != mrYes)
+    return false;
+  OpenSetup(page);
+  return true;
 }
 
 void RunPipeline::ValidateRun(RunSender sender) {
@@ -196,8 +192,21 @@ void RunPipeline::ValidateRun(RunSender sender) {
   ListBox& jobs = view_.ListBoxJobName();
   std::string& scriptFile = ctx_.values.scriptFile;
   const std::string homeDir = storeContext_.sample.homeDir;
+  // The person was told of a fault and chose not to fix it now: nothing more
+  // is checked or said, and the window stays.
+  bool declined = false;
+  const auto checking = [&] { return message.empty() && !declined && status == rsGoOn; };
+  // Either the fix opened Setup and the request starts over, or it stops.
+  const auto offer = [&](const std::string& text, const std::string& question,
+                         const std::string& readOnlyTail, MsgKind readOnlyKind,
+                         const std::string& title, const std::string& page) {
+    if (OfferSetupFix(text, question, readOnlyTail, readOnlyKind, title, page))
+      status = rsStartOver;
+    else
+      declined = true;
+  };
 
-  // 1. Without an FTP user ID of its own, the FTP ID logs in as the user.
+  // Without an FTP user ID of its own, the FTP ID logs in as the user.
   if (store.ReadString("FtpUserID", ftp, "").empty()) {
     ComboBox& users = view_.ComboBoxUserID();
     if (users.ItemIndex() < 0) {
@@ -215,7 +224,7 @@ void RunPipeline::ValidateRun(RunSender sender) {
 
   const bool badAddress = ftpAddress_ == "ERROR" || Trim(ftpAddress_).empty();
   if (message.empty() && ctx_.state.runMode == 'R') {
-    // 2. Unattended: nobody can fix anything, so the first fault is the message.
+    // Unattended: nobody can fix anything, so the first fault is the message.
     if (!AnyJobSelected() && jobs.Count() == 0) {
       message = "No \"Job Name\" available in list for \"" + dirWord + " " + ftp + "\"";
       if (!SetupAllowed()) message += "\rContact System Administrator to add job.";
@@ -233,78 +242,43 @@ void RunPipeline::ValidateRun(RunSender sender) {
                 "\"Ftp Address\" on Setup form FTP ID page";
     }
   } else if (message.empty()) {
-    // 3. Interactive: offer to fix each fault in the Setup dialog.
+    // Interactive: offer to fix each fault in the Setup dialog.
     if (jobs.Count() == 0) {
-      const std::string text =
-          "No \"Job Name\" available in list for \"" + dirWord + " " + ftp + "\".";
-      if (SetupAllowed()) {
-        if (Message(text + "\rAdd now?", MsgKind::Information, mbYes | mbNo, "Job Name required") ==
-            mrYes) {
-          OpenSetup("0,2");
-          status = rsStartOver;
-        } else {
-          message = "No";
-        }
-      } else {
-        Message(text + "\rContact System Administrator to add job.", MsgKind::Error, mbOK,
-                "Job Name required");
-        message = "No";
-      }
+      offer("No \"Job Name\" available in list for \"" + dirWord + " " + ftp + "\".", "Add now?",
+            "\rContact System Administrator to add job.", MsgKind::Error, "Job Name required",
+            "0,2");
     }
-    if (message.empty() && status == rsGoOn && !AnyJobSelected()) {
+    if (checking() && !AnyJobSelected()) {
       message = kSelectJobs;
       view_.FocusControl("ListBoxJobName");
     }
-    while (message.empty() && status == rsGoOn &&
-           (scriptFile.empty() || !FolderExists(FolderOf(scriptFile)))) {
+    while (checking() && (scriptFile.empty() || !FolderExists(FolderOf(scriptFile)))) {
       const std::string folder = FolderOf(scriptFile);
       if (folder.empty()) {
         scriptFile = homeDir + scriptFile;
         continue;
       }
-      const std::string text = "ScriptFile folder does not exist.\r" + correct +
-                               "\"ScriptFile\" subdirectory name on Setup form Alias page, or "
-                               "add folder \"" +
-                               folder + "\".";
-      if (SetupAllowed()) {
-        if (Message(text + "\rCorrect now?", MsgKind::Information, mbYes | mbNo,
-                    "Invalid ScriptFile folder") == mrYes) {
-          OpenSetup("3,0");
-          status = rsStartOver;
-        } else {
-          message = "No";
-        }
-      } else {
-        Message(text, MsgKind::Information, mbOK, "Invalid ScriptFile folder");
-        message = "No";
-      }
+      offer("ScriptFile folder does not exist.\r" + correct +
+                "\"ScriptFile\" subdirectory name on Setup form Alias page, or add folder \"" +
+                folder + "\".",
+            "Correct now?", "", MsgKind::Information, "Invalid ScriptFile folder", "3,0");
     }
-    if (message.empty() && status == rsGoOn && badAddress) {
-      const std::string text = "FTP address invalid for \"" + ftp + "\".";
-      if (SetupAllowed()) {
-        if (Message(text + "\rEnter now?", MsgKind::Information, mbYes | mbNo,
-                    "Enter FTP address") == mrYes) {
-          OpenSetup("2,0");
-          status = rsStartOver;
-        } else {
-          message = "No";
-        }
-      } else {
-        Message(text + "\rContact System Administrator to correct.", MsgKind::Information, mbOK,
-                "Enter FTP address");
-        message = "No";
-      }
+    if (checking() && badAddress) {
+      offer("FTP address invalid for \"" + ftp + "\".", "Enter now?",
+            "\rContact System Administrator to correct.", MsgKind::Information, "Enter FTP address",
+            "2,0");
     }
   }
 
-  // 4. A missing address is never run; after a fix in Setup the request
+  // A missing address is never run; after a fix in Setup the request
   // starts over and reads the address again.
-  if (ftpAddress_ == "ERROR" && status != rsStartOver)
+  if (ftpAddress_ == "ERROR" && status != rsStartOver) {
     message = "\"" + ftp + " Ftp Address\" invalid.";
+    declined = false;
+  }
 
-  // 5.
-  if (message == "No") {
-    message.clear();
+  // What the checks found decides whether the window stays or the program ends.
+  if (declined) {
     if (sender != RunSender::FileMenuSave) status = rsKeepWindow;
   } else if (status == rsGoOn && !message.empty()) {
     status = Unattended() ? rsEndProgram : rsKeepWindow;
@@ -374,8 +348,11 @@ void RunPipeline::Steps(RunSender sender) {
   if (Go() && !aliases_.PrepareRunPassword(view_.ComboBoxFtp().Text()))
     ctx_.values.runPassword.clear();
   if (Go()) {
-    exe = CheckFtpExecutable();
-    if (exe.compare(0, 7, kErrorPrefix) == 0) status = Unattended() ? rsEndProgram : rsKeepWindow;
+    const FtpProgramCheck check = CheckFtpExecutable();
+    if (check.found)
+      exe = check.command;
+    else
+      status = Unattended() ? rsEndProgram : rsKeepWindow;
   }
   if (Go() && !selection_.Edit().committingOnClose) ValidateRun(sender);
   if (status != rsGoOn && sender == RunSender::FileMenuSave) status = rsGoOn;

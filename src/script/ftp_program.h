@@ -1,0 +1,36 @@
+// Which FTP program a run starts and whether it is there. Values in, a
+// result out: the run request and the Setup dialog's Options page both ask,
+// and each says in its own way what is wrong.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+constexpr const char* kFtpAdapterName = "ostrel-ftp";
+
+// Where the FTP program is found when RunJob is not set: ostrel-ftp on the
+// search list, then on $PATH; else the program's own name with ".bat", which
+// the run's executable check then offers to reassign.
+std::string DefaultFtpProgram(const std::vector<std::string>& searchList,
+                              const std::string& programFile);
+
+// The program a run uses: the start-up parameter's, else the one reassigned
+// in Read Only mode, else the stored RunJob.
+std::string ChosenFtpProgram(const std::string& parameter, const std::string& reassigned,
+                             const std::string& runJob);
+
+struct FtpProgramCheck {
+  bool found = false;
+  std::string command;  // the command trimmed, when found
+  std::string fault;    // what is wrong, as the messages say it, when not
+  bool operator==(const FtpProgramCheck&) const = default;
+};
+
+// Checks that command names a program that exists. A shell call in front
+// ("sh -c prog") is skipped; anything after the program name counts as part
+// of it, as the run would start it.
+FtpProgramCheck CheckFtpProgram(const std::string& command);
+
+}  // namespace ostrel
