@@ -32,6 +32,13 @@ class Label : public Control {
   virtual void SetCaption(const std::string& caption) = 0;
 };
 
+class CheckBox : public Control {
+ public:
+  virtual std::string Caption() const = 0;
+  virtual bool Checked() const = 0;
+  virtual void SetChecked(bool checked) = 0;
+};
+
 class Button : public Control {
  public:
   virtual std::string Caption() const = 0;
@@ -125,6 +132,14 @@ class Grid : public Control {
   virtual void EditCurrent() = 0;
   // Deletes the selection inside the cell editor, or clears the cell.
   virtual void DeleteSelection() = 0;
+};
+
+// Tabbed pages, of which one shows at a time; index 0 is the first page.
+class PageControl : public Control {
+ public:
+  virtual int PageCount() const = 0;
+  virtual int ActivePage() const = 0;
+  virtual void SetActivePage(int index) = 0;
 };
 
 class MenuItem {

@@ -45,6 +45,24 @@ class MemButton : public MemControl<Button> {
 
 class MemGroupBox : public MemControl<GroupBox> {};
 
+class MemCheckBox : public MemControl<CheckBox> {
+ public:
+  std::string caption;
+  bool checked = false;
+  std::string Caption() const override { return caption; }
+  bool Checked() const override { return checked; }
+  void SetChecked(bool c) override { checked = c; }
+};
+
+class MemPageControl : public MemControl<PageControl> {
+ public:
+  int pages = 1;
+  int active = 0;
+  int PageCount() const override { return pages; }
+  int ActivePage() const override { return active; }
+  void SetActivePage(int index) override { active = index; }
+};
+
 class MemRadioGroup : public MemControl<RadioGroup> {
  public:
   int index = -1;

@@ -7,6 +7,7 @@
 namespace ostrel::test {
 
 using ostrel::MemButton;
+using ostrel::MemCheckBox;
 using ostrel::MemClipboard;
 using ostrel::MemComboBox;
 using ostrel::MemControl;
@@ -20,6 +21,7 @@ using ostrel::MemListBox;
 using ostrel::MemMainWindow;
 using ostrel::MemMemo;
 using ostrel::MemMenuItem;
+using ostrel::MemPageControl;
 using ostrel::MemRadioGroup;
 using ostrel::MemScreen;
 using ostrel::MemTextEditor;

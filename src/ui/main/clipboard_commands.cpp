@@ -22,122 +22,104 @@ void MarkChanged(const FocusedTarget& t) {
 }  // namespace
 
 void CopyCommand(const FocusedTarget& t, Clipboard& clipboard) {
-  switch (t.kind) {
-    case FocusKind::Memo:
-    case FocusKind::EditField:
-      if (t.editor) t.editor->CopyToClipboard();
-      return;
-    case FocusKind::ListBox: {
-      clipboard.Clear();
-      if (!t.list) return;
-      std::string lines;
-      for (const std::string& item : SelectedItems(*t.list)) lines += item + kClipboardLineEnd;
-      if (!lines.empty()) clipboard.SetText(lines);
-      return;
-    }
-    case FocusKind::ComboBox:
-      if (t.box.box) clipboard.SetText(SelectedText(*t.box.box));
-      return;
-    case FocusKind::Grid:
-      if (!t.grid) return;
-      clipboard.SetText(CurrentCell(*t.grid));
-      MarkChanged(t);
-      return;
-    case FocusKind::Other:
-      return;
-  }
+  const auto ownCopy = [](TextEditor& editor) { editor.CopyToClipboard(); };
+  ActOnFocused(t, {.memo = ownCopy,
+                   .editField = ownCopy,
+                   .list =
+                       [&](ListBox& list) {
+                         clipboard.Clear();
+                         std::string lines;
+                         for (const std::string& item : SelectedItems(list))
+                           lines += item + kClipboardLineEnd;
+                         if (!lines.empty()) clipboard.SetText(lines);
+                       },
+                   .grid =
+                       [&](Grid& grid) {
+                         clipboard.SetText(CurrentCell(grid));
+                         MarkChanged(t);
+                       },
+                   .comboBox = [&](ComboBox& box) { clipboard.SetText(SelectedText(box)); }});
 }
 
 void CutCommand(const FocusedTarget& t, Clipboard& clipboard,
                 const std::function<void()>& deleteCommand, MenuItem& undo) {
-  switch (t.kind) {
-    case FocusKind::Memo:
-      if (t.ownKey) t.ownKey(EditKey::Cut);
-      if (t.editor) t.editor->CutToClipboard();
-      return;
-    case FocusKind::EditField:
-      if (!t.editor) return;
-      t.editor->CutToClipboard();
-      undo.SetEnabled(true);
-      return;
-    case FocusKind::ListBox:
-    case FocusKind::ComboBox:
-      CopyCommand(t, clipboard);
-      if (deleteCommand) deleteCommand();
-      return;
-    case FocusKind::Grid:
-      if (!t.grid) return;
-      clipboard.SetText(CurrentCell(*t.grid));
-      t.grid->DeleteSelection();
-      MarkChanged(t);
-      return;
-    case FocusKind::Other:
-      return;
-  }
+  // A list's or a box's cut is a copy and then the Delete command's own work.
+  const auto copyThenDelete = [&] {
+    CopyCommand(t, clipboard);
+    if (deleteCommand) deleteCommand();
+  };
+  ActOnFocused(t, {.memo =
+                       [&](TextEditor& editor) {
+                         if (t.ownKey) t.ownKey(EditKey::Cut);
+                         editor.CutToClipboard();
+                       },
+                   .editField =
+                       [&](TextEditor& editor) {
+                         editor.CutToClipboard();
+                         undo.SetEnabled(true);
+                       },
+                   .list = [&](ListBox&) { copyThenDelete(); },
+                   .grid =
+                       [&](Grid& grid) {
+                         clipboard.SetText(CurrentCell(grid));
+                         grid.DeleteSelection();
+                         MarkChanged(t);
+                       },
+                   .comboBox = [&](ComboBox&) { copyThenDelete(); }});
 }
 
 void PasteCommand(const FocusedTarget& t, Clipboard& clipboard) {
-  switch (t.kind) {
-    case FocusKind::Memo:
-      if (t.ownKey) t.ownKey(EditKey::Paste);
-      if (t.editor) t.editor->PasteFromClipboard();
-      return;
-    case FocusKind::EditField:
-      if (t.editor) t.editor->PasteFromClipboard();
-      return;
-    case FocusKind::Grid: {
-      Grid* g = t.grid;
-      if (!g || g->Row() < 0 || g->Row() >= g->RowCount() || g->Col() < 0) return;
-      g->SetCell(g->Col(), g->Row(), clipboard.Text());
-      MarkChanged(t);
-      if (t.changed) t.changed();
-      return;
-    }
-    case FocusKind::ComboBox: {
-      ComboBox* box = t.box.box;
-      if (!box || box->PickOnly()) return;
-      // A box holds one line: copied job names paste as the first of them.
-      std::string clip = clipboard.Text();
-      clip = clip.substr(0, clip.find_first_of("\r\n"));
-      std::string text = box->Text();
-      const auto start = std::min<std::size_t>(std::max(0, box->SelStart()), text.size());
-      const auto length = std::min<std::size_t>(std::max(0, box->SelLength()), text.size() - start);
-      text.replace(start, length, clip);
-      const int at = box->IndexOf(text);
-      if (at >= 0 && box->Item(at) == text) {
-        box->SetItemIndex(at);
-      } else {
-        box->SetItemIndex(-1);
-        box->SetText(text);
-      }
-      box->SetSelection(static_cast<int>(start + clip.size()), 0);
-      if (t.changed) t.changed();
-      return;
-    }
-    case FocusKind::ListBox:
-    case FocusKind::Other:
-      return;
-  }
+  ActOnFocused(t, {.memo =
+                       [&](TextEditor& editor) {
+                         if (t.ownKey) t.ownKey(EditKey::Paste);
+                         editor.PasteFromClipboard();
+                       },
+                   .editField = [](TextEditor& editor) { editor.PasteFromClipboard(); },
+                   .list = {},
+                   .grid =
+                       [&](Grid& g) {
+                         if (g.Row() < 0 || g.Row() >= g.RowCount() || g.Col() < 0) return;
+                         g.SetCell(g.Col(), g.Row(), clipboard.Text());
+                         MarkChanged(t);
+                         if (t.changed) t.changed();
+                       },
+                   .comboBox =
+                       [&](ComboBox& box) {
+                         if (box.PickOnly()) return;
+                         // A box holds one line: copied job names paste as the first of them.
+                         std::string clip = clipboard.Text();
+                         clip = clip.substr(0, clip.find_first_of("\r\n"));
+                         std::string text = box.Text();
+                         const auto start =
+                             std::min<std::size_t>(std::max(0, box.SelStart()), text.size());
+                         const auto length = std::min<std::size_t>(std::max(0, box.SelLength()),
+                                                                   text.size() - start);
+                         text.replace(start, length, clip);
+                         const int at = box.IndexOf(text);
+                         if (at >= 0 && box.Item(at) == text) {
+                           box.SetItemIndex(at);
+                         } else {
+                           box.SetItemIndex(-1);
+                           box.SetText(text);
+                         }
+                         box.SetSelection(static_cast<int>(start + clip.size()), 0);
+                         if (t.changed) t.changed();
+                       }});
 }
 
 void SelectAllCommand(const FocusedTarget& t) {
-  switch (t.kind) {
-    case FocusKind::Memo:
-    case FocusKind::EditField:
-      if (t.editor) t.editor->SelectAll();
-      return;
-    case FocusKind::ComboBox:
-      if (t.box.box) t.box.box->SetSelection(0, static_cast<int>(t.box.box->Text().size()));
-      return;
-    case FocusKind::ListBox:
-      if (!t.list) return;
-      for (int i = 0; i < t.list->Count(); ++i) t.list->SetSelected(i, true);
-      if (t.changed) t.changed();
-      return;
-    case FocusKind::Grid:
-    case FocusKind::Other:
-      return;
-  }
+  const auto ownSelectAll = [](TextEditor& editor) { editor.SelectAll(); };
+  ActOnFocused(
+      t, {.memo = ownSelectAll,
+          .editField = ownSelectAll,
+          .list =
+              [&](ListBox& list) {
+                for (int i = 0; i < list.Count(); ++i) list.SetSelected(i, true);
+                if (t.changed) t.changed();
+              },
+          .grid = {},
+          .comboBox =
+              [](ComboBox& box) { box.SetSelection(0, static_cast<int>(box.Text().size())); }});
 }
 
 }  // namespace ostrel

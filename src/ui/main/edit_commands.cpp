@@ -297,26 +297,21 @@ void EditCommands::DeleteInComboBox(const FocusedTarget& t) {
 
 void EditCommands::Delete() {
   const FocusedTarget t = Focused();
-  switch (t.kind) {
-    case FocusKind::Memo:
-      if (t.ownKey) t.ownKey(EditKey::Delete);
-      if (t.editor) t.editor->DeleteSelection();
-      return;
-    case FocusKind::EditField:
-      if (t.editor) t.editor->DeleteSelection();
-      return;
-    case FocusKind::Grid:
-      if (t.grid) t.grid->DeleteSelection();
-      return;
-    case FocusKind::ListBox:
-      if (t.list && !context_.readOnlyMode) DeleteInList(t);
-      return;
-    case FocusKind::ComboBox:
-      if (t.box.box && !context_.readOnlyMode) DeleteInComboBox(t);
-      return;
-    case FocusKind::Other:
-      return;
-  }
+  ActOnFocused(t, {.memo =
+                       [&](TextEditor& editor) {
+                         if (t.ownKey) t.ownKey(EditKey::Delete);
+                         editor.DeleteSelection();
+                       },
+                   .editField = [](TextEditor& editor) { editor.DeleteSelection(); },
+                   .list =
+                       [&](ListBox&) {
+                         if (!context_.readOnlyMode) DeleteInList(t);
+                       },
+                   .grid = [](Grid& grid) { grid.DeleteSelection(); },
+                   .comboBox =
+                       [&](ComboBox&) {
+                         if (!context_.readOnlyMode) DeleteInComboBox(t);
+                       }});
 }
 
 // ---- Setup ----

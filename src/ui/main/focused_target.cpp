@@ -22,6 +22,28 @@ constexpr MainControl kMainControls[] = {
 
 }  // namespace
 
+void ActOnFocused(const FocusedTarget& t, const FocusActions& actions) {
+  switch (t.kind) {
+    case FocusKind::Memo:
+      if (t.editor && actions.memo) actions.memo(*t.editor);
+      return;
+    case FocusKind::EditField:
+      if (t.editor && actions.editField) actions.editField(*t.editor);
+      return;
+    case FocusKind::ListBox:
+      if (t.list && actions.list) actions.list(*t.list);
+      return;
+    case FocusKind::Grid:
+      if (t.grid && actions.grid) actions.grid(*t.grid);
+      return;
+    case FocusKind::ComboBox:
+      if (t.box.box && actions.comboBox) actions.comboBox(*t.box.box);
+      return;
+    case FocusKind::Other:
+      return;
+  }
+}
+
 std::string SelectedText(const ComboBox& box) {
   const std::string text = box.Text();
   const auto start = static_cast<std::size_t>(std::max(0, box.SelStart()));

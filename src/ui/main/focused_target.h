@@ -45,6 +45,20 @@ struct FocusedTarget {
   bool IsTextEditor() const { return kind == FocusKind::Memo || kind == FocusKind::EditField; }
 };
 
+// One command's action for each kind of focused control, given the control
+// itself. The edit and clipboard commands state only what differs per kind;
+// a kind without an action, or whose control is missing, does nothing.
+struct FocusActions {
+  std::function<void(TextEditor&)> memo;
+  std::function<void(TextEditor&)> editField;
+  std::function<void(ListBox&)> list;
+  std::function<void(Grid&)> grid;
+  std::function<void(ComboBox&)> comboBox;
+};
+
+// The one switch on the focused control's kind: runs the action for t's kind.
+void ActOnFocused(const FocusedTarget& t, const FocusActions& actions);
+
 // The text selected in a combo box's edit field.
 std::string SelectedText(const ComboBox& box);
 
