@@ -2,7 +2,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
+#include <poll.h>
 
 #include <cerrno>
 
@@ -34,8 +34,7 @@ int StopProcess(pid_t pid, bool group, int graceMs) {
       return StatusOf(status);
     }
     if (r < 0 && errno != EINTR) return -1;
-    const timespec step{0, kStepMs * 1000000L};
-    nanosleep(&step, nullptr);
+    poll(nullptr, 0, kStepMs);  // a pause that a signal handler may take
   }
   Send(pid, group, SIGKILL);
   for (;;) {
