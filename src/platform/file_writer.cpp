@@ -16,29 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fd_io.h"
 #include "platform/paths.h"
 #include "util/errors.h"
 
 namespace ostrel {
 namespace {
-
-[[noreturn]] void ThrowIo(const std::string& path, int err) {
-  throw FileIoError("File Input/Output error: " + path + ": " + std::strerror(err));
-}
-
-// Writes every byte; returns 0 or the errno of the failure.
-int WriteAll(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
 
 // A symbolic link is followed so that the link itself survives the rewrite.
 std::string RealTarget(const std::string& path) {
@@ -113,7 +96,7 @@ void AtomicFileWriter::WriteWhole(const std::string& path, const std::string& by
   int fd = ::mkstemp(temp.data());
   if (fd < 0) ThrowIo(path, errno);
 
-  int err = WriteAll(fd, bytes);
+  int err = WriteAll(fd, bytes.data(), bytes.size());
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
   // Keeping the owner only works for root; for anyone else the file is
@@ -253,23 +236,7 @@ FileWriter& DefaultFileWriter() {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  bytes = std::move(data);
-  return true;
+  return ReadWhole(path, bytes) == 0;
 }
 
 bool FileExists(const std::string& path) {

@@ -95,6 +95,7 @@ class StoreWriteLock {
 };
 
 // Reads a whole file; returns false when it does not exist or cannot be read.
+// ReadWhole (platform/fd_io.h) is the same read for callers that report why.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 bool FileExists(const std::string& path);
 bool DirectoryWritable(const std::string& dir);

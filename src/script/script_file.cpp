@@ -96,41 +96,15 @@ bool CopyFileBytes(const std::string& src, const std::string& dst) {
     ::close(in);
     return false;
   }
-  bool ok = true;
-  char buf[kChunk];
-  for (;;) {
-    ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    if (WriteAll(out, buf, static_cast<std::size_t>(n)) != 0) {
-      ok = false;
-      break;
-    }
-  }
+  std::string bytes;
+  const bool ok = ReadAll(in, bytes) == 0 && WriteAll(out, bytes.data(), bytes.size()) == 0;
   ::close(in);
   return ::close(out) == 0 && ok;
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowIo(path, errno);
   std::string text;
-  char buf[kChunk];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      ThrowIo(path, err);
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  if (const int err = ReadWhole(path, text); err != 0) ThrowIo(path, err);
 
   std::vector<std::string> lines;
   std::size_t start = 0;

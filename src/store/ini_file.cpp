@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/fd_io.h"
 #include "store/ini_document.h"
 #include "store/ini_merge.h"
 #include "store/ini_syntax.h"
@@ -33,18 +34,12 @@ int LoadStore(const std::string& path, std::string& bytes) {
     throw FileIoError(path + " is not a regular file: it is not an Ostrel store.");
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw FileIoError("File Input/Output error");
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      throw FileIoError("File Input/Output error");
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
+  // What was opened may no longer be what was checked: judged again below,
+  // after the read (non-blocking, so a FIFO swapped in cannot hang it).
+  ::fstat(fd, &st);
+  if (ReadAll(fd, bytes) != 0) {
+    ::close(fd);
+    throw FileIoError("File Input/Output error");
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
