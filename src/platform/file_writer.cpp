@@ -141,19 +141,16 @@ FileStamp StampOfStat(const struct stat& st) {
   s.device = st.st_dev;
   s.inode = st.st_ino;
   s.size = st.st_size;
-  s.modified = st.st_mtim;
-  s.changed = st.st_ctim;
+  s.modifiedNs = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  s.changedNs = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
   return s;
-}
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 }  // namespace
 
 bool FileStamp::operator==(const FileStamp& o) const {
   if (exists != o.exists) return false;
   return !exists || (device == o.device && inode == o.inode && size == o.size &&
-                     SameTime(modified, o.modified) && SameTime(changed, o.changed));
+                     modifiedNs == o.modifiedNs && changedNs == o.changedNs);
 }
 
 FileStamp StampOf(const std::string& path) {

@@ -50,8 +50,9 @@ struct FileStamp {
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
-  timespec modified{};
-  timespec changed{};
+  // Nanoseconds since the epoch: a rewrite within one second still shows.
+  long long modifiedNs = 0;
+  long long changedNs = 0;
   bool operator==(const FileStamp& other) const;
 };
 
