@@ -13,6 +13,7 @@
 #include "qt/form_main.h"
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
+#include "ui/setup/setup_rules.h"
 #include "ui/viewer/form_ed_rules.h"
 
 namespace ostrel {
@@ -226,6 +227,8 @@ ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
   form.exec();
   return rules.Result();
 }
+
+void QtDialogs::OpenSetupDialog(SetupRules& rules) { rules.FormClose(); }
 
 void QtDialogs::ShowAbout() {
   TAboutBox box(Parent());
