@@ -38,48 +38,10 @@ AppController::AppController(TFormMain& window, FormMainRules& rules)
   };
 }
 
-void AppController::Command(const std::string& sender) {
-  static const std::pair<const char*, RunSender> kRuns[] = {
-      {"BitBtnRun", RunSender::BitBtnRun},
-      {"FileMenuRun", RunSender::FileMenuRun},
-      {"BitBtnEditScript", RunSender::BitBtnEditScript},
-      {"FileMenuEditScript", RunSender::FileMenuEditScript},
-      {"FileMenuSave", RunSender::FileMenuSave},
-  };
-  for (const auto& [name, runSender] : kRuns)
-    if (sender == name) return rules_.RunRequest(runSender);
-}
+void AppController::Command(const std::string& sender) { rules_.RunCommand(sender); }
 
 void AppController::ControlEvent(const std::string& control, TFormMain::ControlEvent event) {
-  using E = TFormMain::ControlEvent;
-  rules_.Handle([&] {
-    MainSelection& s = rules_.Selection();
-    if (control == "RadioGroupUpDown") {
-      if (event == E::Click) s.RadioGroupUpDownClick();
-    } else if (control == "ComboBoxFtp" || control == "ComboBoxUserID") {
-      const BoxBinding box = control == "ComboBoxFtp" ? s.FtpBox() : s.UserBox();
-      switch (event) {
-        case E::Change:
-          s.ComboBoxChange(box);
-          break;
-        case E::Pick:
-          s.ComboBoxPick(box);
-          break;
-        case E::Exit:
-          s.ComboBoxUpdate(box);
-          break;
-        case E::DblClick:
-          if (control == "ComboBoxFtp") s.ComboBoxFtpDblClick();
-          break;
-        case E::Click:
-          break;
-      }
-    } else if (control == "ListBoxJobName") {
-      if (event == E::Click) s.ListBoxJobNameClick();
-      if (event == E::Exit) s.ListBoxJobNameExit();
-      if (event == E::DblClick) s.ListBoxJobNameDblClick();
-    }
-  });
+  rules_.HandleControlEvent(control, event);
 }
 
 }  // namespace ostrel

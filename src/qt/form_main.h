@@ -20,14 +20,8 @@ namespace ostrel {
 class TFormMain : public QMainWindow, public MainWindowView {
   Q_OBJECT
  public:
-  // What a control reports to the hooks' owner.
-  enum class ControlEvent {
-    Change,    // the user typed into or picked in a combo box
-    Pick,      // the user chose an entry from a combo box's drop-down list (after Change)
-    Click,     // the user clicked a direction or the job list
-    DblClick,  // double-click on a combo box's edit field or on the job list
-    Exit,      // the focus left a combo box or the job list
-  };
+  // What a control reports to the hooks' owner; the rules define the events.
+  using ControlEvent = ostrel::ControlEvent;
 
   // Each may be left empty. Handlers run on the window thread, in order.
   std::function<void()> onExit;  // the Cancel button and File > Exit; empty: close

@@ -13,6 +13,7 @@
 #include "qt/form_main.h"
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
+#include "ui/setup/setup_rules.h"
 #include "ui/viewer/form_ed_rules.h"
 
 namespace ostrel {
@@ -198,20 +199,7 @@ ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
   form.setWindowModality(Qt::WindowModal);
   QtScreen screen;
   FormEdRules rules(form, std::move(r), screen);
-  form.onCommand = [&rules](const std::string& sender) {
-    if (sender == "BitBtnRun" || sender == "FileMenuRun")
-      rules.BitBtnRunClick();
-    else if (sender == "BitBtnCancel" || sender == "FileMenuExit")
-      rules.BitBtnCancelClick();
-    else if (sender == "FileMenuSave")
-      rules.FileMenuSaveClick();
-    else if (sender == "BitBtnHelp" || sender == "HelpMenuContents")
-      rules.HelpContents();
-    else if (sender == "HelpMenuIndex")
-      rules.HelpIndex();
-    else if (sender.rfind("EditMenu", 0) == 0)
-      rules.EditCommand(sender);
-  };
+  form.onCommand = [&rules](const std::string& sender) { rules.Command(sender); };
   form.onEditMenuOpen = [&form, &rules] {
     rules.EditMenuClick([&form](const std::string& name) -> MenuItem* {
       return name.rfind("EditMenu", 0) == 0 ? form.Menu(name) : nullptr;
@@ -226,6 +214,8 @@ ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
   form.exec();
   return rules.Result();
 }
+
+void QtDialogs::OpenSetupDialog(SetupRules& rules) { rules.FormClose(); }
 
 void QtDialogs::ShowAbout() {
   TAboutBox box(Parent());

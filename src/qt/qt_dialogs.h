@@ -30,6 +30,9 @@ class QtDialogs : public Dialogs {
   // goes to the help viewer given below, and errors to a message box.
   ViewResult ViewScript(const ViewScriptRequest& request) override;
   void ShowAbout() override;
+  // The Setup dialog has no window yet: it closes at once, which its rules
+  // count as Cancel.
+  void OpenSetupDialog(SetupRules& rules) override;
 
   // Where F1 and the Help items of these dialogs go; may stay null.
   void SetHelpViewer(HelpViewer* help) { help_ = help; }

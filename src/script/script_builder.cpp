@@ -175,9 +175,12 @@ std::vector<std::string> ScriptBuilder::MissingDetailLines(const std::string& jo
     status = rsKeepWindow;
     return {};
   }
-  const std::string page = "0,3";
-  ctx_.Store().WriteString("Options", "SetUpPage", page);
-  ctx_.dialogs.OpenSetupDialog(page);
+  // Left without keeping anything, the lines are still missing: the run
+  // stops rather than asking again.
+  if (!SetupKept(AskSetup(openSetup, "0,3"))) {
+    status = rsKeepWindow;
+    return {};
+  }
   status = rsStartOver;
   return DetailLines(jobKey);
 }

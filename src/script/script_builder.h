@@ -25,6 +25,7 @@
 #include "script/alias_engine.h"
 #include "script/script_context.h"
 #include "script/script_file.h"
+#include "script/setup_request.h"
 
 namespace ostrel {
 
@@ -36,6 +37,10 @@ class ScriptBuilder {
   ~ScriptBuilder();
   ScriptBuilder(const ScriptBuilder&) = delete;
   ScriptBuilder& operator=(const ScriptBuilder&) = delete;
+
+  // How the builder opens Setup on a page; set by the window that owns it.
+  // Left empty, no Setup can open and a missing-lines fix counts as Cancel.
+  SetupRequest openSetup;
 
   // Fixes the run's script file name: the start-up <SCRIPTFILE> value (the
   // store is left alone), else [Alias] / "ScriptFile", else the default; a
@@ -57,7 +62,9 @@ class ScriptBuilder {
   // The detail lines of each selected job, jobs in the order given (the job
   // list's order). A job without lines is dealt with by the run mode: "R"
   // records the run message and ends the program; Read Only mode tells the
-  // user; otherwise the user may enter them in the Setup dialog at once.
+  // user; otherwise the user may enter them in the Setup dialog at once: kept
+  // there, the lines are read again and the run starts over; left with
+  // Cancel, the run stops.
   void WriteDetailLines(const std::vector<std::string>& selectedJobKeys, bool allowPasswordPrompt);
 
   // One line; in an unattended run a local pause ("!pause", blanks and letter

@@ -32,6 +32,9 @@ struct ViewScriptRequest;
 // How the Setup dialog ended, as the main window acts on it.
 enum class SetupOutcome { Pending, Accepted, Cancelled, Restart };
 
+// The Setup dialog's rules; declared with them.
+class SetupRules;
+
 struct MessageRequest {
   std::string text;  // "\r" is a line break
   MsgKind kind = MsgKind::Information;
@@ -74,13 +77,11 @@ class Dialogs {
   // The About box: the program's name, version and copyright years.
   virtual void ShowAbout() {}
 
-  // Opens the Setup dialog modally on the page the caller has just written to
-  // Options/SetUpPage ("{page},{control}", passed here as well) and returns its
-  // outcome once it closes.
-  virtual SetupOutcome OpenSetupDialog(const std::string& page) {
-    (void)page;
-    return SetupOutcome::Cancelled;
-  }
+  // Opens the Setup dialog modally on rules' page (which the caller has just
+  // written to Options/SetUpPage) with rules behind it, and returns once it
+  // has closed; the outcome is then rules.Outcome(). Views without a Setup
+  // dialog leave the rules untouched, which the caller reads as Cancel.
+  virtual void OpenSetupDialog(SetupRules& rules) { (void)rules; }
 };
 
 }  // namespace ostrel

@@ -27,6 +27,13 @@ class ScriptBuilderTest : public ScriptFixture {
   ScriptBuilderTest() {
     Store().WriteString("FtpUserID", "My site", "bob");
     Store().WriteString("Password", "My site", "pw");
+    // Stands in for the main window's Setup command: page memory, then the dialog.
+    builder.openSetup = [this](const std::string& page) {
+      Store().WriteString("Options", "SetUpPage", page);
+      SetupRules rules(page);
+      dialogs.OpenSetupDialog(rules);
+      return rules.Outcome();
+    };
   }
 
   void Constants(const std::vector<std::pair<std::string, std::string>>& entries) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/setup/setup_rules.h"
 #include "ui/viewer/view_script.h"
 #include "util/dialogs.h"
 
@@ -61,10 +62,22 @@ class ScriptedDialogs : public Dialogs {
   std::function<void()> onSetup;
   SetupOutcome setupOutcome = SetupOutcome::Accepted;
 
-  SetupOutcome OpenSetupDialog(const std::string& page) override {
-    setupPages.push_back(page);
+  void OpenSetupDialog(SetupRules& rules) override {
+    setupPages.push_back(rules.Page());
     if (onSetup) onSetup();
-    return setupOutcome;
+    switch (setupOutcome) {
+      case SetupOutcome::Accepted:
+        rules.OKBtnClick();
+        break;
+      case SetupOutcome::Cancelled:
+        rules.CancelBtnClick();
+        break;
+      case SetupOutcome::Restart:
+        rules.StoreFileChanged();
+        break;
+      case SetupOutcome::Pending:
+        break;
+    }
   }
 
   // Script viewer: every request is recorded; onView stands for what the

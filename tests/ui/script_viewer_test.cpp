@@ -301,6 +301,56 @@ TEST_F(ScriptViewer, ReadOnlyRemembersThePlacementInsteadOfWritingTheStore) {
   }
 }
 
+// --- Commands -------------------------------------------------------------------
+
+TEST_F(ScriptViewer, EachButtonAndMenuItemReachesItsRule) {
+  struct Case {
+    const char* sender;
+    bool known;
+    std::string reached;  // which hook ran: "contents", "index", an edit item, or ""
+    bool closed;
+    ViewResult result;
+  } cases[] = {
+      {"BitBtnRun", true, "", true, ViewResult::Run},
+      {"FileMenuRun", true, "", true, ViewResult::Run},
+      {"BitBtnCancel", true, "", true, ViewResult::Cancel},
+      {"FileMenuExit", true, "", true, ViewResult::Cancel},
+      {"FileMenuSave", true, "", false, ViewResult::Cancel},
+      {"BitBtnHelp", true, "contents", false, ViewResult::Cancel},
+      {"HelpMenuContents", true, "contents", false, ViewResult::Cancel},
+      {"HelpMenuIndex", true, "index", false, ViewResult::Cancel},
+      {"EditMenuCopy", true, "EditMenuCopy", false, ViewResult::Cancel},
+      {"PopupMenuCopy", false, "", false, ViewResult::Cancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sender);
+    MemViewer shown;
+    std::string reached;
+    ViewScriptRequest r;
+    r.scriptFile = Script();
+    r.store = state.store.get();
+    r.state = &state;
+    r.hooks.helpContents = [&] { reached = "contents"; };
+    r.hooks.helpIndex = [&] { reached = "index"; };
+    r.hooks.editCommand = [&](const std::string& name, TextEditor&) { reached = name; };
+    FormEdRules viewer(shown, r, screen);
+    shown.form.onClose = [&] { viewer.FormClose(); };
+    ASSERT_TRUE(viewer.FormActivate());
+    shown.memo.SetText("put d.txt\n");
+    shown.memo.modified = true;
+
+    EXPECT_EQ(c.known, viewer.Command(c.sender));
+    EXPECT_EQ(c.reached, reached);
+    EXPECT_EQ(c.closed, shown.form.closed);
+    EXPECT_EQ(c.result, viewer.Result());
+    // Save and Run write what is shown; nothing else touches the file.
+    const bool written =
+        std::string(c.sender).find("Save") != std::string::npos || c.result == ViewResult::Run;
+    EXPECT_EQ(written ? "put d.txt\n" : kScript, dir.Read("ostrel.spt"));
+    dir.Write("ostrel.spt", kScript);
+  }
+}
+
 // --- Edit menu ------------------------------------------------------------------
 
 TEST_F(ScriptViewer, EditItemsGoToTheMainWindowsHandlersWithTheMemo) {

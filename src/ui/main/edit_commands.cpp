@@ -5,6 +5,7 @@
 #include "store/store_routines.h"
 #include "ui/main/clipboard_commands.h"
 #include "ui/main/menu_rules.h"
+#include "ui/setup/setup_rules.h"
 #include "util/strbox.h"
 #include "view/list_selection.h"
 
@@ -39,7 +40,7 @@ EditCommands::EditCommands(MainWindowView& view, MainSelection& selection, JobSt
       state_(state),
       dialogs_(dialogs),
       services_(services) {
-  selection_.openSetup = [this] { Setup(); };
+  selection_.openSetup = [this](const std::string& page) { return SetupOn(page); };
 }
 
 std::uint16_t EditCommands::Ask(const std::string& text, MsgKind kind, unsigned buttons,
@@ -316,6 +317,12 @@ void EditCommands::Delete() {
 
 // ---- Setup ----
 
+SetupOutcome EditCommands::SetupOn(const std::string& page) {
+  jobs_.Store().WriteString("Options", "SetUpPage", page);
+  Setup();
+  return setupOutcome_;
+}
+
 void EditCommands::Setup() {
   // Setup is the main window's command, whatever window asked for it.
   const FocusedTarget t = MainWindowFocus(view_, selection_);
@@ -332,7 +339,11 @@ void EditCommands::Setup() {
   }
   setupOutcome_ = SetupOutcome::Pending;
   jobs_.JobIndexOp(opCopyToSetup, "");
-  setupOutcome_ = dialogs_.OpenSetupDialog(jobs_.Store().ReadString("Options", "SetUpPage", "0,0"));
+  {
+    SetupRules rules(jobs_.Store().ReadString("Options", "SetUpPage", "0,0"));
+    dialogs_.OpenSetupDialog(rules);
+    setupOutcome_ = rules.Outcome();
+  }
   context_.active = ActiveWindow::Main;
 
   // The dialog leaves the dir FTP it ended on as the current one.

@@ -32,7 +32,8 @@ struct EditServices {
 
 class EditCommands {
  public:
-  // Sets selection.openSetup, so that double-clicks open Setup through here.
+  // Sets selection.openSetup to SetupOn, so that the double-clicks and the
+  // run request open Setup through here.
   EditCommands(MainWindowView& view, MainSelection& selection, JobStore& jobs,
                StoreContext& context, TIniVal& values, Session& state, Dialogs& dialogs,
                EditServices& services);
@@ -57,8 +58,13 @@ class EditCommands {
   void Change();
   void Delete();
   void SelectAll();
-  // File > Setup, the Setup button, and the double-clicks of the main window.
+  // File > Setup and the Setup button: opens on the remembered page.
   void Setup();
+  // Every other request for Setup comes through here (double-clicks, the run
+  // request's offers to fix a fault, the script builder's missing detail
+  // lines): writes page to the page memory, then does what Setup() does.
+  // Returns the dialog's outcome.
+  SetupOutcome SetupOn(const std::string& page);
   void HelpContents();
   void HelpIndex();
   void About();

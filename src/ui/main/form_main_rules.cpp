@@ -209,6 +209,11 @@ void FormMainRules::BuildRunObjects() {
   aliases_ = std::make_unique<AliasEngine>(*scriptContext_);
   builder_ = std::make_unique<ScriptBuilder>(*scriptContext_, *aliases_,
                                              env_.paths.HomeDir() + "ostrel.spt");
+  // The builder reaches Setup through the same command as everything else;
+  // the commands are made after it, so the request looks them up when made.
+  builder_->openSetup = [this](const std::string& page) {
+    return commands_ ? commands_->SetupOn(page) : SetupOutcome::Pending;
+  };
   RunPipeline::Hooks hooks;
   hooks.exit = [this] { BitBtnCancelClick(); };
   hooks.viewScript = [this] {

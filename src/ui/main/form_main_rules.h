@@ -55,6 +55,14 @@ class FormMainRules {
   void FormActivate();
   // Run, View script or the hidden Save item (and the first paint's requests).
   void RunRequest(RunSender sender);
+  // A button or menu item by its name: true when it is one of the run
+  // requests (Run, View script, Save) and was handled; the Edit, Setup and
+  // Help commands are the edit commands' (Commands()->Command).
+  bool RunCommand(const std::string& sender);
+  // What a control of the window reports ("ComboBoxFtp", "ListBoxJobName",
+  // ...), handed to the selection model's rule for it as one user-level
+  // operation. Events that no rule takes do nothing.
+  void HandleControlEvent(const std::string& control, ControlEvent event);
   // Stands in for the script viewer (tests); when empty the viewer is shown
   // through Dialogs. True when the user chose Run.
   std::function<bool()> viewScript;

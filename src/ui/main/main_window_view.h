@@ -8,6 +8,15 @@
 
 namespace ostrel {
 
+// What a control of the main window reports to its rules.
+enum class ControlEvent {
+  Change,    // the user typed into or picked in a combo box
+  Pick,      // the user chose an entry from a combo box's drop-down list (after Change)
+  Click,     // the user clicked a direction or the job list
+  DblClick,  // double-click on a combo box's edit field or on the job list
+  Exit,      // the focus left a combo box or the job list
+};
+
 // The store routines reach the part of it that StoreWindow declares.
 class MainWindowView : public StoreWindow {
  public:

@@ -61,9 +61,8 @@ std::uint16_t RunPipeline::Message(const std::string& text, MsgKind kind, unsign
   return ctx_.messages.Show(text, kind, buttons, 0, title, ctx_.state.logFile);
 }
 
-void RunPipeline::OpenSetup(const std::string& page) {
-  ctx_.Store().WriteString("Options", "SetUpPage", page);
-  if (selection_.openSetup) selection_.openSetup();
+SetupOutcome RunPipeline::OpenSetup(const std::string& page) {
+  return AskSetup(selection_.openSetup, page);
 }
 
 std::string RunPipeline::DefaultExecutable() const {
@@ -157,7 +156,8 @@ FtpProgramCheck RunPipeline::CheckFtpExecutable() {
       v.reassignedFtpProgram.clear();
       ctx_.Store().WriteString("Options", "RunJob", v.ftpProgram);
       if (storeContext_.active != ActiveWindow::Setup) {
-        OpenSetup("4,0");
+        // Left without keeping anything, the reassignment is not asked again.
+        if (!SetupKept(OpenSetup("4,0"))) return {};
       } else {
         ctx_.Store().WriteString("Options", "SetUpPage", "4,0");
       }
@@ -176,8 +176,7 @@ bool RunPipeline::OfferSetupFix(const std::string& text, const std::string& ques
   }
   if (Message(text + "\r" + question, MsgKind::Information, mbYes | mbNo, title) != mrYes)
     return false;
-  OpenSetup(page);
-  return true;
+  return SetupKept(OpenSetup(page));
 }
 
 void RunPipeline::ValidateRun(RunSender sender) {
@@ -196,7 +195,7 @@ void RunPipeline::ValidateRun(RunSender sender) {
   // is checked or said, and the window stays.
   bool declined = false;
   const auto checking = [&] { return message.empty() && !declined && status == rsGoOn; };
-  // Either the fix opened Setup and the request starts over, or it stops.
+  // Either the fix was kept in Setup and the request starts over, or it stops.
   const auto offer = [&](const std::string& text, const std::string& question,
                          const std::string& readOnlyTail, MsgKind readOnlyKind,
                          const std::string& title, const std::string& page) {

@@ -63,11 +63,12 @@ class RunPipeline {
   bool SetupAllowed() const { return !ctx_.state.readOnlyMode; }
   std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons,
                         const std::string& title);
-  void OpenSetup(const std::string& page);
+  SetupOutcome OpenSetup(const std::string& page);
   // A fault the person can fix in Setup: with Setup allowed, asks whether to
-  // fix it now (question after text) and opens the page on Yes, so that the
-  // request starts over; else says so, with readOnlyTail after text.
-  // Returns true when Setup was opened.
+  // fix it now (question after text) and opens the page on Yes; else says
+  // so, with readOnlyTail after text. Returns true when the person kept what
+  // they did in Setup, so that the request starts over; after Cancel (or No)
+  // the request stops instead of asking the same again.
   bool OfferSetupFix(const std::string& text, const std::string& question,
                      const std::string& readOnlyTail, MsgKind readOnlyKind,
                      const std::string& title, const std::string& page);

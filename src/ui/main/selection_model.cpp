@@ -140,8 +140,7 @@ void MainSelection::ComboBoxPick(const BoxBinding& b) {
 void MainSelection::ComboBoxFtpDblClick() {
   if (!view_.BitBtnSetup().Enabled()) return;
   ComboBoxUpdate(FtpBox());
-  jobs_.Store().WriteString("Options", "SetUpPage", "2,1");
-  if (openSetup) openSetup();
+  AskSetup(openSetup, "2,1");
 }
 
 void MainSelection::ListBoxJobNameClick() {
@@ -156,8 +155,7 @@ void MainSelection::ListBoxJobNameExit() {
 void MainSelection::ListBoxJobNameDblClick() {
   if (!view_.BitBtnSetup().Enabled()) return;
   ListBoxJobNameExit();
-  jobs_.Store().WriteString("Options", "SetUpPage", "0,2");
-  if (openSetup) openSetup();
+  AskSetup(openSetup, "0,2");
 }
 
 void MainSelection::FormActivate() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "script/setup_request.h"
 #include "store/ini_val.h"
 #include "store/job_store.h"
 #include "store/session.h"
@@ -75,8 +76,9 @@ class MainSelection {
   // The commit step (also run on close and by the edit commands).
   void ComboBoxUpdate(const BoxBinding& box);
 
-  // Opens the Setup dialog as its menu item does; set by the owner.
-  std::function<void()> openSetup;
+  // Opens the Setup dialog on a page as its menu item does and returns its
+  // outcome; set by the owner. Left empty, nothing opens.
+  SetupRequest openSetup;
 
  private:
   std::uint16_t Ask(const std::string& text, MsgKind kind, unsigned buttons,

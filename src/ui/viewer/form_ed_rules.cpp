@@ -148,6 +148,26 @@ void FormEdRules::EditMenuClick(const ViewerMenuLookup& items) {
   if (request_.hooks.editMenuOpen) request_.hooks.editMenuOpen(view_.MemoEditor(), items);
 }
 
+bool FormEdRules::Command(const std::string& sender) {
+  // The buttons and the File and Help menus repeat each other; the Edit
+  // items all go to the edit command, which knows them one by one.
+  if (sender == "BitBtnRun" || sender == "FileMenuRun")
+    BitBtnRunClick();
+  else if (sender == "BitBtnCancel" || sender == "FileMenuExit")
+    BitBtnCancelClick();
+  else if (sender == "FileMenuSave")
+    FileMenuSaveClick();
+  else if (sender == "BitBtnHelp" || sender == "HelpMenuContents")
+    HelpContents();
+  else if (sender == "HelpMenuIndex")
+    HelpIndex();
+  else if (sender.rfind("EditMenu", 0) == 0)
+    EditCommand(sender);
+  else
+    return false;
+  return true;
+}
+
 void FormEdRules::EditCommand(const std::string& name) {
   Memo& memo = view_.MemoEditor();
   if (request_.hooks.editCommand) {

@@ -43,6 +43,11 @@ class FormEdRules {
   // Every close, however it came: remembers the window's placement.
   void FormClose();
 
+  // A button or menu item of the viewer, by its name ("BitBtnRun",
+  // "FileMenuExit", "EditMenuCut", ...): runs the rule it stands for. False
+  // for a name the viewer does not know, which then does nothing.
+  bool Command(const std::string& sender);
+
   // The Edit menu opening and its items, named as the main window's.
   void EditMenuClick(const ViewerMenuLookup& items);
   void EditCommand(const std::string& name);
