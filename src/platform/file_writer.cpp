@@ -191,36 +191,13 @@ void FilePin::Pin(const std::string& path) {
 }
 
 StoreWriteLock::StoreWriteLock(const std::string& path) {
-  // A writer that held the lock may have replaced the file meanwhile: the
-  // lock then guards a file no longer in place, and is taken again.
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return;
-      int fd = ::open(DirectoryOrDot(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (fd < 0) return;
-      if (LockExclusive(fd) == 0 && ::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
-        fd_ = fd;
-        return;
-      }
-      ::close(fd);
-      continue;
-    }
-    if (!S_ISREG(st.st_mode)) return;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return;
-    struct stat held {};
-    if (LockExclusive(fd) != 0) {
-      ::close(fd);
-      return;
-    }
-    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &st) == 0 && held.st_dev == st.st_dev &&
-        held.st_ino == st.st_ino) {
-      fd_ = fd;
-      return;
-    }
+  int fd = ::open(DirectoryOrDot(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (LockExclusive(fd) != 0) {
     ::close(fd);
+    return;
   }
+  fd_ = fd;
 }
 
 StoreWriteLock::~StoreWriteLock() {

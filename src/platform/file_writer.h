@@ -80,10 +80,12 @@ class FilePin {
 FileStamp StampOf(const std::string& path);
 
 // An exclusive lock that every writer of path takes for its read-merge-write,
-// so that two of them never interleave. The lock is on the file itself
-// (checked to still be the file at path once granted, since a writer replaces
-// it) or, while there is no file yet, on its directory. Best effort: where no
-// lock can be taken (no read permission), the write goes on without.
+// so that two of them never interleave. The lock is on the file's directory:
+// each write replaces the file, so a lock on the file itself would stop
+// guarding the moment the new file is renamed in, while its writer still has
+// to note which file it wrote (another writer could slip in between and have
+// its file taken for ours). Best effort: where no lock can be taken (no read
+// permission on the directory), the write goes on without.
 class StoreWriteLock {
  public:
   explicit StoreWriteLock(const std::string& path);

@@ -2,6 +2,7 @@
 #include "platform/file_writer.h"
 
 #include <dirent.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -234,6 +235,43 @@ TEST(FileLocks, ASecondWriterWaitsUntilTheFirstHasReplacedTheFile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (exists ? "file" : "no file");
     EXPECT_EQ(dir.Read(FileNameOf(path)), "2");
   }
+}
+
+TEST(FileLocks, AWriterArrivingAfterTheReplacementWaitsForTheFirstToFinish) {
+  // The first writer still has to note which file it wrote after renaming it
+  // in; a writer that opens the new file meanwhile must not start before that.
+  test::TempDir dir;
+  const std::string path = dir.File("store.ini");
+  dir.Write("store.ini", "0");
+  int locked[2], got[2];
+  ASSERT_EQ(pipe(locked), 0);
+  ASSERT_EQ(pipe(got), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(locked[1]);
+    close(got[0]);
+    char c;
+    if (read(locked[0], &c, 1) != 1) _exit(3);
+    StoreWriteLock mine(path);
+    _exit(write(got[1], "y", 1) == 1 ? 0 : 4);
+  }
+  close(locked[0]);
+  close(got[1]);
+  {
+    StoreWriteLock held(path);
+    AtomicFileWriter().WriteWhole(path, "1");
+    ASSERT_EQ(write(locked[1], "x", 1), 1);
+    pollfd p{got[0], POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 200), 0) << "the second writer got in while the first still held";
+  }
+  char c = 0;
+  EXPECT_EQ(read(got[0], &c, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(locked[1]);
+  close(got[0]);
 }
 
 TEST(FileQueries, ReadExistsWritableAndMakeDirectories) {
