@@ -54,7 +54,11 @@ std::string HelpText() {
          "  --help     show this text and exit\n"
          "  --version  show the version and exit\n"
          "  --timeout=SECONDS  end the FTP program of this run after SECONDS\n"
-         "             (0: no limit; overrides [Options] RunTimeOut); exit status 3\n";
+         "             (0: no limit; overrides [Options] RunTimeOut); exit status 3\n\n"
+         "Exit status: 0 when all went well; 1 after a run, validation or store fault;\n"
+         "2 when the parameters were rejected or a start needs a display it has not;\n"
+         "3 when the FTP program failed (ostrel-ftp --help lists what counts: a refused\n"
+         "connection, a failed login or transfer); 128+N when ended by signal N.\n";
 }
 
 std::string VersionText() { return std::string("Ostrel ") + OSTREL_VERSION + "\n"; }
