@@ -50,6 +50,20 @@ class TwoSiteFixture : public StartupFixture {
                   ScriptFile() + "\n");
   }
 
+  // Starts again from a new store with extra [Options] lines, as a fresh
+  // start of the program with args would; start-up must leave the run going.
+  void StartFresh(const std::string& options, const std::vector<std::string>& args) {
+    rules.reset();
+    window = MemMainWindow();
+    dialogs = ScriptedDialogs();
+    ftp.calls.clear();
+    WriteStore(options);
+    Start(args);
+    ASSERT_EQ(rsGoOn, rules->State().runStatus) << ::testing::PrintToString(args);
+  }
+  // The store as the running program holds it.
+  TIniFile& Live() { return *rules->State().store; }
+
   std::string Store() const { return tmp.File("cwd/ostrel.ini"); }
   std::string ScriptFile() const { return tmp.File("run/ostrel.spt"); }
   std::string FtpProgram() const { return tmp.File("prog/ostrel-ftp"); }

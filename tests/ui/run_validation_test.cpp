@@ -11,19 +11,7 @@
 namespace ostrel::test {
 namespace {
 
-class RunValidation : public TwoSiteFixture {
- protected:
-  void StartFresh(const std::string& options, const std::vector<std::string>& args) {
-    rules.reset();
-    window = MemMainWindow();
-    dialogs = ScriptedDialogs();
-    ftp.calls.clear();
-    WriteStore(options);
-    Start(args);
-    ASSERT_EQ(rsGoOn, rules->State().runStatus) << ::testing::PrintToString(args);
-  }
-  TIniFile& Live() { return *rules->State().store; }
-};
+class RunValidation : public TwoSiteFixture {};
 
 TEST_F(RunValidation, EachFaultInEachKindOfRun) {
   const std::string folder = tmp.File("nowhere");

@@ -13,19 +13,7 @@
 namespace ostrel::test {
 namespace {
 
-class SetupRoute : public TwoSiteFixture {
- protected:
-  void StartFresh(const std::string& options, const std::vector<std::string>& args) {
-    rules.reset();
-    window = MemMainWindow();
-    dialogs = ScriptedDialogs();
-    ftp.calls.clear();
-    WriteStore(options);
-    Start(args);
-    ASSERT_EQ(rsGoOn, rules->State().runStatus) << ::testing::PrintToString(args);
-  }
-  TIniFile& Live() { return *rules->State().store; }
-};
+class SetupRoute : public TwoSiteFixture {};
 
 TEST_F(SetupRoute, EachRequestReachesTheSetupCommandAndEndsOnCancel) {
   struct Case {
