@@ -16,6 +16,7 @@
 #include "qt/edit_wiring.h"
 #include "qt/form_main.h"
 #include "qt/help_window.h"
+#include "ui/setup/setup_rules.h"
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   rules.editServices.clipboard = &clipboard;
   rules.editServices.help = &help;
   rules.editServices.about = [&dialogs] { dialogs.ShowAbout(); };
+  InstallSetupDialog(rules, dialogs, &help);
   AppController controller(window, rules);
   WireEditCommands(window, rules);
 

@@ -32,8 +32,9 @@ struct ViewScriptRequest;
 // How the Setup dialog ended, as the main window acts on it.
 enum class SetupOutcome { Pending, Accepted, Cancelled, Restart };
 
-// The Setup dialog's rules; declared with them.
+// The Setup dialog's rules and the combine dialog's; declared with them.
 class SetupRules;
+class CombineRules;
 
 struct MessageRequest {
   std::string text;  // "\r" is a line break
@@ -82,6 +83,25 @@ class Dialogs {
   // has closed; the outcome is then rules.Outcome(). Views without a Setup
   // dialog leave the rules untouched, which the caller reads as Cancel.
   virtual void OpenSetupDialog(SetupRules& rules) { (void)rules; }
+
+  // Shows the combine dialog modally with rules behind it; mrOk after its OK
+  // (the rules have then changed the grid), mrCancel however else it closed.
+  virtual std::uint16_t ShowCombine(CombineRules& rules) {
+    (void)rules;
+    return mrCancel;
+  }
+
+  // The file-open dialog: starts in dir with name filled in; filter is in
+  // the classic form "Label|*.A;*.B|Label|*.*". The chosen path, or "" when
+  // the person cancelled.
+  virtual std::string OpenFile(const std::string& title, const std::string& filter,
+                               const std::string& dir, const std::string& name) {
+    (void)title;
+    (void)filter;
+    (void)dir;
+    (void)name;
+    return "";
+  }
 };
 
 }  // namespace ostrel

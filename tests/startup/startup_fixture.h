@@ -24,6 +24,7 @@ class StartupFixture : public ::testing::Test {
   ScriptedDialogs dialogs;
   FixedClock clock{2026, 12, 12, 10, 30, 0};
   MemScreen screen{1024, 768};
+  MemHelpViewer help;
   MemMainWindow window;
   ProgramPaths paths;
   std::ostringstream echo;
@@ -43,6 +44,7 @@ class StartupFixture : public ::testing::Test {
     env.runner = runner;
     env.writer = writer;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
+    InstallSetupDialog(*rules, dialogs, &help);
     rules->FormCreate(args);
     return *rules;
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/setup/memory_setup_view.h"
 #include "ui/setup/setup_rules.h"
 #include "ui/viewer/view_script.h"
 #include "util/dialogs.h"
@@ -57,25 +58,48 @@ class ScriptedDialogs : public Dialogs {
   }
 
   // Setup dialog hand-offs: the pages asked for, and an optional action that
-  // stands for what the user does inside the dialog (editing the store).
+  // stands for what the user does inside the dialog. The dialog is held in
+  // memory (setupView) and loaded as the real one is when it is shown; the
+  // action may edit the store directly (onSetup) or drive the dialog
+  // (inSetup). Then setupOutcome says how the user leaves it: OK, Cancel, a
+  // confirmed store file change, or (Pending) the close box.
   std::vector<std::string> setupPages;
   std::function<void()> onSetup;
+  std::function<void(SetupRules&, MemSetupView&)> inSetup;
   SetupOutcome setupOutcome = SetupOutcome::Accepted;
+  MemSetupView setupView;
 
   void OpenSetupDialog(SetupRules& rules) override {
     setupPages.push_back(rules.Page());
+    setupView = MemSetupView();
+    bool open = true;
+    if (rules.HasEnv()) {
+      rules.Attach(setupView);
+      setupView.form.onClose = [&] {
+        if (rules.FormClose())
+          open = false;
+        else
+          setupView.form.closed = false;
+      };
+      rules.Handle([&] { rules.TabbedNotebook1Enter(); });
+    }
     if (onSetup) onSetup();
+    if (inSetup) inSetup(rules, setupView);
+    if (!open) return;
     switch (setupOutcome) {
       case SetupOutcome::Accepted:
-        rules.OKBtnClick();
+        rules.Handle([&] { rules.OKBtnClick(); });
+        // OK refused: the user gives up with Cancel.
+        if (open && rules.HasEnv()) rules.Handle([&] { rules.CancelBtnClick(); });
         break;
       case SetupOutcome::Cancelled:
-        rules.CancelBtnClick();
+        rules.Handle([&] { rules.CancelBtnClick(); });
         break;
       case SetupOutcome::Restart:
-        rules.StoreFileChanged();
+        rules.Handle([&] { rules.StoreFileChanged(); });
         break;
       case SetupOutcome::Pending:
+        if (rules.HasEnv()) setupView.form.Close();
         break;
     }
   }

@@ -8,6 +8,7 @@
 
 #include "selection_fixture.h"
 #include "ui/main/edit_commands.h"
+#include "ui/setup/setup_rules.h"
 
 namespace ostrel::test {
 
@@ -26,6 +27,12 @@ class EditFixture : public SelectionFixture {
     services.help = &help;
     services.exit = [this] { ++exits; };
     services.about = [this] { ++abouts; };
+    // The dialog's answer is scripted: no page is loaded or saved here.
+    services.setupDialog = [this] {
+      SetupRules rules(jobs->Store().ReadString("Options", "SetUpPage", "0,0"));
+      dialogs.OpenSetupDialog(rules);
+      return rules.Outcome();
+    };
     commands = std::make_unique<EditCommands>(window, *selection, *jobs, context, values, state,
                                               dialogs, services);
     window.editMenuUndo.enabled = false;

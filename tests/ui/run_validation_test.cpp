@@ -162,12 +162,18 @@ TEST_F(RunValidation, YesOpensSetupAndTheRequestStartsOverWithItsFix) {
     StartFresh("", {});
     c.breakIt();
     dialogs.answers = {mrYes};
-    dialogs.onSetup = c.fixIt;
+    std::string pageMemory;
+    dialogs.onSetup = [&] {
+      pageMemory = Live().ReadString("Options", "SetUpPage", "");
+      c.fixIt();
+    };
 
     rules->RunRequest(RunSender::BitBtnRun);
 
     EXPECT_EQ(std::vector<std::string>{c.page}, dialogs.setupPages) << c.name;
-    EXPECT_EQ(c.page, Read(Store(), "Options", "SetUpPage")) << c.name;
+    EXPECT_EQ(c.page, pageMemory) << c.name;
+    // Closing keeps the page and forgets the control.
+    EXPECT_EQ(c.page.substr(0, 2) + "0", Read(Store(), "Options", "SetUpPage")) << c.name;
     EXPECT_EQ(1u, dialogs.shown.size()) << c.name << ": asked once, no run message";
     ASSERT_EQ(1u, ftp.calls.size()) << c.name;
     EXPECT_EQ(0u, ftp.calls[0].script.find("open alpha.example.org\n")) << c.name;

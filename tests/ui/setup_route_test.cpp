@@ -107,7 +107,10 @@ TEST_F(SetupRoute, EachRequestReachesTheSetupCommandAndEndsOnCancel) {
     bool committed = false;
     dialogs.onSetup = [&] {
       pageMemory = Live().ReadString("Options", "SetUpPage", "");
-      committed = !rules->Values().ftpBackupFlag && SectionKeyCount(Live(), "~Addr") < 0;
+      // The dialog backs up [Addr] afresh when it loads; the old backup is
+      // gone only when the pending changes were committed first.
+      committed = !rules->Values().ftpBackupFlag &&
+                  Live().ReadString("~Addr", "Alpha", "") != "old.example.org";
     };
 
     c.ask();

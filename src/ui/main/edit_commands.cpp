@@ -5,7 +5,6 @@
 #include "store/store_routines.h"
 #include "ui/main/clipboard_commands.h"
 #include "ui/main/menu_rules.h"
-#include "ui/setup/setup_rules.h"
 #include "util/strbox.h"
 #include "view/list_selection.h"
 
@@ -339,11 +338,8 @@ void EditCommands::Setup() {
   }
   setupOutcome_ = SetupOutcome::Pending;
   jobs_.JobIndexOp(opCopyToSetup, "");
-  {
-    SetupRules rules(jobs_.Store().ReadString("Options", "SetUpPage", "0,0"));
-    dialogs_.OpenSetupDialog(rules);
-    setupOutcome_ = rules.Outcome();
-  }
+  setupOutcome_ =
+      services_.setupDialog ? services_.setupDialog() : SetupOutcome::Cancelled;
   context_.active = ActiveWindow::Main;
 
   // The dialog leaves the dir FTP it ended on as the current one.

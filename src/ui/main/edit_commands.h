@@ -28,6 +28,10 @@ struct EditServices {
   HelpViewer* help = nullptr;
   std::function<void()> about;  // shows the About box
   std::function<void()> exit;   // Exit: keeps the placement and closes the program
+  // Shows the Setup dialog modally and returns how it ended. The Setup
+  // dialog's rules provide it (InstallSetupDialog); left empty, Setup opens
+  // nothing and counts as cancelled.
+  std::function<SetupOutcome()> setupDialog;
 };
 
 class EditCommands {

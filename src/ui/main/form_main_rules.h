@@ -79,6 +79,8 @@ class FormMainRules {
   bool WaitsForPerson() const { return state_.runMode != 'R'; }
 
   Session& State() { return state_; }
+  MainWindowView& View() { return view_; }
+  const Screen& ScreenSize() const { return screen_; }
   TIniVal& Values() { return values_; }
   TPrmVal& PrmVal() { return prmVal_; }
   MessageHelper& Messages() { return messages_; }

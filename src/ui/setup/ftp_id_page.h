@@ -1,0 +1,40 @@
+// The "FTP  ID" page: the grid of FTP IDs with their address, user ID and
+// password. It has no saver: a row reaches the store the moment the user
+// leaves the cell that changed (the row commit). Renaming an FTP ID to the
+// name of another hands over to the combine dialog.
+#pragma once
+
+#include <string>
+
+#include "ui/setup/grid_entry.h"
+
+namespace ostrel {
+
+class SetupRules;
+
+class FtpIdPage {
+ public:
+  explicit FtpIdPage(SetupRules& frame) : frame_(frame) {}
+
+  // Fills the grid from the Script Detail page's FTP ID list and the store.
+  // dialogLoad: part of the dialog's load (the changed marker ends at 0);
+  // otherwise the page is entered after the FTP ID box changed (it stays 1).
+  void Load(bool dialogLoad);
+
+  // The grid's events. SetEditText: the user typed into cell (col, row) of
+  // the open editor, which now holds text. SelectCell: the user moves to
+  // (col, row); false refuses the move. Exit: the focus leaves the grid for
+  // the named control.
+  void StringGridTcpSetEditText(int col, int row, const std::string& text);
+  bool StringGridTcpSelectCell(int col, int row);
+  void StringGridTcpEnter();
+  void StringGridTcpExit(const std::string& nextFocus);
+
+  TGridEntryVal& Entry() { return entry_; }
+
+ private:
+  SetupRules& frame_;
+  TGridEntryVal entry_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,17 @@
+// The Setup dialog's focused control as the main window's Edit commands see
+// it: its kind, help topic and the dialog's own handling that a command
+// triggers as if the user had typed.
+#pragma once
+
+#include "ui/main/focused_target.h"
+
+namespace ostrel {
+
+class SetupRules;
+
+FocusedTarget SetupFocus(SetupRules& rules);
+
+// The help topic of a control of the Setup dialog by its name; 0 for none.
+int SetupHelpContext(const std::string& control);
+
+}  // namespace ostrel
