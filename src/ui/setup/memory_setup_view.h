@@ -21,7 +21,7 @@ class MemSetupView : public SetupView {
   MemCheckBox checkBoxEmptyOpenClose, checkBoxDeleteScript, checkBoxAutoExit, checkBoxReadOnly,
       checkBoxEditScript;
   MemGrid stringGridTcp, stringGridAlias;
-  MemEditField editRunJob, editUseINI;
+  MemEditField editRunJob, editUseINI, editRunTimeOut;
   MemButton bitBtnFile, bitBtnUseIni;
   std::string focused;
   bool active = true;
@@ -57,6 +57,7 @@ class MemSetupView : public SetupView {
   CheckBox& CheckBoxAutoExit() override { return checkBoxAutoExit; }
   CheckBox& CheckBoxReadOnly() override { return checkBoxReadOnly; }
   CheckBox& CheckBoxEditScript() override { return checkBoxEditScript; }
+  EditField& EditRunTimeOut() override { return editRunTimeOut; }
   std::string FocusedControl() const override { return focused; }
   void FocusControl(const std::string& name) override {
     focused = name;

@@ -29,6 +29,7 @@ constexpr SetupControl kSetupControls[] = {
     {"CheckBoxAutoExit", FocusKind::Other, 97},
     {"CheckBoxReadOnly", FocusKind::Other, 98},
     {"CheckBoxEditScript", FocusKind::Other, 99},
+    {"EditRunTimeOut", FocusKind::EditField, 108},
     {"BitBtnFile", FocusKind::Other, 100},
     {"BitBtnUseIni", FocusKind::Other, 100},
     {"OKBtn", FocusKind::Other, 101},
@@ -84,6 +85,8 @@ FocusedTarget SetupFocus(SetupRules& rules) {
     t.editor = &view.EditRunJob();
   } else if (t.name == "EditUseINI") {
     t.editor = &view.EditUseINI();
+  } else if (t.name == "EditRunTimeOut") {
+    t.editor = &view.EditRunTimeOut();
   } else if (t.name == "StringGridTcp" || t.name == "StringGridAlias") {
     const bool tcp = t.name == "StringGridTcp";
     Grid& grid = tcp ? view.StringGridTcp() : view.StringGridAlias();

@@ -49,6 +49,8 @@ class SetupView {
   virtual CheckBox& CheckBoxAutoExit() = 0;
   virtual CheckBox& CheckBoxReadOnly() = 0;
   virtual CheckBox& CheckBoxEditScript() = 0;
+  // Seconds the FTP program may run before it is stopped; empty: no limit.
+  virtual EditField& EditRunTimeOut() = 0;
 
   // The name of the dialog's control that has the focus ("StringGridTcp",
   // "OKBtn", ...), or "" when none has.
