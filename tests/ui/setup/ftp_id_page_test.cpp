@@ -51,8 +51,7 @@ TEST_F(FtpIdPageTest, ANewFtpIdIsStoredCleanedWithAFirstJob) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    StartFresh("", {});
-    OpenSetup();
+    Restart();
     Driver grid = Tcp();
     grid.At(0, 3, c.typed);
     grid.At(1, 3, "gamma.example.org");
@@ -91,8 +90,7 @@ TEST_F(FtpIdPageTest, ARenameMovesTheKeysAndTheJobs) {
   const Case cases[] = {{"Gamma", "Gamma"}, {"ALPHA", "ALPHA"}, {"<Gamma>", "Gamma"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    StartFresh("", {});
-    OpenSetup();
+    Restart();
     Driver grid = Tcp();
     grid.At(0, 1, c.typed);
     ASSERT_TRUE(grid.Go(1, 1));
@@ -134,8 +132,7 @@ TEST_F(FtpIdPageTest, ARenameOntoAnotherFtpIdCombinesOrIsUndone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StartFresh("", {});
-    OpenSetup();
+    Restart();
     dialogs.onCombine = c.user;
     Driver grid = Tcp();
     grid.At(0, 1, "beta");
@@ -162,20 +159,23 @@ TEST_F(FtpIdPageTest, ARenameOntoAnotherFtpIdCombinesOrIsUndone) {
 TEST_F(FtpIdPageTest, ABlankedNameDeletesTheFtpIdOnlyWhenConfirmed) {
   struct Case {
     const char* name;
+    const char* typed;
     std::uint16_t answer;
     bool deleted;
   };
-  const Case cases[] = {{"Yes", mrYes, true}, {"No", mrNo, false}};
+  // Brackets around nothing leave an empty name, not a match for the blank row.
+  const Case cases[] = {
+      {"Yes", " ", mrYes, true}, {"No", " ", mrNo, false}, {"brackets, Yes", "< >", mrYes, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StartFresh("", {});
-    OpenSetup();
+    Restart();
     dialogs.answers = {c.answer};
     Driver grid = Tcp();
-    grid.At(0, 2, " ");
+    grid.At(0, 2, c.typed);
     ASSERT_TRUE(grid.Go(0, 1));
 
     EXPECT_EQ(std::vector<std::string>{"Delete record: Delete \"Beta\"?"}, Shown());
+    EXPECT_EQ(0, dialogs.combines);
     EXPECT_EQ(c.deleted ? 3 : 4, grid.grid.RowCount());
     EXPECT_EQ(c.deleted ? "" : "Beta", grid.grid.Cell(0, 2));
     const std::vector<std::string> left =
@@ -218,8 +218,7 @@ TEST_F(FtpIdPageTest, AClearedCellDropsOrEmptiesItsValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
-    StartFresh("", {});
-    OpenSetup();
+    Restart();
     Driver grid = Tcp();
     grid.At(c.col, 1, "");
     ASSERT_TRUE(grid.Go(0, 2));

@@ -26,6 +26,14 @@ class SetupGridFixture : public TwoSiteFixture {
     OpenSetup();
   }
 
+  // A new start of the program on the two-site store, with the dialog
+  // open; the old dialog goes first, as it refers to the old program.
+  void Restart() {
+    setup.reset();
+    StartFresh("", {});
+    OpenSetup();
+  }
+
   void OpenSetup() {
     setup.reset();
     // As the main window does once a Setup dialog has gone.
