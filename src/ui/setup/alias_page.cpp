@@ -180,8 +180,7 @@ void AliasPage::CellCommit(int col, int row) {
       entry_.pendingRow = rememberRow;
     }
   }
-  if (deleted || (leftExists && grid.Cell(entry_.col, left) != entry_.cellText))
-    entry_.changed = 1;
+  if (deleted || (leftExists && grid.Cell(entry_.col, left) != entry_.cellText)) entry_.changed = 1;
   rows.Remember(col, std::min(rememberRow, grid.RowCount() - 1));
 }
 

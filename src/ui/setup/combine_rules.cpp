@@ -25,8 +25,8 @@ CombineRules::CombineRules(Grid& grid, const TGridEntryVal& entry, const std::st
 }
 
 std::string CombineRules::MessageLine() const {
-  return "You have changed the FTP ID of \"" + oldName_ + "\" to \"" +
-         grid_.Cell(0, existingRow_) + "\", which already exists.";
+  return "You have changed the FTP ID of \"" + oldName_ + "\" to \"" + grid_.Cell(0, existingRow_) +
+         "\", which already exists.";
 }
 
 std::string CombineRules::OkLine() const {

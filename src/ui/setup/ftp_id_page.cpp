@@ -32,7 +32,8 @@ void FtpIdPage::Load(bool dialogLoad) {
   for (int i = 0; i < count; ++i) {
     const std::string name = box.Item(i);
     grid.SetCell(0, i + 1, name);
-    for (int c = 1; c < kCols; ++c) grid.SetCell(c, i + 1, store.ReadString(kSections[c - 1], name, ""));
+    for (int c = 1; c < kCols; ++c)
+      grid.SetCell(c, i + 1, store.ReadString(kSections[c - 1], name, ""));
   }
   for (int c = 0; c < kCols; ++c) grid.SetCell(c, count + 1, "");
 
@@ -166,8 +167,8 @@ void FtpIdPage::RowCommit(int col, int row) {
   rows.TrimRemembered();
   const int left = entry_.row;
   const bool leftExists = left < grid.RowCount();
-  if (col == entry_.col && row == left && leftExists &&
-      grid.Cell(col, row) == entry_.cellText && !okFocus_ && entry_.combinePending.empty())
+  if (col == entry_.col && row == left && leftExists && grid.Cell(col, row) == entry_.cellText &&
+      !okFocus_ && entry_.combinePending.empty())
     return;
 
   int rememberRow = entry_.combinePending.empty() ? row : entry_.pendingRow;
@@ -209,7 +210,8 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     const std::string survivor = grid.Cell(0, row);
     const std::string merged = entry_.combinePending;
     DeleteFtpId(store, merged, false, values.ftpBackupFlag);
-    for (int c = 1; c < kCols; ++c) store.WriteString(kSections[c - 1], survivor, grid.Cell(c, row));
+    for (int c = 1; c < kCols; ++c)
+      store.WriteString(kSections[c - 1], survivor, grid.Cell(c, row));
     jobs.JobIndexOp(opChangeFtpJobs, merged, "", survivor, false, kFtpRenamed);
     entry_.combinePending.clear();
     return;
@@ -220,7 +222,8 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     if (name != old) DeleteFtpId(store, old, false, values.ftpBackupFlag);
     store.WriteString("Addr", name, grid.Cell(1, left));
     for (int c = 2; c < kCols; ++c)
-      if (!grid.Cell(c, left).empty()) store.WriteString(kSections[c - 1], name, grid.Cell(c, left));
+      if (!grid.Cell(c, left).empty())
+        store.WriteString(kSections[c - 1], name, grid.Cell(c, left));
     if (entry_.col == 0) jobs.JobIndexOp(opChangeFtpJobs, old, "", name, false, jsChange);
     return;
   }

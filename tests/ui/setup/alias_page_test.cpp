@@ -80,12 +80,9 @@ TEST_F(AliasPageTest, ANameTakenByAnotherRowIsRefused) {
   const char* add = "Duplicate Alias: Duplicate Alias entered.\rAdd ignored.";
   const char* change = "Duplicate Alias: Alias already entered.\rChange ignored.";
   const Case cases[] = {
-      {7, "userid", add, loaded},
-      {7, "ADDR", add, loaded},
-      {7, "Alias:", add, loaded},
-      {7, "<zed>", add, loaded},
-      {4, "Password", change, loaded},
-      {4, "scriptfile", change, loaded},
+      {7, "userid", add, loaded},      {7, "ADDR", add, loaded},
+      {7, "Alias:", add, loaded},      {7, "<zed>", add, loaded},
+      {4, "Password", change, loaded}, {4, "scriptfile", change, loaded},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

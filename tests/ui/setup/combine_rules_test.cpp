@@ -1,11 +1,12 @@
 // The combine dialog works on two rows of the FTP ID grid: the renamed row
 // (its old name remembered) and the existing row it was renamed onto.
+#include "ui/setup/combine_rules.h"
+
 #include <gtest/gtest.h>
 
-#include "ui/setup/combine_rules.h"
-#include "view/memory_controls.h"
-
 #include <array>
+
+#include "view/memory_controls.h"
 
 namespace ostrel {
 namespace {

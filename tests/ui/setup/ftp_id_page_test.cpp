@@ -36,18 +36,26 @@ TEST_F(FtpIdPageTest, ANameTypedIntoTheBlankRowKeepsABlankRowUnderIt) {
   EXPECT_EQ(std::vector<std::string>({"Alpha", "Beta"}), Live().ReadSection("Addr"));
 }
 
+TEST_F(FtpIdPageTest, UndoIsOfferedOnlyWhileTheCellDiffersFromWhatItHeld) {
+  Driver grid = Tcp();
+  auto& undo = window.editMenuUndo.enabled;
+  grid.At(1, 1, "x");
+  EXPECT_TRUE(undo);
+  grid.Type("alpha.example.org");
+  EXPECT_FALSE(undo);
+  grid.Type("other.example.org");
+  ASSERT_TRUE(grid.Go(2, 1));
+  EXPECT_FALSE(undo) << "a new cell starts without Undo";
+}
+
 TEST_F(FtpIdPageTest, ANewFtpIdIsStoredCleanedWithAFirstJob) {
   struct Case {
     const char* typed;
     const char* stored;
   };
   const Case cases[] = {
-      {"Gamma", "Gamma"},
-      {"<Gamma>", "Gamma"},
-      {"  Gamma ", "Gamma"},
-      {"< Gamma >", "Gamma"},
-      {"<Gamma", "<Gamma"},
-      {"Gamma>", "Gamma>"},
+      {"Gamma", "Gamma"},     {"<Gamma>", "Gamma"}, {"  Gamma ", "Gamma"},
+      {"< Gamma >", "Gamma"}, {"<Gamma", "<Gamma"}, {"Gamma>", "Gamma>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -127,8 +135,12 @@ TEST_F(FtpIdPageTest, ARenameOntoAnotherFtpIdCombinesOrIsUndone) {
   const Case cases[] = {
       {"OK keeps the existing values", ok(1), {"Beta"}, "beta.example.org", "", "betapw"},
       {"OK with the original address", ok(0), {"Beta"}, "alpha.example.org", "", "betapw"},
-      {"Cancel", [](CombineRules&) { return std::uint16_t{mrCancel}; }, {"Alpha", "Beta"},
-       "beta.example.org", "", "betapw"},
+      {"Cancel",
+       [](CombineRules&) { return std::uint16_t{mrCancel}; },
+       {"Alpha", "Beta"},
+       "beta.example.org",
+       "",
+       "betapw"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,9 +208,10 @@ TEST_F(FtpIdPageTest, TheLastFtpIdCannotBeDeleted) {
 
   grid.Type("");
   ASSERT_TRUE(grid.Go(1, 1));
-  EXPECT_EQ(std::vector<std::string>{
-                "Delete last FTP ID: At least one FTP ID is required. Cannot delete \"Alpha\"."},
-            Shown());
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "Delete last FTP ID: At least one FTP ID is required. Cannot delete \"Alpha\"."},
+      Shown());
   EXPECT_EQ("Alpha", grid.grid.Cell(0, 1));
   EXPECT_EQ(std::vector<std::string>{"Alpha"}, OnDisk("Addr"));
   EXPECT_TRUE(HasJob("Backup|UpLoadAlpha"));
@@ -245,6 +258,28 @@ TEST_F(FtpIdPageTest, CancelRestoresTheFtpIdsAndTheirJobs) {
   EXPECT_FALSE(HasJob("Backup|UpLoadGamma"));
   EXPECT_FALSE(HasJob("New Job|UpLoadDelta"));
   EXPECT_EQ("<missing>", Read(Store(), "Scripts", "New Job|UpLoadDelta"));
+}
+
+TEST_F(FtpIdPageTest, LeavingTheGridShowsItsFtpIdOnTheScriptDetailPage) {
+  struct Case {
+    const char* next;
+    const char* shown;  // the current FTP ID afterwards
+    int marker;         // the Script Detail FTP ID box's changed marker
+  };
+  const Case cases[] = {
+      {"RadioGroupSuUpDown", "Beta", 1},
+      {"CancelBtn", "Alpha", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    Restart();
+    Driver grid = Tcp();
+    ASSERT_TRUE(grid.Go(0, 2));
+    grid.Leave(c.next);
+    EXPECT_EQ(c.shown, rules->Values().currentFtp);
+    EXPECT_EQ(c.marker, rules->Context().marks.setupComboBoxFtp);
+    EXPECT_EQ(std::vector<std::string>({"Alpha", "Beta"}), OnDisk("Addr"));
+  }
 }
 
 TEST_F(FtpIdPageTest, LeavingForOkCommitsTheCellBeingEdited) {
