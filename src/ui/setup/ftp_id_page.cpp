@@ -102,7 +102,9 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
   if (entry_.changed != 1) {
     if (name != values.currentFtp) frame_.Context().marks.setupComboBoxFtp = 1;
   } else {
-    jobs.SelectCurrentJob(box, jobs.ActiveDirFtp(-1, false) + name, true);
+    // With the bar the direction is read from the key even when the FTP ID
+    // has no job in that direction yet.
+    jobs.SelectCurrentJob(box, "|" + jobs.ActiveDirFtp(-1, false) + name, true);
   }
   if (name.empty() || name != values.currentFtp) {
     const int at = name.empty() ? (box.Count() > 0 ? 0 : -1) : box.IndexOf(name);

@@ -282,6 +282,20 @@ TEST_F(FtpIdPageTest, LeavingTheGridShowsItsFtpIdOnTheScriptDetailPage) {
   }
 }
 
+TEST_F(FtpIdPageTest, LeavingTheGridKeepsTheDirectionChosen) {
+  // Gamma's first job is a download; the page then shows uploads, of which
+  // Gamma has none.
+  view.radioGroupSuUpDown.index = 1;
+  Driver grid = Tcp();
+  grid.At(0, 3, "Gamma");
+  ASSERT_TRUE(grid.Go(1, 3));
+  ASSERT_TRUE(HasJob("New Job|DownLoadGamma"));
+  view.radioGroupSuUpDown.index = 0;
+  grid.Leave("ComboBoxSuFtp");
+  EXPECT_EQ(0, view.radioGroupSuUpDown.index);
+  EXPECT_EQ("Gamma", view.comboBoxSuFtp.text);
+}
+
 TEST_F(FtpIdPageTest, LeavingForOkCommitsTheCellBeingEdited) {
   Driver grid = Tcp();
   grid.At(1, 2, "new.example.org");
