@@ -48,8 +48,8 @@ std::optional<int> OptionsPage::TimeOutSeconds(const std::string& text) {
 }
 
 std::string OptionsPage::TimeOutShown() const {
-  const int seconds = TimeOutSeconds(frame_.Store().ReadString("Options", "RunTimeOut", ""))
-                          .value_or(0);
+  const int seconds =
+      TimeOutSeconds(frame_.Store().ReadString("Options", "RunTimeOut", "")).value_or(0);
   return seconds > 0 ? std::to_string(seconds) : "";
 }
 
@@ -220,8 +220,7 @@ void OptionsPage::CheckBoxClick(const std::string& checkBox) {
     // program on a case-sensitive file system.
     const std::string question =
         kReadOnlyQuestionHead + frame_.Main().State().programFile + kReadOnlyQuestionTail;
-    if (frame_.Message(question, MsgKind::Confirmation, mbYes | mbNo, "Read Only", false) ==
-        mrYes)
+    if (frame_.Message(question, MsgKind::Confirmation, mbYes | mbNo, "Read Only", false) == mrYes)
       frame_.Message(
           "The Setup button will not appear on the Main form the next time you start Ostrel.",
           MsgKind::Information, mbOK, "Read Only", false);
@@ -309,9 +308,10 @@ void OptionsPage::Save() {
     const std::optional<int> seconds = TimeOutSeconds(timeOut.Text());
     if (!seconds) {
       // Only reached when the box was not left before OK: nothing is written.
-      frame_.Message("The run time-out must be a whole number of seconds.\rEmpty or 0 means no "
-                     "limit; the run time-out was not changed.",
-                     MsgKind::Error, mbOK, "Run time-out");
+      frame_.Message(
+          "The run time-out must be a whole number of seconds.\rEmpty or 0 means no "
+          "limit; the run time-out was not changed.",
+          MsgKind::Error, mbOK, "Run time-out");
     } else {
       if (*seconds == 0)
         store.EraseKey("Options", "RunTimeOut");

@@ -237,16 +237,20 @@ void ScriptDetailPage::CommitJobBox() {
 
   // The commit step changes only the box's list; the job index must follow
   // it, or a name typed here would be lost at the commit.
-  const bool beforeGone = !before.empty() && ListHolds(itemsBefore, before) &&
-                          !ListHolds(itemsAfter, before);
-  const bool afterNew = !Trim(after).empty() && !ListHolds(itemsBefore, after) &&
-                        ListHolds(itemsAfter, after);
+  const bool beforeGone =
+      !before.empty() && ListHolds(itemsBefore, before) && !ListHolds(itemsAfter, before);
+  const bool afterNew =
+      !Trim(after).empty() && !ListHolds(itemsBefore, after) && ListHolds(itemsAfter, after);
   JobStore& jobs = frame_.Jobs();
-  if (beforeGone && afterNew) {
+  // A name the index never held (the Add command's "New Job" being typed
+  // over) has no job to rename: the typed name is a new job.
+  const bool beforeKnown =
+      jobs.FindJob(before + "|" + dirFtp, KeyField::Either, false, Lookup::ByJobKey) != nullptr;
+  if (beforeGone && afterNew && beforeKnown) {
     jobs.JobIndexOp(opRegister, before + "|" + dirFtp, after, "", false, jsChange, true);
   } else if (afterNew) {
     jobs.JobIndexOp(opRegister, after + "|" + dirFtp, "", "", false, jsAdd, true);
-  } else if (beforeGone) {
+  } else if (beforeGone && beforeKnown) {
     jobs.JobIndexOp(opRegister, before + "|" + dirFtp, "", "", false, jsDelete);
   }
   if (!SameText(before, after) || beforeGone) LoadDetailLines();
@@ -279,7 +283,8 @@ void ScriptDetailPage::MemoFtpCommandsKeyDown(const KeyStroke& key) {
 void ScriptDetailPage::WriteDetailLines(const std::string& section) {
   TIniFile& store = frame_.Store();
   store.EraseSection(section);
-  for (const std::string& key : StoredDetailKeys(SplitLines(frame_.View().MemoFtpCommands().Text())))
+  for (const std::string& key :
+       StoredDetailKeys(SplitLines(frame_.View().MemoFtpCommands().Text())))
     store.WriteString(section, key, "1");
 }
 
@@ -340,8 +345,8 @@ bool ScriptDetailPage::Save() {
     jobBox.SetText(name);
     // The lines typed without a name become the new job's.
     if (!lines.empty()) {
-      frame_.Jobs().JobIndexOp(opRegister, name + "|" + values.currentDirFtp, "", "", false,
-                               jsAdd, true);
+      frame_.Jobs().JobIndexOp(opRegister, name + "|" + values.currentDirFtp, "", "", false, jsAdd,
+                               true);
       if (jobBox.IndexOf(name) < 0) jobBox.SetItemIndex(jobBox.AddItem(name));
       WriteDetailLines(name + "|" + values.currentDirFtp);
     }

@@ -28,10 +28,16 @@ TEST_F(OpenClosePageTest, SavedLinesAreNumberedWithoutGaps) {
     std::string openingShown;  // the memo after OK
   };
   const Case cases[] = {
-      {"leading blanks go", "  binary\n\thash", "bye",
-       {"Open0=binary", "Open1=hash", "Close0=bye"}, "binary\nhash"},
-      {"empty lines stay in the memo but take no number", "binary\n\n  \nhash\n", "\nbye",
-       {"Open0=binary", "Open1=hash", "Close0=bye"}, "binary\n\n\nhash\n"},
+      {"leading blanks go",
+       "  binary\n\thash",
+       "bye",
+       {"Open0=binary", "Open1=hash", "Close0=bye"},
+       "binary\nhash"},
+      {"empty lines stay in the memo but take no number",
+       "binary\n\n  \nhash\n",
+       "\nbye",
+       {"Open0=binary", "Open1=hash", "Close0=bye"},
+       "binary\n\n\nhash\n"},
       {"both empty", "", "", {}, ""},
   };
   for (const Case& c : cases) {
@@ -54,11 +60,13 @@ TEST_F(OpenClosePageTest, LoadingStopsAtTheFirstMissingNumber) {
   Live().WriteString("ScriptConstants", "Open1", "hash");
   Live().WriteString("ScriptConstants", "Open3", "prompt");
   Live().WriteString("ScriptConstants", "Close0", "bye");
-  InSetup([](SetupRules&, MemSetupView& v) {
-    EXPECT_EQ("binary\nhash", v.memoOpening.text);
-    EXPECT_EQ("bye", v.memoClosing.text);
-    EXPECT_FALSE(v.memoOpening.modified);
-  }, SetupOutcome::Cancelled);
+  InSetup(
+      [](SetupRules&, MemSetupView& v) {
+        EXPECT_EQ("binary\nhash", v.memoOpening.text);
+        EXPECT_EQ("bye", v.memoClosing.text);
+        EXPECT_FALSE(v.memoOpening.modified);
+      },
+      SetupOutcome::Cancelled);
 }
 
 TEST_F(OpenClosePageTest, UnchangedMemosAndCheckBoxWriteNothing) {
