@@ -127,6 +127,26 @@ class ScriptedDialogs : public Dialogs {
     return onCombine ? onCombine(rules) : std::uint16_t{mrCancel};
   }
 
+  // File-open dialogs: every call is recorded; answers are taken in order,
+  // and a dialog with no answer left is cancelled ("").
+  struct OpenFileCall {
+    std::string title;
+    std::string filter;
+    std::string dir;
+    std::string name;
+  };
+  std::vector<OpenFileCall> openFiles;
+  std::deque<std::string> openFileAnswers;
+
+  std::string OpenFile(const std::string& title, const std::string& filter, const std::string& dir,
+                       const std::string& name) override {
+    openFiles.push_back({title, filter, dir, name});
+    if (openFileAnswers.empty()) return "";
+    std::string a = std::move(openFileAnswers.front());
+    openFileAnswers.pop_front();
+    return a;
+  }
+
   int aboutBoxes = 0;
   void ShowAbout() override { ++aboutBoxes; }
 
