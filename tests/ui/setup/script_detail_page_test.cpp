@@ -299,5 +299,32 @@ TEST_F(ScriptDetailPageTest, DoubleClickOnTheFtpIdBoxOpensTheGrid) {
       SetupOutcome::Cancelled);
 }
 
+// A new FTP ID typed into the page's FTP ID box is a real FTP ID: OK keeps
+// it with the job written for it, Cancel takes both back.
+TEST_F(ScriptDetailPageTest, AnFtpIdTypedIntoTheBoxIsAddedWithItsJob) {
+  for (SetupOutcome how : {SetupOutcome::Accepted, SetupOutcome::Cancelled}) {
+    const bool ok = how == SetupOutcome::Accepted;
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    StartFresh("", {});
+    dialogs.answers = {mrYes};  // "Add ... or Change ...": Add
+    InSetup(
+        [](SetupRules& r, MemSetupView& v) {
+          v.comboBoxSuFtp.SetText("Gamma");
+          r.ScriptDetail().ComboBoxSuFtpChange();
+          r.ScriptDetail().ComboBoxSuFtpExit();
+          v.comboBoxJobName.SetText("Nightly");
+          r.ScriptDetail().ComboBoxJobNameChange();
+          r.ScriptDetail().ComboBoxJobNameExit();
+          TypeDetailLines(r, v, "put nightly.tar");
+        },
+        how);
+    EXPECT_EQ(ok ? "" : "<missing>", Read(Store(), "Addr", "Gamma"));
+    EXPECT_EQ(ok ? std::vector<std::string>{"put nightly.tar"} : std::vector<std::string>{},
+              KeysOnDisk("Nightly|UpLoadGamma"));
+    EXPECT_EQ("alpha.example.org", Read(Store(), "Addr", "Alpha")) << "the others stay";
+    EXPECT_EQ("beta.example.org", Read(Store(), "Addr", "Beta"));
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::test
