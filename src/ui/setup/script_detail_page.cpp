@@ -179,22 +179,22 @@ void ScriptDetailPage::FollowCurrent(const std::string& ftpBefore, const std::st
   if (frame_.Edit().mode == emAdd) SetMemoAvailability();
 }
 
-void ScriptDetailPage::ComboBoxSuFtpChange() {
+void ScriptDetailPage::Following(const std::function<void()>& step) {
   const TIniVal before = frame_.Values();
-  frame_.Selection().ComboBoxChange(frame_.SuFtpBox());
+  step();
   FollowCurrent(before.currentFtp, before.currentJob);
+}
+
+void ScriptDetailPage::ComboBoxSuFtpChange() {
+  Following([&] { frame_.Selection().ComboBoxChange(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpPick() {
-  const TIniVal before = frame_.Values();
-  frame_.Selection().ComboBoxPick(frame_.SuFtpBox());
-  FollowCurrent(before.currentFtp, before.currentJob);
+  Following([&] { frame_.Selection().ComboBoxPick(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpExit() {
-  const TIniVal before = frame_.Values();
-  frame_.Selection().ComboBoxUpdate(frame_.SuFtpBox());
-  FollowCurrent(before.currentFtp, before.currentJob);
+  Following([&] { frame_.Selection().ComboBoxUpdate(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpDblClick() {
@@ -205,15 +205,11 @@ void ScriptDetailPage::ComboBoxSuFtpDblClick() {
 }
 
 void ScriptDetailPage::ComboBoxJobNameChange() {
-  const TIniVal before = frame_.Values();
-  frame_.Selection().ComboBoxChange(frame_.JobNameBox());
-  FollowCurrent(before.currentFtp, before.currentJob);
+  Following([&] { frame_.Selection().ComboBoxChange(frame_.JobNameBox()); });
 }
 
 void ScriptDetailPage::ComboBoxJobNamePick() {
-  const TIniVal before = frame_.Values();
-  frame_.Selection().ComboBoxPick(frame_.JobNameBox());
-  FollowCurrent(before.currentFtp, before.currentJob);
+  Following([&] { frame_.Selection().ComboBoxPick(frame_.JobNameBox()); });
 }
 
 void ScriptDetailPage::ComboBoxJobNameDropDown() {

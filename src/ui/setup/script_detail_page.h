@@ -3,6 +3,7 @@
 // and commit step; the detail lines are written when the memo is left.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class ScriptDetailPage {
   // After a change in a combo box: the job box and the memo follow the
   // FTP ID and job that became current.
   void FollowCurrent(const std::string& ftpBefore, const std::string& jobBefore);
+  // Runs a step of the combo boxes' handling, then follows what it made current.
+  void Following(const std::function<void()>& step);
   // Writes the memo's lines into the job's section (erased first).
   void WriteDetailLines(const std::string& section);
 
