@@ -10,9 +10,10 @@ seconds="${1:-5}"
 cxx="${OSTREL_FUZZ_CXX:-clang++-14}"
 targets=(ini_round_trip startup_parameters alias_substitution date_pattern)
 
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+options=()
+command -v ninja >/dev/null && options+=(-G Ninja)
+command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-fuzz "${options[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER="$cxx" -DOSTREL_FUZZ=ON -DOSTREL_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j1 --target "${targets[@]/#/fuzz_}"
 
