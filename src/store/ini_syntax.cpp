@@ -92,6 +92,18 @@ std::string ValueText(std::string_view rawValue) {
   return Unescape(rawValue);
 }
 
+std::string RawValueFor(std::string_view key, std::string_view value) {
+  std::string raw = Escape(value);
+  const bool outerBlanks = !raw.empty() && (IsBlank(raw.front()) || IsBlank(raw.back()));
+  const bool quoted =
+      raw.size() >= 2 && (raw.front() == '\'' || raw.front() == '"') && raw.back() == raw.front();
+  std::string_view name;
+  std::string line(key);
+  line.append("=").append(raw);
+  if (outerBlanks || quoted || ParseHeader(line, name)) raw = '"' + raw + '"';
+  return raw;
+}
+
 bool ParseInteger(std::string_view text, int& value) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     uint64_t acc = 0;

@@ -40,6 +40,13 @@ bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& 
 // double quotes, and un-escaped.
 std::string ValueText(std::string_view rawValue);
 
+// The raw value an entry "key=..." is written with (key as written, escaped)
+// so that it reads back as value: value escaped, and wrapped in a pair of
+// double quotes when the reader would otherwise lose part of it (blanks at
+// either end, an enclosing pair of quotes) or take the line for a section
+// header (a key starting with "[" and a value ending in "]").
+std::string RawValueFor(std::string_view key, std::string_view value);
+
 // Reads a whole text as an integer: "0x"/"0X" and up to 32 bits of hex
 // digits, or an optionally signed decimal number within int's range. False
 // for anything else (empty text, trailing characters, overflow).
