@@ -116,7 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const bool breaks = ostrel::ini::HasLineBreak(section) || ostrel::ini::HasLineBreak(key) ||
                           ostrel::ini::HasLineBreak(value);
       if ((change == Change::kRefused) != breaks) Fail("a write refused or taken wrongly", value);
-      if (change != Change::kRefused && doc.Value(section, key) != ostrel::ini::Unescape(value))
+      // A value enclosed in quotes is the caller's way to keep outer blanks:
+      // it reads back without the quotes.
+      std::string expected = ostrel::ini::Unescape(value);
+      if (ostrel::ini::EnclosedInQuotes(expected)) expected = expected.substr(1, expected.size() - 2);
+      if (change != Change::kRefused && doc.Value(section, key) != expected)
         Fail("a written value reads differently", doc.Serialize());
     } else if (kind == 4) {
       doc.EraseKey(section, key);
