@@ -252,7 +252,8 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
   return ValueText(rawValue);
 }
 
-Change IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+Change IniDocument::Set(std::string_view section, std::string_view key, std::string_view value,
+                         bool exact) {
   // A line break would end the entry early and turn the rest into lines of
   // their own, even a section header: refuse rather than corrupt the store.
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return Change::kRefused;
@@ -273,7 +274,7 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   std::string folded = Fold(keyText);
   auto [copy, at] = FindEntry(*s, folded);
   if (!copy) {
-    const std::string valueText = RawValueFor(keyText, value);
+    const std::string valueText = RawValueFor(keyText, value, exact);
     Line line;
     SetText(line, keyText + "=" + valueText);
     line.eol = newEol_;
@@ -287,7 +288,7 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   std::string_view storedKey;
   std::string_view rawValue;
   SplitEntry(TextOf(line), storedKey, rawValue);
-  const std::string valueText = RawValueFor(storedKey, value);
+  const std::string valueText = RawValueFor(storedKey, value, exact);
   if (rawValue == valueText) return Change::kUnchanged;
   std::string text;
   text.reserve(storedKey.size() + 1 + valueText.size());

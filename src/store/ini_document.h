@@ -43,8 +43,11 @@ class IniDocument {
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   // Rewrites an existing entry's line as "key=value" (key in its stored
   // spelling), or appends a new entry after the last entry of its section,
-  // or a new section at the end of the text.
-  Change Set(std::string_view section, std::string_view key, std::string_view value);
+  // or a new section at the end of the text. A value enclosed in quotes is
+  // written as it is (it then reads back without them), unless exact asks
+  // for it to read back as given.
+  Change Set(std::string_view section, std::string_view key, std::string_view value,
+             bool exact = false);
   // Removes every section of that name with all its lines.
   Change EraseSection(std::string_view section);
   // Removes every entry of that key in every copy of the section; the others

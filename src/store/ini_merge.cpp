@@ -23,8 +23,9 @@ void ReplayChanges(const IniDocument& base, const IniDocument& ours, IniDocument
       std::optional<std::string> value = ours.Value(section, key);
       if (!value) continue;
       if (known && base.Value(section, key) == value) continue;
-      // Our values hold no line break (they were stored), so Set takes them.
-      fresh.Set(section, key, *value);
+      // Our values hold no line break (they were stored), so Set takes them;
+      // they were read, so they must read back exactly as they are.
+      fresh.Set(section, key, *value, true);
     }
   }
 }

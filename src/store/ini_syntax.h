@@ -46,8 +46,9 @@ std::string ValueText(std::string_view rawValue);
 // header (a key starting with "[" and a value ending in "]"). A value that
 // is enclosed in a pair of quotes is written as it is and reads back
 // without them: that is how callers keep outer blanks in the file format
-// other readers share.
-std::string RawValueFor(std::string_view key, std::string_view value);
+// other readers share. With exact it is quoted too, so that it reads back
+// as given (for copying values that were read).
+std::string RawValueFor(std::string_view key, std::string_view value, bool exact = false);
 
 // Whether value is enclosed in a pair of single or double quotes.
 bool EnclosedInQuotes(std::string_view value);
