@@ -34,7 +34,6 @@ GridWidget::GridWidget(const std::vector<int>& columnWidths, QWidget* parent)
   editor_->setContextMenuPolicy(Qt::NoContextMenu);
   editor_->hide();
   editor_->installEventFilter(this);
-  setFocusProxy(editor_);
   connect(editor_, &QLineEdit::textEdited, this, &GridWidget::UserEdited);
   connect(this, &QTableWidget::currentCellChanged, this, [this] { PlaceEditor(); });
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceEditor(); });
@@ -101,7 +100,17 @@ void GridWidget::OpenEditor() {
   PlaceEditor();
   if (currentIndex().isValid()) scrollTo(currentIndex());
   editor_->selectAll();
-  editor_->setFocus(Qt::OtherFocusReason);
+  if (editor_->isVisibleTo(this))
+    editor_->setFocus(Qt::OtherFocusReason);
+  else
+    setFocus(Qt::OtherFocusReason);
+}
+
+// The focus that comes to the grid goes on into the editor; a grid without
+// cells keeps it itself.
+void GridWidget::focusInEvent(QFocusEvent* event) {
+  QTableWidget::focusInEvent(event);
+  if (editor_->isVisibleTo(this)) editor_->setFocus(event->reason());
 }
 
 void GridWidget::DeleteInEditor() {

@@ -60,6 +60,7 @@ class GridWidget : public QTableWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   bool EditorKey(QKeyEvent* event);
