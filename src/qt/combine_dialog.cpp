@@ -51,9 +51,13 @@ TFormCombineFtp::TFormCombineFtp(CombineRules& rules, QWidget* parent, HelpViewe
     box->setGeometry(164 + g * 154, kGroupTop, 148, 86);
     auto* group = new QButtonGroup(box);
     for (int i = 0; i < 2; ++i) {
-      auto* item = new QRadioButton(ToQ(choice.items[static_cast<size_t>(i)]), box);
+      auto* item = new QRadioButton(box);
       item->setGeometry(8, i == 0 ? kItem0 : kItem1, 134, 22);
-      // A password is chosen by where it sits, not shown in a tooltip.
+      // A long address would be cut off at the group's edge; shortened in
+      // the middle, its start and end still tell the two apart.
+      const int room = item->width() - item->iconSize().width() - 16;
+      item->setText(item->fontMetrics().elidedText(ToQ(choice.items[static_cast<size_t>(i)]),
+                                                   Qt::ElideMiddle, room));
       group->addButton(item, i);
       if (previous) setTabOrder(previous, item);
       previous = item;

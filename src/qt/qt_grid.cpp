@@ -153,7 +153,7 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
       else if (back && (col > 0 || row > 1))
         MoveTo(col > 0 ? col - 1 : last, col > 0 ? row : row - 1);
       else
-        focusNextPrevChild(!back);
+        LeaveByTab(!back);
       return true;
     }
     case Qt::Key_Up:
@@ -171,6 +171,19 @@ bool GridWidget::EditorKey(QKeyEvent* event) {
     if (!bytes.isEmpty() && onKeyPress(bytes.at(0))) return true;
   }
   return false;
+}
+
+// The editor sits in the focus chain where it was made, not where the grid
+// was placed in the tab order; leaving goes from the grid's own place.
+void GridWidget::LeaveByTab(bool forward) {
+  for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+       w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (isAncestorOf(w) || w->window() != window()) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+      w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
+  }
 }
 
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {

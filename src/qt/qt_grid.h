@@ -65,6 +65,7 @@ class GridWidget : public QTableWidget {
  private:
   bool EditorKey(QKeyEvent* event);
   void PlaceEditor();
+  void LeaveByTab(bool forward);
   void UserEdited(const QString& text);
 
   QLineEdit* editor_;

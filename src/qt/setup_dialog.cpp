@@ -58,16 +58,22 @@ TTabbedNotebookDlg::~TTabbedNotebookDlg() {
   disconnect(qApp, nullptr, this, nullptr);
 }
 
-void TTabbedNotebookDlg::Run(const std::function<void()>& event) { rules_.Handle(event); }
+// Rules without a program behind them (the callers' own tests, the
+// screenshots) answer only the frame's events; the pages need the program.
+void TTabbedNotebookDlg::Run(const std::function<void()>& event) {
+  if (rules_.HasEnv()) rules_.Handle(event);
+}
+
+void TTabbedNotebookDlg::RunFrame(const std::function<void()>& event) { rules_.Handle(event); }
 
 void TTabbedNotebookDlg::Wire() {
   connect(tabs_, &QTabWidget::currentChanged, this,
-          [this](int page) { Run([&] { rules_.TabbedNotebook1Change(page); }); });
+          [this](int page) { RunFrame([&] { rules_.TabbedNotebook1Change(page); }); });
   connect(okBtn_->widget(), &QPushButton::clicked, this,
-          [this] { Run([&] { rules_.OKBtnClick(); }); });
+          [this] { RunFrame([&] { rules_.OKBtnClick(); }); });
   connect(cancelBtn_->widget(), &QPushButton::clicked, this,
-          [this] { Run([&] { rules_.CancelBtnClick(); }); });
-  connect(helpBtn_, &QPushButton::clicked, this, [this] { Run([&] { rules_.HelpBtnClick(); }); });
+          [this] { RunFrame([&] { rules_.CancelBtnClick(); }); });
+  connect(helpBtn_, &QPushButton::clicked, this, [this] { RunFrame([&] { rules_.HelpBtnClick(); }); });
 
   connect(radioGroupSuUpDown_->widget(), &RadioGroupWidget::clicked, this,
           [this] { Run([&] { rules_.ScriptDetail().RadioGroupSuUpDownClick(); }); });
@@ -246,7 +252,7 @@ void TTabbedNotebookDlg::Exit(const std::string& control, const std::string& nex
 void TTabbedNotebookDlg::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
-    Run([&] { rules_.TabbedNotebook1Enter(); });
+    RunFrame([&] { rules_.TabbedNotebook1Enter(); });
   }
   QDialog::showEvent(event);
 }
@@ -255,7 +261,7 @@ void TTabbedNotebookDlg::done(int result) {
   if (deciding_) return;
   bool close = true;
   deciding_ = true;
-  Run([&] { close = rules_.FormClose(); });
+  RunFrame([&] { close = rules_.FormClose(); });
   deciding_ = false;
   if (close) QDialog::done(result);
 }

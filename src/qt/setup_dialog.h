@@ -102,6 +102,7 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   void Enter(const std::string& control);
   void Exit(const std::string& control, const std::string& next);
   void Run(const std::function<void()>& event);
+  void RunFrame(const std::function<void()>& event);
 
   SetupRules& rules_;
   HelpViewer* help_;

@@ -226,6 +226,46 @@ TEST_F(SetupDialogTest, PageMemoryChoosesThePageAndTheFocusedControl) {
   }
 }
 
+// Keyboard-only use: Tab goes down the page as the controls sit, then to
+// the buttons, and Shift+Tab comes back the same way.
+TEST_F(SetupDialogTest, TabWalksEachPageInOrderThenTheButtons) {
+  struct Case {
+    const char* memory;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"0,0", {"ComboBoxSuFtp", "ComboBoxJobName", "MemoFtpCommands", "OKBtn", "CancelBtn"}},
+      {"1,0", {"MemoOpening", "MemoClosing", "CheckBoxEmptyOpenClose", "OKBtn"}},
+      // From the grid's last cell, whose editor has the focus.
+      {"2,0", {"StringGridTcp", "OKBtn"}},
+      {"4,3", {"CheckBoxDeleteScript", "CheckBoxAutoExit", "CheckBoxReadOnly",
+               "CheckBoxEditScript", "EditRunTimeOut", "OKBtn"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> forth, back;
+    OpenSetup(c.memory, [&](SetupRules&, TTabbedNotebookDlg& d) {
+      d.CheckBoxEditScript().SetEnabled(true);
+      if (d.TabbedNotebook1().ActivePage() == pgFtpId) {
+        d.StringGridTcp().SetRowCount(2);
+        d.StringGridTcp().SetCurrent(3, 1);
+        d.StringGridTcp().EditCurrent();
+      }
+      forth.push_back(d.FocusedControl());
+      for (size_t i = 1; i < c.order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forth.push_back(d.FocusedControl());
+      }
+      for (size_t i = 1; i < c.order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.insert(back.begin(), d.FocusedControl());
+      }
+    });
+    EXPECT_EQ(c.order, forth) << c.memory;
+    std::vector<std::string> wantBack(c.order.begin(), c.order.end() - 1);
+    EXPECT_EQ(wantBack, back) << c.memory;
+  }
+}
+
 TEST_F(SetupDialogTest, F1ShowsTheFocusedControlsTopicAndHelpTheContents) {
   OpenSetup("1,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
     QTest::keyClick(d.findChild<QPlainTextEdit*>("MemoOpening"), Qt::Key_F1);
