@@ -175,8 +175,11 @@ void TTabbedNotebookDlg::WireGrids() {
 
 bool TTabbedNotebookDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched == memoFtpCommands_->widget()) {
-    const KeyStroke key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
-    Run([&] { rules_.ScriptDetail().MemoFtpCommandsKeyDown(key); });
+    const auto* press = static_cast<QKeyEvent*>(event);
+    // Tab moves the focus out of the memo and edits nothing.
+    const bool tab = press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab;
+    const KeyStroke key = ToKeyStroke(*press);
+    if (!tab) Run([&] { rules_.ScriptDetail().MemoFtpCommandsKeyDown(key); });
   } else if (event->type() == QEvent::MouseButtonDblClick) {
     if (watched == editRunJob_->widget())
       Run([&] { rules_.Options().EditRunJobDblClick(); });

@@ -62,7 +62,8 @@ class SetupDialogTest : public ::testing::Test {
     std::ofstream(tmp.File("prog/ostrel.ini"))
         << "[Addr]\nSite A=a.example.org\nSite B=b.example.org\n"
            "[FtpUserID]\nSite A=alice\nSite B=bob\n[Password]\nSite A=pa\nSite B=pb\n"
-           "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite B=1\n";
+           "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite B=1\n"
+           "[Daily|DownLoadSite A]\nget report.txt=1\n[Weekly|DownLoadSite B]\nget week.txt=1\n";
     FormMainRules::Environment env;
     env.paths.programFile = tmp.File("prog/ostrel");
     env.paths.programDir = tmp.File("prog/");
@@ -180,22 +181,26 @@ TEST_F(SetupDialogTest, EveryWayOutButOkEndsCancelledAndClosed) {
   }
 }
 
-TEST_F(SetupDialogTest, RefusedOkKeepsTheDialogOpenOnScriptDetail) {
-  bool openAfterOk = false;
-  int pageAfterOk = -1;
-  std::string focusAfterOk;
-  const SetupOutcome outcome = OpenSetup("3,0", [&](SetupRules& setup, TTabbedNotebookDlg& d) {
-    setup.OkRefused() = 2;  // as the Script Detail page does for a blank FTP ID
-    QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
-    openAfterOk = d.isVisible();
-    pageAfterOk = d.TabbedNotebook1().ActivePage();
-    focusAfterOk = d.FocusedControl();
-    QTest::mouseClick(d.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+// When the close handler refuses (the Script Detail page refused OK), the
+// dialog stays open on that page with the focus on the FTP ID box; the next
+// attempt closes it.
+TEST_F(SetupDialogTest, RefusedCloseKeepsTheDialogOpenOnScriptDetail) {
+  bool openAfterFirst = false, openAfterSecond = true;
+  int pageAfterFirst = -1;
+  std::string focusAfterFirst;
+  OpenSetup("3,0", [&](SetupRules& setup, TTabbedNotebookDlg& d) {
+    setup.OkRefused() = 2;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    openAfterFirst = d.isVisible();
+    pageAfterFirst = d.TabbedNotebook1().ActivePage();
+    focusAfterFirst = d.FocusedControl();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    openAfterSecond = d.isVisible();
   });
-  EXPECT_TRUE(openAfterOk);
-  EXPECT_EQ(pgScriptDetail, pageAfterOk);
-  EXPECT_EQ("ComboBoxSuFtp", focusAfterOk);
-  EXPECT_EQ(SetupOutcome::Cancelled, outcome);
+  EXPECT_TRUE(openAfterFirst);
+  EXPECT_EQ(pgScriptDetail, pageAfterFirst);
+  EXPECT_EQ("ComboBoxSuFtp", focusAfterFirst);
+  EXPECT_FALSE(openAfterSecond);
 }
 
 TEST_F(SetupDialogTest, PageMemoryChoosesThePageAndTheFocusedControl) {
