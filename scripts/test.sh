@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the Release configuration (so the
 # optimiser's warnings show too) with sanitizers and warnings as errors,
-# and runs every test.
+# runs every test, then a short fuzz run of the parsers (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -11,3 +11,4 @@ cmake --build build-test -j"$(nproc)"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+bash scripts/fuzz.sh

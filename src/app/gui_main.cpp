@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qInstallMessageHandler(nullptr);
   QApplication::setApplicationName("Ostrel");
+  // Ties the windows to the installed ostrel.desktop, so that a Wayland
+  // desktop shows them under its name and icon; X11 takes the icon directly.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ostrel"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ostrel")));
   std::setlocale(LC_ALL, "");
 
   FormMainRules::Environment environment;

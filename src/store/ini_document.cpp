@@ -257,7 +257,6 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   // their own, even a section header: refuse rather than corrupt the store.
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return Change::kRefused;
   const std::string keyText = Escape(TrimBlanks(key));
-  const std::string valueText = Escape(value);
 
   Section* s = Find(section);
   if (!s) {
@@ -274,6 +273,7 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   std::string folded = Fold(keyText);
   auto [copy, at] = FindEntry(*s, folded);
   if (!copy) {
+    const std::string valueText = RawValueFor(keyText, value);
     Line line;
     SetText(line, keyText + "=" + valueText);
     line.eol = newEol_;
@@ -287,6 +287,7 @@ Change IniDocument::Set(std::string_view section, std::string_view key, std::str
   std::string_view storedKey;
   std::string_view rawValue;
   SplitEntry(TextOf(line), storedKey, rawValue);
+  const std::string valueText = RawValueFor(storedKey, value);
   if (rawValue == valueText) return Change::kUnchanged;
   std::string text;
   text.reserve(storedKey.size() + 1 + valueText.size());

@@ -92,6 +92,27 @@ std::string ValueText(std::string_view rawValue) {
   return Unescape(rawValue);
 }
 
+std::string RawValueFor(std::string_view key, std::string_view value) {
+  std::string raw = Escape(value);
+  // A value already enclosed in a pair of quotes is the caller's way to keep
+  // its outer blanks (the alias page writes such values): it is written as
+  // it is and reads back without the quotes, as other readers of the file
+  // expect. Any other value that the reader would shorten, or take for a
+  // section header, is enclosed in double quotes so that it reads back whole.
+  if (EnclosedInQuotes(raw)) return raw;
+  const bool outerBlanks = !raw.empty() && (IsBlank(raw.front()) || IsBlank(raw.back()));
+  std::string_view name;
+  std::string line(key);
+  line.append("=").append(raw);
+  if (outerBlanks || ParseHeader(line, name)) raw = '"' + raw + '"';
+  return raw;
+}
+
+bool EnclosedInQuotes(std::string_view value) {
+  return value.size() >= 2 && (value.front() == '\'' || value.front() == '"') &&
+         value.back() == value.front();
+}
+
 bool ParseInteger(std::string_view text, int& value) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     uint64_t acc = 0;

@@ -40,6 +40,18 @@ bool SplitEntry(std::string_view line, std::string_view& key, std::string_view& 
 // double quotes, and un-escaped.
 std::string ValueText(std::string_view rawValue);
 
+// The raw value an entry "key=..." is written with (key as written): value
+// escaped, and wrapped in a pair of double quotes when the reader would
+// otherwise lose its blanks at either end or take the line for a section
+// header (a key starting with "[" and a value ending in "]"). A value that
+// is enclosed in a pair of quotes is written as it is and reads back
+// without them: that is how callers keep outer blanks in the file format
+// other readers share.
+std::string RawValueFor(std::string_view key, std::string_view value);
+
+// Whether value is enclosed in a pair of single or double quotes.
+bool EnclosedInQuotes(std::string_view value);
+
 // Reads a whole text as an integer: "0x"/"0X" and up to 32 bits of hex
 // digits, or an optionally signed decimal number within int's range. False
 // for anything else (empty text, trailing characters, overflow).

@@ -156,7 +156,10 @@ void JobStore::ChangeFtpJobs(const std::string& key, int newState, const std::st
     for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dir)))
       if (SameDirFtpExact(e->dirFtp, dir)) jobs.emplace(seq, e);
   }
-  for (const auto& [seq, e] : jobs) {
+  for (const auto& job : jobs) {
+    // Named, not a structured binding, so that the lambda below can use it
+    // with every supported compiler (clang 14 cannot capture a binding).
+    const auto& e = job.second;
     std::string name;
     if (newState == kFtpRenamed && !newFtp.empty()) {
       std::string tail = "|";

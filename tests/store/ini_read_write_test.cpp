@@ -98,6 +98,46 @@ TEST_F(IniFileTest, APairOfQuotesIsRemovedFromTheValue) {
   }
 }
 
+TEST_F(IniFileTest, WrittenValuesReadBackAsWrittenWhateverTheirBlanks) {
+  // The reader strips blanks and a pair of quotes, and takes "[k=v]" for a
+  // header: a value written as it is would come back shorter, or vanish
+  // into a new section. Such values are written quoted. A value that is
+  // itself enclosed in quotes is how the alias page keeps outer blanks in
+  // the shared file format: it is written as it is and reads without them.
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* line;  // as it must appear in the file
+    const char* read;  // what reading gives back
+  };
+  const Case cases[] = {
+      {"Path", "  two blanks  ", "Path=\"  two blanks  \"", "  two blanks  "},
+      {"Path", "\ttab", "Path=\"\ttab\"", "\ttab"},
+      {"Quoted", "\"double\"", "Quoted=\"double\"", "double"},
+      {"Quoted", "' kept '", "Quoted=' kept '", " kept "},
+      {"Quoted", "'", "Quoted='", "'"},
+      {"Quoted", "'a\"", "Quoted='a\"", "'a\""},
+      {"[x", "]", "[x=\"]\"", "]"},
+      {"[x] get", "y]", "[x] get=y]", "y]"},
+      {"Plain", "a b", "Plain=a b", "a b"},
+      {"Plain", "", "Plain=", ""},
+  };
+  for (const Case& c : cases) {
+    TIniFile& ini = OpenMissing();
+    ini.WriteString("Alias", c.key, c.value);
+    EXPECT_EQ(ini.ReadString("Alias", c.key, "ERROR"), c.read) << c.line;
+    EXPECT_NE(ini.Serialize().find(std::string(c.line) + "\n"), std::string::npos)
+        << c.line << " in " << ini.Serialize();
+    TIniFile& again = Reopen();
+    EXPECT_EQ(again.ReadSections(), Keys{"Alias"}) << c.line;
+    EXPECT_EQ(again.ReadSection("Alias"), Keys{c.key}) << c.line;
+    EXPECT_EQ(again.ReadString("Alias", c.key, "ERROR"), c.read) << c.line;
+    // Writing the same value again is no change.
+    again.WriteString("Alias", c.key, c.value);
+    EXPECT_FALSE(again.Dirty()) << c.line;
+  }
+}
+
 TEST_F(IniFileTest, NewKeysFollowTheLastEntryAndNewSectionsGoAtTheEnd) {
   TIniFile& ini = Open(
       "[A]\n"

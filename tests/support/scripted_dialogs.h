@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/setup/combine_rules.h"
 #include "ui/setup/memory_setup_view.h"
 #include "ui/setup/setup_rules.h"
 #include "ui/viewer/view_script.h"
@@ -114,6 +115,36 @@ class ScriptedDialogs : public Dialogs {
     views.push_back(request);
     if (onView) onView(request);
     return viewResult;
+  }
+
+  // Combine dialog: onCombine stands for the user (choosing, then OK or
+  // Cancel); without it the dialog is cancelled. Every opening is counted.
+  int combines = 0;
+  std::function<std::uint16_t(CombineRules&)> onCombine;
+
+  std::uint16_t ShowCombine(CombineRules& rules) override {
+    ++combines;
+    return onCombine ? onCombine(rules) : std::uint16_t{mrCancel};
+  }
+
+  // File-open dialogs: every call is recorded; answers are taken in order,
+  // and a dialog with no answer left is cancelled ("").
+  struct OpenFileCall {
+    std::string title;
+    std::string filter;
+    std::string dir;
+    std::string name;
+  };
+  std::vector<OpenFileCall> openFiles;
+  std::deque<std::string> openFileAnswers;
+
+  std::string OpenFile(const std::string& title, const std::string& filter, const std::string& dir,
+                       const std::string& name) override {
+    openFiles.push_back({title, filter, dir, name});
+    if (openFileAnswers.empty()) return "";
+    std::string a = std::move(openFileAnswers.front());
+    openFileAnswers.pop_front();
+    return a;
   }
 
   int aboutBoxes = 0;

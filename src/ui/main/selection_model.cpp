@@ -267,12 +267,13 @@ void MainSelection::ApplyToList(const BoxBinding& b, BoxAction action, const std
 }
 
 void MainSelection::ApplyFtpToStore(BoxAction action, const std::string& oldValue,
-                                    const std::string& text) {
+                                    const std::string& text, bool mainWindow) {
   if (action == BoxAction::None) return;
   TIniFile& store = jobs_.Store();
   if (!values_.ftpBackupFlag) {
     values_.ftpBackupFlag = true;
-    if (action == BoxAction::Add || action == BoxAction::Change)
+    // The Setup dialog made its own backups when it opened.
+    if (mainWindow && (action == BoxAction::Add || action == BoxAction::Change))
       for (const char* s : {"Addr", "Password", "FtpUserID"})
         CopySection(store, s, std::string("~") + s);
   }
@@ -339,8 +340,9 @@ void MainSelection::ComboBoxUpdate(const BoxBinding& b) {
   }
   ApplyToList(b, action, oldValue, text);
   edit_.mode = emNone;
+  // Either FTP ID box adds, renames and deletes FTP IDs for real.
+  if (b.IsFtpBox()) ApplyFtpToStore(action, oldValue, text, b.kind == BoxKind::MainFtp);
   if (b.kind == BoxKind::MainFtp) {
-    ApplyFtpToStore(action, oldValue, text);
     EnableRunButtons(box.Count() > 0);
     RefillJobList();
   }

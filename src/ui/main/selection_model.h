@@ -87,7 +87,8 @@ class MainSelection {
   BoxAction Decide(const BoxBinding& b, const std::string& oldValue, const std::string& newText);
   void ApplyToList(const BoxBinding& b, BoxAction action, const std::string& oldValue,
                    const std::string& newText);
-  void ApplyFtpToStore(BoxAction action, const std::string& oldValue, const std::string& newText);
+  void ApplyFtpToStore(BoxAction action, const std::string& oldValue, const std::string& newText,
+                       bool mainWindow);
   void EnableRunButtons(bool enable);
   void MakeCurrent(const BoxBinding& b, int index);
   std::string FirstSelectedJob() const;

@@ -7,6 +7,7 @@
 
 #include "ui/setup/grid_entry.h"
 #include "ui/setup/key_stroke.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
@@ -32,6 +33,11 @@ class AliasPage {
   TGridEntryVal& Entry() { return entry_; }
 
  private:
+  Grid& GridView();
+  void DuplicateCheck();
+  // The commit of the remembered cell, which the user leaves for (col, row).
+  void CellCommit(int col, int row);
+
   SetupRules& frame_;
   TGridEntryVal entry_;
 };

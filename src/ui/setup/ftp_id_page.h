@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/setup/grid_entry.h"
+#include "view/controls.h"
 
 namespace ostrel {
 
@@ -33,8 +34,19 @@ class FtpIdPage {
   TGridEntryVal& Entry() { return entry_; }
 
  private:
+  Grid& GridView();
+  // Renamed onto an existing name (combine) or a new name that is taken.
+  void DuplicateCheck();
+  // The commit of the remembered cell, which the user leaves for (col, row).
+  void RowCommit(int col, int row);
+  // Deletes the row's FTP ID from the grid after the checks; false when it
+  // stays (the last FTP ID, or the user said No).
+  bool DeleteRow(const std::string& name, bool ask, int row);
+  void WriteStore(int rememberedRow, const std::string& nowText);
+
   SetupRules& frame_;
   TGridEntryVal entry_;
+  bool okFocus_ = false;  // the focus is going to OK: a commit runs even for an unchanged cell
 };
 
 }  // namespace ostrel

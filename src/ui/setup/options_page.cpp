@@ -1,21 +1,325 @@
 #include "ui/setup/options_page.h"
 
+#include <limits.h>
+#include <stdlib.h>
+
+#include <charconv>
+
+#include "platform/file_writer.h"
+#include "platform/paths.h"
+#include "script/ftp_program.h"
 #include "ui/setup/setup_rules.h"
+#include "util/strbox.h"
 
 namespace ostrel {
 
-void OptionsPage::Load() {}
-void OptionsPage::Save() {}
-void OptionsPage::ControlEnter(const std::string&) {}
-void OptionsPage::PageExit() {}
-void OptionsPage::CheckBoxClick(const std::string&) {}
-void OptionsPage::BitBtnFileClick() {}
-void OptionsPage::BitBtnUseIniClick() {}
-void OptionsPage::EditRunJobDblClick() {}
-void OptionsPage::EditUseINIDblClick() {}
-void OptionsPage::EditUseINIExit(const std::string&) {}
-void OptionsPage::ComboBoxRunJobParmsChange() {}
-void OptionsPage::ComboBoxRunJobParmsPick() {}
-void OptionsPage::ComboBoxRunJobParmsExit() {}
+namespace {
+
+// Two names of one file: a link or "./" must not count as another store.
+bool SameFileName(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (a.empty() || b.empty()) return false;
+  char ra[PATH_MAX];
+  char rb[PATH_MAX];
+  if (!realpath(a.c_str(), ra) || !realpath(b.c_str(), rb)) return false;
+  return std::string(ra) == std::string(rb);
+}
+
+constexpr const char* kReadOnlyQuestionHead =
+    "CAUTION: This setting eliminates the Main form \"Setup\" button, allowing you to share your "
+    "scripts without allowing others to change them.  You must start Ostrel with the \"/S\" "
+    "run-time parameter to access Setup; modify your shortcut to \r\rTarget: ";
+constexpr const char* kReadOnlyQuestionTail =
+    " /s\r\rSee \"Lanshare.txt\" for further information.\r\rConvert Ostrel to Read Only?";
+
+// Linux programs and stores need not have the extensions the filters name,
+// so every file can be chosen too.
+constexpr const char* kAllFiles = "|All files|*";
+
+}  // namespace
+
+std::optional<int> OptionsPage::TimeOutSeconds(const std::string& text) {
+  const std::string t = Trim(text);
+  if (t.empty()) return 0;
+  int value = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (error != std::errc() || end != t.data() + t.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::string OptionsPage::TimeOutShown() const {
+  const int seconds =
+      TimeOutSeconds(frame_.Store().ReadString("Options", "RunTimeOut", "")).value_or(0);
+  return seconds > 0 ? std::to_string(seconds) : "";
+}
+
+// ---- Loading ----
+
+void OptionsPage::Load() {
+  SetupView& view = frame_.View();
+  TIniVal& values = frame_.Values();
+  const TIniFile& store = frame_.Store();
+
+  // Nothing configured yet: the run's own check finds (or offers) one.
+  if (values.ftpProgram.empty()) frame_.Main().Pipeline().CheckFtpExecutable();
+  view.EditRunJob().SetText(values.ftpProgram);
+  view.EditRunJob().SetModified(false);
+
+  pendingIni_.clear();
+  values.useIniEdited.clear();
+  view.EditUseINI().SetText(values.useIni);
+  view.EditUseINI().SetModified(false);
+
+  view.CheckBoxDeleteScript().SetChecked(store.ReadBool("Options", "DeleteScript", true));
+  view.CheckBoxAutoExit().SetChecked(store.ReadBool("Options", "AutoExit", true));
+  const std::string config = store.ReadString("Options", "Config", "");
+  const bool readOnly = ExtractToken(config, ',', 1) == "1";
+  const bool viewScript = config.empty() || ExtractToken(config, ',', 2) == "1";
+  view.CheckBoxReadOnly().SetChecked(readOnly);
+  view.CheckBoxEditScript().SetEnabled(readOnly);
+  view.CheckBoxEditScript().SetChecked(readOnly && viewScript);
+  deleteScriptMark_ = autoExitMark_ = readOnlyMark_ = 0;
+
+  int& parmsMark = frame_.Context().marks.setupComboBoxParms;
+  parmsMark = -1;
+  ComboBox& parms = view.ComboBoxRunJobParms();
+  parms.Clear();
+  parms.AddItem("");
+  for (const std::string& line : store.ReadSection("Parms")) parms.AddItem(line);
+  const int at = values.currentParms.empty() ? -1 : parms.IndexOf(values.currentParms);
+  parms.SetItemIndex(at);
+  parms.SetText(at >= 0 ? parms.Item(at) : values.currentParms);
+  parmsMark = 0;
+
+  view.EditRunTimeOut().SetText(TimeOutShown());
+  view.EditRunTimeOut().SetModified(false);
+
+  browseTarget_ = 0;
+  PageExit();
+}
+
+// ---- Browse buttons ----
+
+void OptionsPage::ControlEnter(const std::string& control) {
+  SetupView& view = frame_.View();
+  if (control == "EditRunJob" || control == "EditUseINI") {
+    browseTarget_ = control == "EditRunJob" ? 1 : 2;
+    view.BitBtnFile().SetEnabled(browseTarget_ == 1);
+    view.BitBtnUseIni().SetEnabled(browseTarget_ == 2);
+    return;
+  }
+  // The focus reaches a Browse button on its way to a click.
+  if (control == "BitBtnFile" || control == "BitBtnUseIni") return;
+  if (browseTarget_ == 1) view.BitBtnFile().SetEnabled(false);
+  if (browseTarget_ == 2) view.BitBtnUseIni().SetEnabled(false);
+}
+
+void OptionsPage::PageExit() {
+  frame_.View().BitBtnFile().SetEnabled(false);
+  frame_.View().BitBtnUseIni().SetEnabled(false);
+}
+
+void OptionsPage::BitBtnFileClick() { Browse(1); }
+void OptionsPage::BitBtnUseIniClick() { Browse(2); }
+void OptionsPage::EditRunJobDblClick() { Browse(1); }
+void OptionsPage::EditUseINIDblClick() { Browse(2); }
+
+void OptionsPage::Browse(int target) {
+  browseTarget_ = target;
+  SetupView& view = frame_.View();
+  EditField& box = target == 1 ? view.EditRunJob() : view.EditUseINI();
+  const std::string text = box.Text();
+  std::string dir, name;
+  if (!Trim(text).empty()) {
+    dir = DirectoryOf(text);
+    name = FileNameOf(text);
+    if (name.empty()) {
+      frame_.Message("Empty file name", MsgKind::Error, mbOK, "File name");
+      return;
+    }
+  } else if (target == 1) {
+    const Session& state = frame_.Main().State();
+    dir = DirectoryOf(DefaultFtpProgram(state.searchList, state.programFile));
+    if (!dir.empty()) name = kFtpAdapterName;
+  }
+  const std::string chosen =
+      target == 1 ? frame_.DialogsOf().OpenFile(
+                        "FTP Executable",
+                        std::string("Executable|*.EXE;*.COM;*.PIF;*.BAT") + kAllFiles, dir, name)
+                  : frame_.DialogsOf().OpenFile(
+                        "Use INI file",
+                        std::string("INI file|*.INI|All files (*.*)|*.*") + kAllFiles, dir, name);
+  if (chosen.empty() || chosen == text) return;
+  box.SetText(chosen);
+  box.SetModified(true);
+  // The focus stays on the button, so the box is not left again: a chosen
+  // store file is checked and confirmed now.
+  if (target == 2) EditUseINIExit("BitBtnUseIni");
+}
+
+// ---- The store file ----
+
+void OptionsPage::RestoreUseIni() {
+  EditField& box = frame_.View().EditUseINI();
+  box.SetText(frame_.Values().useIni);
+  box.SetModified(false);
+}
+
+void OptionsPage::EditUseINIExit(const std::string& nextFocus) {
+  if (nextFocus == "CancelBtn") return;
+  EditField& box = frame_.View().EditUseINI();
+  TIniVal& values = frame_.Values();
+  const std::string text = box.Text();
+  const std::string& current = values.useIni;
+  const std::string inUse = frame_.Store().FileName();
+  // Left as it was loaded: nothing to check, even when that file is missing.
+  if (!box.Modified() && text == current) return;
+
+  if (SameFileName(text, inUse)) {
+    if (text != inUse) pendingIni_ = text;
+  } else if (!FileExists(text)) {
+    frame_.Message(text + " not found.\r\"Use .INI file\" not changed", MsgKind::Error, mbOK,
+                   "INI File not found");
+    RestoreUseIni();
+    return;
+  } else {
+    if (frame_.Message("Changing \"Use .INI file\" will close this program.\rPlease restart "
+                       "Ostrel after exiting.",
+                       MsgKind::Information, mbOK | mbCancel, "INI File change") != mrOk) {
+      pendingIni_.clear();
+      values.useIniEdited.clear();
+      RestoreUseIni();
+      return;
+    }
+    pendingIni_ = text;
+    values.useIniEdited = pendingIni_;
+    box.SetModified(true);
+    frame_.StoreFileChanged();
+    return;
+  }
+  if (text != current) {
+    box.SetModified(true);
+    if (SameFileName(text, inUse) && !SameFileName(current, inUse)) pendingIni_ = text;
+  }
+  values.useIniEdited = pendingIni_;
+}
+
+// ---- Check boxes and the parameters box ----
+
+void OptionsPage::CheckBoxClick(const std::string& checkBox) {
+  SetupView& view = frame_.View();
+  if (checkBox == "CheckBoxDeleteScript") deleteScriptMark_ = 1;
+  if (checkBox == "CheckBoxAutoExit") autoExitMark_ = 1;
+  if (checkBox == "CheckBoxEmptyOpenClose") frame_.OpenClose().CheckBoxEmptyOpenCloseClick();
+  if (checkBox != "CheckBoxReadOnly" && checkBox != "CheckBoxEditScript") return;
+
+  readOnlyMark_ = 1;
+  CheckBox& readOnly = view.CheckBoxReadOnly();
+  if (checkBox == "CheckBoxReadOnly" && readOnly.Checked()) {
+    // The path as it is: a shortcut with another letter case would name no
+    // program on a case-sensitive file system.
+    const std::string question =
+        kReadOnlyQuestionHead + frame_.Main().State().programFile + kReadOnlyQuestionTail;
+    if (frame_.Message(question, MsgKind::Confirmation, mbYes | mbNo, "Read Only", false) == mrYes)
+      frame_.Message(
+          "The Setup button will not appear on the Main form the next time you start Ostrel.",
+          MsgKind::Information, mbOK, "Read Only", false);
+    else
+      readOnly.SetChecked(false);
+  }
+  CheckBox& viewScript = view.CheckBoxEditScript();
+  viewScript.SetEnabled(readOnly.Checked());
+  if (!readOnly.Checked()) viewScript.SetChecked(false);
+}
+
+void OptionsPage::ComboBoxRunJobParmsChange() {
+  frame_.Selection().ComboBoxChange(frame_.ParmsBox());
+}
+void OptionsPage::ComboBoxRunJobParmsPick() { frame_.Selection().ComboBoxPick(frame_.ParmsBox()); }
+void OptionsPage::ComboBoxRunJobParmsExit() {
+  frame_.Selection().ComboBoxUpdate(frame_.ParmsBox());
+}
+
+// ---- Run time-out ----
+
+void OptionsPage::EditRunTimeOutExit(const std::string& nextFocus) {
+  SetupView& view = frame_.View();
+  EditField& box = view.EditRunTimeOut();
+  if (nextFocus == "CancelBtn" || !box.Modified() || TimeOutSeconds(box.Text())) return;
+  frame_.Message("The run time-out must be a whole number of seconds.\rEmpty or 0 means no limit.",
+                 MsgKind::Error, mbOK, "Run time-out");
+  box.SetText(TimeOutShown());
+  box.SetModified(false);
+  view.FocusControl("EditRunTimeOut");
+}
+
+// ---- OK ----
+
+void OptionsPage::Save() {
+  SetupView& view = frame_.View();
+  TIniVal& values = frame_.Values();
+  TIniFile& store = frame_.Store();
+
+  if (view.EditRunJob().Modified()) {
+    values.ftpProgram = view.EditRunJob().Text();
+    // What the user chose here wins over the one given at start-up.
+    frame_.Main().PrmVal().ftpProgram.clear();
+    store.WriteString("Options", "RunJob", values.ftpProgram);
+  }
+
+  if (frame_.Context().marks.setupComboBoxParms == 1) {
+    ComboBox& parms = view.ComboBoxRunJobParms();
+    store.EraseSection("Parms");
+    std::vector<std::string> items;
+    for (int i = 0; i < parms.Count(); ++i) items.push_back(Trim(parms.Item(i)));
+    parms.Clear();
+    for (const std::string& item : items) parms.AddItem(item);
+    const std::string current = Trim(values.currentParms);
+    for (const std::string& item : items)
+      if (!item.empty()) store.WriteBool("Parms", item, item == current);
+  }
+
+  EditField& useIni = view.EditUseINI();
+  if (useIni.Modified() && !pendingIni_.empty()) {
+    // Start-up reads UseIni from the store next to the program; only when
+    // that is the file in use (or the one chosen) does the key go there.
+    const std::string inUse = store.FileName();
+    if (SameFileName(inUse, values.programIni) || SameFileName(inUse, pendingIni_)) {
+      store.WriteString("Options", "UseIni", pendingIni_);
+    } else {
+      TIniFile own(values.programIni);
+      own.WriteString("Options", "UseIni", pendingIni_);
+      own.Flush();
+    }
+    values.useIni = pendingIni_;
+    frame_.Main().State().currentIniName = pendingIni_;
+  }
+
+  if (deleteScriptMark_ == 1)
+    store.WriteBool("Options", "DeleteScript", view.CheckBoxDeleteScript().Checked());
+  if (autoExitMark_ == 1) store.WriteBool("Options", "AutoExit", view.CheckBoxAutoExit().Checked());
+  if (readOnlyMark_ == 1)
+    store.WriteString("Options", "Config",
+                      std::string(view.CheckBoxReadOnly().Checked() ? "1" : "0") + "," +
+                          (view.CheckBoxEditScript().Checked() ? "1" : "0"));
+
+  EditField& timeOut = view.EditRunTimeOut();
+  if (timeOut.Modified()) {
+    const std::optional<int> seconds = TimeOutSeconds(timeOut.Text());
+    if (!seconds) {
+      // Only reached when the box was not left before OK: nothing is written.
+      frame_.Message(
+          "The run time-out must be a whole number of seconds.\rEmpty or 0 means no "
+          "limit; the run time-out was not changed.",
+          MsgKind::Error, mbOK, "Run time-out");
+    } else {
+      if (*seconds == 0)
+        store.EraseKey("Options", "RunTimeOut");
+      else
+        store.WriteString("Options", "RunTimeOut", std::to_string(*seconds));
+      values.runTimeOut = *seconds;
+    }
+  }
+}
 
 }  // namespace ostrel

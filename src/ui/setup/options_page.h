@@ -2,6 +2,7 @@
 // the program's options, the Read Only option among them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ostrel {
@@ -29,8 +30,24 @@ class OptionsPage {
   void ComboBoxRunJobParmsChange();
   void ComboBoxRunJobParmsPick();
   void ComboBoxRunJobParmsExit();
+  // Leaving the run time-out box: a value that is not a whole number of
+  // seconds is refused there, so that OK never meets one.
+  void EditRunTimeOutExit(const std::string& nextFocus);
+
+  int BrowseTarget() const { return browseTarget_; }
+  const std::string& PendingIni() const { return pendingIni_; }
+
+  // Seconds as the run time-out box takes them: empty is 0 (no limit);
+  // nothing when the text is not a whole number of seconds.
+  static std::optional<int> TimeOutSeconds(const std::string& text);
 
  private:
+  // The file-open dialog for target 1 (the FTP executable) or 2 (the store file).
+  void Browse(int target);
+  // Puts the store file in use back into its box, as not changed by the user.
+  void RestoreUseIni();
+  std::string TimeOutShown() const;
+
   SetupRules& frame_;
   int browseTarget_ = 0;  // 1 the FTP executable, 2 the store file
   std::string pendingIni_;
