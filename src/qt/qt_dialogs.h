@@ -42,8 +42,8 @@ class QtDialogs : public Dialogs {
   // TFormCombineFtp over the Setup dialog.
   std::uint16_t ShowCombine(CombineRules& rules) override;
   // The desktop's file-open dialog; see QtFileFilter for the filter.
-  std::string OpenFile(const std::string& title, const std::string& filter,
-                       const std::string& dir, const std::string& name) override;
+  std::string OpenFile(const std::string& title, const std::string& filter, const std::string& dir,
+                       const std::string& name) override;
 
   // Where F1 and the Help items of these dialogs go; may stay null.
   void SetHelpViewer(HelpViewer* help) { help_ = help; }

@@ -188,8 +188,7 @@ void GridWidget::LeaveByTab(bool forward) {
 
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_) {
-    if (event->type() == QEvent::KeyPress && EditorKey(static_cast<QKeyEvent*>(event)))
-      return true;
+    if (event->type() == QEvent::KeyPress && EditorKey(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::ToolTip) return true;
   }
   return QTableWidget::eventFilter(watched, event);

@@ -73,7 +73,8 @@ void TTabbedNotebookDlg::Wire() {
           [this] { RunFrame([&] { rules_.OKBtnClick(); }); });
   connect(cancelBtn_->widget(), &QPushButton::clicked, this,
           [this] { RunFrame([&] { rules_.CancelBtnClick(); }); });
-  connect(helpBtn_, &QPushButton::clicked, this, [this] { RunFrame([&] { rules_.HelpBtnClick(); }); });
+  connect(helpBtn_, &QPushButton::clicked, this,
+          [this] { RunFrame([&] { rules_.HelpBtnClick(); }); });
 
   connect(radioGroupSuUpDown_->widget(), &RadioGroupWidget::clicked, this,
           [this] { Run([&] { rules_.ScriptDetail().RadioGroupSuUpDownClick(); }); });

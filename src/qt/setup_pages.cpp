@@ -56,15 +56,14 @@ QLineEdit* EditWidget(QWidget* parent) {
 void TTabbedNotebookDlg::BuildScriptDetail(QWidget* page) {
   auto* type = new QGroupBox(QStringLiteral("Type Upload/Download:"), page);
   type->setGeometry(8, 6, 280, 52);
-  auto* radio = Place(
-      new RadioGroupWidget({QStringLiteral("&Upload"), QStringLiteral("&Download")}, type),
-      "RadioGroupSuUpDown", QRect(8, 20, 264, 26));
+  auto* radio =
+      Place(new RadioGroupWidget({QStringLiteral("&Upload"), QStringLiteral("&Download")}, type),
+            "RadioGroupSuUpDown", QRect(8, 20, 264, 26));
 
   auto* ftp = Place(EditableCombo(new QComboBox(page)), "ComboBoxSuFtp", QRect(112, 70, 300, 26));
-  auto* labelFtp =
-      Named(Caption(page, "Fr&om PC to:", QRect(12, 70, 96, 26), ftp), "LabelFtp");
-  auto* job = Place(EditableCombo(new DropDownComboBox(page)), "ComboBoxJobName",
-                      QRect(112, 102, 300, 26));
+  auto* labelFtp = Named(Caption(page, "Fr&om PC to:", QRect(12, 70, 96, 26), ftp), "LabelFtp");
+  auto* job =
+      Place(EditableCombo(new DropDownComboBox(page)), "ComboBoxJobName", QRect(112, 102, 300, 26));
   Caption(page, "&Job Name:", QRect(12, 102, 96, 26), job);
 
   auto* commands = new QGroupBox(QStringLiteral("FTP &Commands:"), page);
@@ -83,9 +82,8 @@ void TTabbedNotebookDlg::BuildOpenClose(QWidget* page) {
   Caption(page, "&Opening FTP commands:", QRect(10, 6, 300, 20), opening);
   auto* closing = Place(MemoWidget(page), "MemoClosing", QRect(8, 170, 598, 110));
   Caption(page, "&Closing FTP commands:", QRect(10, 150, 300, 20), closing);
-  auto* empty =
-      Place(new QCheckBox(QStringLiteral("&Allow empty Open/Close commands"), page),
-              "CheckBoxEmptyOpenClose", QRect(10, 286, 400, 24));
+  auto* empty = Place(new QCheckBox(QStringLiteral("&Allow empty Open/Close commands"), page),
+                      "CheckBoxEmptyOpenClose", QRect(10, 286, 400, 24));
 
   memoOpening_ = std::make_unique<QuietMemo>(opening);
   memoClosing_ = std::make_unique<QuietMemo>(closing);
@@ -93,8 +91,8 @@ void TTabbedNotebookDlg::BuildOpenClose(QWidget* page) {
 }
 
 void TTabbedNotebookDlg::BuildFtpId(QWidget* page) {
-  auto* grid = Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp",
-                       QRect(8, 8, 598, 302));
+  auto* grid =
+      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 302));
   stringGridTcp_ = std::make_unique<QtGrid>(grid);
 }
 
@@ -116,8 +114,8 @@ void TTabbedNotebookDlg::BuildAlias(QWidget* page) {
     label->setTextFormat(Qt::PlainText);
     y += 18;
   }
-  auto* grid = Place(new GridWidget({141, 350}, page), "StringGridAlias",
-                       QRect(8, y + 6, 598, 302 - y));
+  auto* grid =
+      Place(new GridWidget({141, 350}, page), "StringGridAlias", QRect(8, y + 6, 598, 302 - y));
   stringGridAlias_ = std::make_unique<QtGrid>(grid);
 }
 
@@ -127,15 +125,15 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   auto* runJob = Place(EditWidget(program), "EditRunJob", QRect(120, 26, 370, 26));
   Caption(program, "FTP &Executable:", QRect(10, 26, 108, 26), runJob);
   auto* file = Place(new QPushButton(QStringLiteral("&Browse..."), program), "BitBtnFile",
-                       QRect(498, 25, 90, 28));
-  auto* parms = Place(EditableCombo(new QComboBox(program)), "ComboBoxRunJobParms",
-                        QRect(120, 60, 370, 26));
+                     QRect(498, 25, 90, 28));
+  auto* parms =
+      Place(EditableCombo(new QComboBox(program)), "ComboBoxRunJobParms", QRect(120, 60, 370, 26));
   Caption(program, "&Parameters:", QRect(10, 60, 108, 26), parms);
 
   auto* useIni = Place(EditWidget(page), "EditUseINI", QRect(128, 112, 370, 26));
   Caption(page, "Use .INI file:", QRect(18, 112, 108, 26), useIni);
   auto* iniFile = Place(new QPushButton(QStringLiteral("&Browse..."), page), "BitBtnUseIni",
-                          QRect(506, 111, 90, 28));
+                        QRect(506, 111, 90, 28));
   for (QPushButton* b : {file, iniFile}) b->setEnabled(false);
 
   auto box = [page](const char* name, const char* text, int y) {

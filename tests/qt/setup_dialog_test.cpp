@@ -210,10 +210,8 @@ TEST_F(SetupDialogTest, PageMemoryChoosesThePageAndTheFocusedControl) {
     const char* control;
   };
   const Case cases[] = {
-      {"0,2", pgScriptDetail, "ComboBoxJobName"},
-      {"1,1", pgOpenClose, "MemoClosing"},
-      {"3,0", pgAlias, "StringGridAlias"},
-      {"4", pgOptions, "EditRunJob"},
+      {"0,2", pgScriptDetail, "ComboBoxJobName"}, {"1,1", pgOpenClose, "MemoClosing"},
+      {"3,0", pgAlias, "StringGridAlias"},        {"4", pgOptions, "EditRunJob"},
       {"4,5", pgOptions, "CheckBoxReadOnly"},
   };
   for (const Case& c : cases) {
@@ -243,8 +241,9 @@ TEST_F(SetupDialogTest, TabWalksEachPageInOrderThenTheButtons) {
       {"1,0", {"MemoOpening", "MemoClosing", "CheckBoxEmptyOpenClose", "OKBtn"}},
       // From the grid's last cell, whose editor has the focus.
       {"2,0", {"StringGridTcp", "OKBtn"}},
-      {"4,3", {"CheckBoxDeleteScript", "CheckBoxAutoExit", "CheckBoxReadOnly",
-               "CheckBoxEditScript", "EditRunTimeOut", "OKBtn"}},
+      {"4,3",
+       {"CheckBoxDeleteScript", "CheckBoxAutoExit", "CheckBoxReadOnly", "CheckBoxEditScript",
+        "EditRunTimeOut", "OKBtn"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> forth, back;
@@ -323,9 +322,9 @@ TEST_F(SetupDialogTest, NewFtpIdTypedIntoTheGridReachesTheStoreAndTheMainWindow)
   TIniFile store(StoreFile());
   EXPECT_EQ("c.example.org", store.ReadString("Addr", "Site C", ""));
   const std::vector<std::string> jobs = store.ReadSection("Scripts");
-  EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(),
-                          [](const std::string& key) { return key.ends_with("LoadSite C"); }))
-      << "its first job";
+  EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const std::string& key) {
+    return key.ends_with("LoadSite C");
+  })) << "its first job";
   auto* ftp = window.findChild<QComboBox*>("ComboBoxFtp");
   EXPECT_GE(ftp->findText(QStringLiteral("Site C")), 0) << "the main window lists it";
 }

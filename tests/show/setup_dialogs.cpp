@@ -46,12 +46,11 @@ void Fill(SetupView& v) {
       "lcd /home/me/site/img\ncd img\nmput *.png");
   v.MemoOpening().SetText("open <Addr>\n<UserID>\n<Password>\nbinary\nhash");
   v.MemoClosing().SetText("bye");
-  FillGrid(v.StringGridTcp(),
-           {{"FTP ID", "FTP address", "Ftp UserID", "Password"},
-            {"Backup server", "backup.example.net", "store", "b4ckup!"},
-            {"Mirror", "mirror.example.org", "anonymous", "me@example.org"},
-            {"My site", "ftp.example.com", "webmaster", "s3cret"},
-            {"", "", "", ""}});
+  FillGrid(v.StringGridTcp(), {{"FTP ID", "FTP address", "Ftp UserID", "Password"},
+                               {"Backup server", "backup.example.net", "store", "b4ckup!"},
+                               {"Mirror", "mirror.example.org", "anonymous", "me@example.org"},
+                               {"My site", "ftp.example.com", "webmaster", "s3cret"},
+                               {"", "", "", ""}});
   FillGrid(v.StringGridAlias(), {{"Alias:", "Replacement value:"},
                                  {"Addr", "System-assigned from Ftp ID page"},
                                  {"Password", "System-assigned from Ftp ID page"},
@@ -73,9 +72,8 @@ void Fill(SetupView& v) {
 void ShowSetup(int page, const char* focus) {
   const int ms = ShowMilliseconds();
   SetupRules rules("0,0");
-  test::WhenModal<TTabbedNotebookDlg>([ms](TTabbedNotebookDlg& d) {
-    QTimer::singleShot(ms, &d, [&d] { d.reject(); });
-  });
+  test::WhenModal<TTabbedNotebookDlg>(
+      [ms](TTabbedNotebookDlg& d) { QTimer::singleShot(ms, &d, [&d] { d.reject(); }); });
   TTabbedNotebookDlg dialog(rules);
   Fill(dialog);
   dialog.TabbedNotebook1().SetActivePage(page);
