@@ -249,6 +249,16 @@ void TTabbedNotebookDlg::Exit(const std::string& control, const std::string& nex
   rules_.ControlExit(control);
 }
 
+// The window system activates the dialog only after it is shown, yet the
+// pages load before that and some of their loading (the detail lines) is
+// for the active dialog only. While it comes up it counts as active, unless
+// a window opened over it has taken its place.
+bool TTabbedNotebookDlg::Active() const {
+  if (isActiveWindow()) return true;
+  const QWidget* modal = QApplication::activeModalWidget();
+  return loading_ && (modal == nullptr || modal == this);
+}
+
 // ---- Showing and closing ----
 
 // The pages load as the focus first enters the page control, which is as
@@ -256,7 +266,9 @@ void TTabbedNotebookDlg::Exit(const std::string& control, const std::string& nex
 void TTabbedNotebookDlg::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
+    loading_ = true;
     RunFrame([&] { rules_.TabbedNotebook1Enter(); });
+    loading_ = false;
   }
   QDialog::showEvent(event);
 }

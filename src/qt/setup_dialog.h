@@ -73,7 +73,7 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   EditField& EditRunTimeOut() override { return *editRunTimeOut_; }
   std::string FocusedControl() const override;
   void FocusControl(const std::string& name) override;
-  bool Active() const override { return isActiveWindow(); }
+  bool Active() const override;
 
   // Every close (OK, Cancel, the close box, Escape, Form().Close()) ends
   // here, and the rules' close handler decides once per attempt.
@@ -108,6 +108,7 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   HelpViewer* help_;
   QPointer<QMenu> popup_;
   bool shown_ = false;
+  bool loading_ = false;  // the pages load as the dialog comes up
   bool deciding_ = false;  // inside the close handler
   std::string focused_;    // the control the dialog last saw with the focus
 

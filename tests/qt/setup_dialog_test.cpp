@@ -209,6 +209,14 @@ TEST_F(SetupDialogTest, PageMemoryChoosesThePageAndTheFocusedControl) {
     int page;
     const char* control;
   };
+  // The dialog is not yet the active window as it loads; what loads only
+  // for the active dialog must load all the same.
+  std::string detailLines;
+  OpenSetup("0,3", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    detailLines = d.MemoFtpCommands().Text();
+  });
+  EXPECT_EQ("get report.txt", detailLines);
+
   const Case cases[] = {
       {"0,2", pgScriptDetail, "ComboBoxJobName"}, {"1,1", pgOpenClose, "MemoClosing"},
       {"3,0", pgAlias, "StringGridAlias"},        {"4", pgOptions, "EditRunJob"},

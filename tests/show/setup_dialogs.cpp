@@ -1,20 +1,26 @@
 // Not checks: show the Setup dialog on each of its pages and the combine
 // dialog with realistic content for screenshots, e.g.
 //   DISPLAY=:95 build/tests/show_windows --gtest_filter='Show.SetupFtpId'
-// Each stays up for OSTREL_SHOW_SECONDS (default 5) seconds. The dialogs run
-// on rules without a program behind them, so the content is put straight
-// into the controls.
+// Each stays up for OSTREL_SHOW_SECONDS (default 5) seconds. The Setup
+// dialog is opened by a started program; the combine dialog runs on its
+// rules over a grid in memory.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "qt/combine_dialog.h"
+#include "qt/form_main.h"
 #include "qt/qt_dialogs.h"
 #include "qt/setup_dialog.h"
+#include "support/temp_dir.h"
+#include "ui/main/form_main_rules.h"
 #include "ui/setup/setup_rules.h"
+#include "util/clock.h"
 #include "view/memory_controls.h"
 #include "when_modal.h"
 
@@ -26,70 +32,57 @@ int ShowMilliseconds() {
   return 1000 * (seconds ? std::atoi(seconds) : 5);
 }
 
-void FillGrid(Grid& grid, const std::vector<std::vector<const char*>>& rows) {
-  grid.SetRowCount(static_cast<int>(rows.size()));
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < rows[r].size(); ++c)
-      grid.SetCell(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
-}
-
-void Fill(SetupView& v) {
-  v.Form().SetCaption("Ostrel Setup");
-  v.RadioGroupSuUpDown().SetItemIndex(0);
-  v.LabelFtp().SetCaption("Fr&om PC to:");
-  for (const char* ftp : {"My site", "Backup server", "Mirror"}) v.ComboBoxSuFtp().AddItem(ftp);
-  v.ComboBoxSuFtp().SetItemIndex(v.ComboBoxSuFtp().IndexOf("My site"));
-  for (const char* job : {"Backup", "Web pages", "Logs"}) v.ComboBoxJobName().AddItem(job);
-  v.ComboBoxJobName().SetItemIndex(v.ComboBoxJobName().IndexOf("Web pages"));
-  v.MemoFtpCommands().SetText(
-      "lcd /home/me/site\ncd /var/www/html\nprompt\nmput *.html\nmput *.css\n"
-      "lcd /home/me/site/img\ncd img\nmput *.png");
-  v.MemoOpening().SetText("open <Addr>\n<UserID>\n<Password>\nbinary\nhash");
-  v.MemoClosing().SetText("bye");
-  FillGrid(v.StringGridTcp(), {{"FTP ID", "FTP address", "Ftp UserID", "Password"},
-                               {"Backup server", "backup.example.net", "store", "b4ckup!"},
-                               {"Mirror", "mirror.example.org", "anonymous", "me@example.org"},
-                               {"My site", "ftp.example.com", "webmaster", "s3cret"},
-                               {"", "", "", ""}});
-  FillGrid(v.StringGridAlias(), {{"Alias:", "Replacement value:"},
-                                 {"Addr", "System-assigned from Ftp ID page"},
-                                 {"Password", "System-assigned from Ftp ID page"},
-                                 {"UserID", "System-assigned from Main form"},
-                                 {"MyPath", "/home/me/tmp/"},
-                                 {"ScriptFile", "/home/me/.local/state/ostrel/ostrel.spt"},
-                                 {"", ""}});
-  v.StringGridAlias().SetCurrent(0, 4);  // the built-in rows cannot be chosen
-  v.EditRunJob().SetText("/usr/bin/tnftp");
-  for (const char* p : {"", "-n -v", "-n -v -p"}) v.ComboBoxRunJobParms().AddItem(p);
-  v.ComboBoxRunJobParms().SetItemIndex(v.ComboBoxRunJobParms().IndexOf("-n -v"));
-  v.EditUseINI().SetText("/home/me/.config/ostrel/ostrel.ini");
-  v.CheckBoxDeleteScript().SetChecked(true);
-  v.CheckBoxAutoExit().SetChecked(true);
-  v.CheckBoxEditScript().SetEnabled(false);
-  v.EditRunTimeOut().SetText("600");
-}
-
-void ShowSetup(int page, const char* focus) {
+// A started program on a store with three sites, their jobs, opening and
+// closing commands and an alias; the dialog loads it as it does for a person.
+void ShowSetup(const char* pageMemory) {
+  test::TempDir tmp;
+  for (const char* d : {"prog", "cwd", "config", "etc"})
+    std::filesystem::create_directories(tmp.File(d));
+  std::ofstream(tmp.File("prog/ostrel.ini"))
+      << "[Addr]\nMy site=ftp.example.com\nBackup server=backup.example.net\n"
+         "Mirror=mirror.example.org\n"
+         "[FtpUserID]\nMy site=webmaster\nBackup server=store\nMirror=anonymous\n"
+         "[Password]\nMy site=s3cret\nBackup server=b4ckup!\nMirror=me@example.org\n"
+         "[Scripts]\nWeb pages|UpLoadMy site=2\nImages|UpLoadMy site=1\n"
+         "Nightly|UpLoadBackup server=1\n"
+         "[Web pages|UpLoadMy site]\nlcd /home/me/site=1\ncd /var/www/html=1\nprompt=1\n"
+         "mput *.html=1\nmput *.css=1\n"
+         "[Images|UpLoadMy site]\nlcd /home/me/site/img=1\nmput *.png=1\n"
+         "[Nightly|UpLoadBackup server]\nput backup.tar.gz=1\n"
+         "[ScriptConstants]\nOpen0=open <Addr>\nOpen1=<UserID>\nOpen2=<Password>\n"
+         "Open3=binary\nOpen4=hash\nClose0=bye\n"
+         "[Alias]\nMyPath=/home/me/tmp/\n"
+         "[Parms]\n-n -v=1\n-n -v -p=0\n"
+         "[Options]\nRunJob=/usr/bin/tnftp\nDeleteScript=1\nAutoExit=0\n";
+  FormMainRules::Environment env;
+  env.paths.programFile = tmp.File("prog/ostrel");
+  env.paths.programDir = tmp.File("prog/");
+  env.paths.currentDir = tmp.File("cwd/");
+  env.paths.configDir = tmp.File("config/");
+  env.paths.systemDir = tmp.File("etc/");
+  env.paths.stateDir = tmp.File("state/");
+  env.paths.tempDir = tmp.path();
+  QtDialogs dialogs;
+  QtScreen screen;
+  SystemClock clock;
+  TFormMain window;
+  FormMainRules rules(window, dialogs, clock, screen, env);
+  InstallSetupDialog(rules, dialogs, nullptr);
+  rules.FormCreate({});
+  rules.Jobs().Store().WriteString("Options", "SetUpPage", pageMemory);
+  rules.Jobs().Store().WriteString("Options", "SetupForm", "40,40,0,0,0");
   const int ms = ShowMilliseconds();
-  SetupRules rules("0,0");
-  test::WhenModal<TTabbedNotebookDlg>(
-      [ms](TTabbedNotebookDlg& d) { QTimer::singleShot(ms, &d, [&d] { d.reject(); }); });
-  TTabbedNotebookDlg dialog(rules);
-  Fill(dialog);
-  dialog.TabbedNotebook1().SetActivePage(page);
-  dialog.move(40, 40);
-  QTimer::singleShot(0, &dialog, [&dialog, focus] {
-    dialog.FocusControl(focus);
-    if (std::string(focus) == "EditRunJob") dialog.BitBtnFile().SetEnabled(true);
+  test::WhenModal<TTabbedNotebookDlg>([ms](TTabbedNotebookDlg& d) {
+    QTimer::singleShot(ms, &d, [&d] { d.reject(); });
   });
-  dialog.exec();
+  rules.Handle([&] { rules.editServices.setupDialog(); });
 }
 
-TEST(Show, SetupScriptDetail) { ShowSetup(pgScriptDetail, "MemoFtpCommands"); }
-TEST(Show, SetupOpenClose) { ShowSetup(pgOpenClose, "MemoOpening"); }
-TEST(Show, SetupFtpId) { ShowSetup(pgFtpId, "StringGridTcp"); }
-TEST(Show, SetupAlias) { ShowSetup(pgAlias, "StringGridAlias"); }
-TEST(Show, SetupOptions) { ShowSetup(pgOptions, "EditRunJob"); }
+TEST(Show, SetupScriptDetail) { ShowSetup("0,3"); }
+TEST(Show, SetupOpenClose) { ShowSetup("1,0"); }
+TEST(Show, SetupFtpId) { ShowSetup("2,0"); }
+TEST(Show, SetupAlias) { ShowSetup("3,0"); }
+TEST(Show, SetupOptions) { ShowSetup("4,0"); }
 
 TEST(Show, CombineDialog) {
   MemGrid grid;
