@@ -108,7 +108,7 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   HelpViewer* help_;
   QPointer<QMenu> popup_;
   bool shown_ = false;
-  bool loading_ = false;  // the pages load as the dialog comes up
+  bool loading_ = false;   // the pages load as the dialog comes up
   bool deciding_ = false;  // inside the close handler
   std::string focused_;    // the control the dialog last saw with the focus
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -212,9 +213,8 @@ TEST_F(SetupDialogTest, PageMemoryChoosesThePageAndTheFocusedControl) {
   // The dialog is not yet the active window as it loads; what loads only
   // for the active dialog must load all the same.
   std::string detailLines;
-  OpenSetup("0,3", [&](SetupRules&, TTabbedNotebookDlg& d) {
-    detailLines = d.MemoFtpCommands().Text();
-  });
+  OpenSetup("0,3",
+            [&](SetupRules&, TTabbedNotebookDlg& d) { detailLines = d.MemoFtpCommands().Text(); });
   EXPECT_EQ("get report.txt", detailLines);
 
   const Case cases[] = {
@@ -276,6 +276,51 @@ TEST_F(SetupDialogTest, TabWalksEachPageInOrderThenTheButtons) {
     std::vector<std::string> wantBack(c.order.begin(), c.order.end() - 1);
     EXPECT_EQ(wantBack, back) << c.memory;
   }
+}
+
+TEST_F(SetupDialogTest, MnemonicsReachTheControlsTheyName) {
+  struct Case {
+    const char* memory;
+    Qt::Key key;
+    const char* control;
+  };
+  const Case cases[] = {
+      {"0,0", Qt::Key_J, "ComboBoxJobName"},     {"0,2", Qt::Key_O, "ComboBoxSuFtp"},
+      {"0,0", Qt::Key_C, "MemoFtpCommands"},     {"1,0", Qt::Key_C, "MemoClosing"},
+      {"1,1", Qt::Key_O, "MemoOpening"},         {"4,1", Qt::Key_E, "EditRunJob"},
+      {"4,0", Qt::Key_P, "ComboBoxRunJobParms"},
+  };
+  for (const Case& c : cases) {
+    std::string focused;
+    OpenSetup(c.memory, [&](SetupRules&, TTabbedNotebookDlg& d) {
+      QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+      focused = d.FocusedControl();
+    });
+    EXPECT_EQ(c.control, focused) << c.memory << " Alt+" << char(c.key);
+  }
+}
+
+// The Script Detail page's own events reach its rules: a direction click
+// lists that direction's jobs (the store has only downloads), and a
+// double-click on the FTP ID box leads to the FTP ID grid.
+TEST_F(SetupDialogTest, ScriptDetailEventsReachTheirRules) {
+  int pageAfterDoubleClick = -1;
+  std::string focusAfterDoubleClick;
+  int jobsBefore = -1, jobsAfterClick = -1;
+  OpenSetup("0,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    jobsBefore = d.ComboBoxJobName().Count();
+    QTest::mouseClick(d.findChild<RadioGroupWidget*>("RadioGroupSuUpDown")->Button(0),
+                      Qt::LeftButton);
+    jobsAfterClick = d.ComboBoxJobName().Count();
+    QLineEdit* ftp = d.findChild<QComboBox*>("ComboBoxSuFtp")->lineEdit();
+    QTest::mouseDClick(ftp, Qt::LeftButton);
+    pageAfterDoubleClick = d.TabbedNotebook1().ActivePage();
+    focusAfterDoubleClick = d.FocusedControl();
+  });
+  EXPECT_EQ(1, jobsBefore) << "Site A's download";
+  EXPECT_EQ(0, jobsAfterClick) << "no uploads";
+  EXPECT_EQ(pgFtpId, pageAfterDoubleClick);
+  EXPECT_EQ("StringGridTcp", focusAfterDoubleClick);
 }
 
 TEST_F(SetupDialogTest, F1ShowsTheFocusedControlsTopicAndHelpTheContents) {

@@ -72,9 +72,8 @@ void ShowSetup(const char* pageMemory) {
   rules.Jobs().Store().WriteString("Options", "SetUpPage", pageMemory);
   rules.Jobs().Store().WriteString("Options", "SetupForm", "40,40,0,0,0");
   const int ms = ShowMilliseconds();
-  test::WhenModal<TTabbedNotebookDlg>([ms](TTabbedNotebookDlg& d) {
-    QTimer::singleShot(ms, &d, [&d] { d.reject(); });
-  });
+  test::WhenModal<TTabbedNotebookDlg>(
+      [ms](TTabbedNotebookDlg& d) { QTimer::singleShot(ms, &d, [&d] { d.reject(); }); });
   rules.Handle([&] { rules.editServices.setupDialog(); });
 }
 
