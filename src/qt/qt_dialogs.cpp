@@ -1,6 +1,7 @@
 #include "qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "qt/about_box.h"
+#include "qt/combine_dialog.h"
 #include "qt/form_ed.h"
 #include "qt/form_main.h"
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
+#include "qt/setup_dialog.h"
 #include "ui/setup/setup_rules.h"
 #include "ui/viewer/form_ed_rules.h"
 
@@ -215,7 +218,55 @@ ViewResult QtDialogs::ViewScript(const ViewScriptRequest& request) {
   return rules.Result();
 }
 
-void QtDialogs::OpenSetupDialog(SetupRules& rules) { rules.FormClose(); }
+void QtDialogs::OpenSetupDialog(SetupRules& rules) {
+  QMenu* popup = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<TFormMain*>(w)) popup = main->PopupMenu();
+  TTabbedNotebookDlg dialog(rules, Parent(), help_, popup);
+  const NormalPointer pointer;
+  dialog.exec();
+}
+
+std::uint16_t QtDialogs::ShowCombine(CombineRules& rules) {
+  TFormCombineFtp dialog(rules, Parent(), help_);
+  const NormalPointer pointer;
+  return dialog.Ask();
+}
+
+QString QtFileFilter(const std::string& filter) {
+  QStringList parts = ToQ(filter).split(QLatin1Char('|'));
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    bool everything = false;
+    for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString pattern = p.trimmed();
+      if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) everything = true;
+      if (!patterns.contains(pattern)) patterns << pattern;
+    }
+    if (everything) continue;
+    QStringList both = patterns;
+    for (const QString& p : patterns) {
+      for (const QString& other : {p.toUpper(), p.toLower()})
+        if (!both.contains(other)) both << other;
+    }
+    entries << parts[i].trimmed() + QStringLiteral(" (") + both.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
+  }
+  entries << QStringLiteral("All files (*)");
+  return entries.join(QStringLiteral(";;"));
+}
+
+std::string QtDialogs::OpenFile(const std::string& title, const std::string& filter,
+                                const std::string& dir, const std::string& name) {
+  QString start = ToQ(dir);
+  if (!name.empty()) {
+    if (!start.isEmpty() && !start.endsWith(QLatin1Char('/'))) start += QLatin1Char('/');
+    start += ToQ(name);
+  }
+  const NormalPointer pointer;
+  return FromQ(QFileDialog::getOpenFileName(Parent(), ToQ(title), start, QtFileFilter(filter)));
+}
 
 void QtDialogs::ShowAbout() {
   TAboutBox box(Parent());

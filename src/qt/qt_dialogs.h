@@ -10,6 +10,12 @@
 
 namespace ostrel {
 
+// A classic filter ("Label|*.A;*.B|Label|*.*") in Qt's form: one entry per
+// label with its patterns in both letter cases ("Label (*.A *.B *.a *.b)"),
+// since file names on Linux keep their case, and "All files (*)" at the end
+// in place of any entry that matched everything.
+QString QtFileFilter(const std::string& filter);
+
 class QtDialogs : public Dialogs {
  public:
   // Boxes are centred on parent, or on the active window when it is null.
@@ -30,9 +36,14 @@ class QtDialogs : public Dialogs {
   // goes to the help viewer given below, and errors to a message box.
   ViewResult ViewScript(const ViewScriptRequest& request) override;
   void ShowAbout() override;
-  // The Setup dialog has no window yet: it closes at once, which its rules
-  // count as Cancel.
+  // TTabbedNotebookDlg with its rules, shown modally; the main window's
+  // pop-up edit menu serves it too.
   void OpenSetupDialog(SetupRules& rules) override;
+  // TFormCombineFtp over the Setup dialog.
+  std::uint16_t ShowCombine(CombineRules& rules) override;
+  // The desktop's file-open dialog; see QtFileFilter for the filter.
+  std::string OpenFile(const std::string& title, const std::string& filter, const std::string& dir,
+                       const std::string& name) override;
 
   // Where F1 and the Help items of these dialogs go; may stay null.
   void SetHelpViewer(HelpViewer* help) { help_ = help; }

@@ -189,3 +189,23 @@ TEST(QtDialogs, KindsButtonSetsAndResults) {
 
 }  // namespace
 }  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+TEST(FileFilter, ClassicFiltersMatchBothLetterCasesAndEndWithAllFiles) {
+  struct Case {
+    const char* classic;
+    const char* qt;
+  };
+  const Case cases[] = {
+      {"Executable|*.EXE;*.COM;*.PIF;*.BAT",
+       "Executable (*.EXE *.COM *.PIF *.BAT *.exe *.com *.pif *.bat);;All files (*)"},
+      {"INI file|*.INI|All files (*.*)|*.*", "INI file (*.INI *.ini);;All files (*)"},
+      {"", "All files (*)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.qt, FromQ(QtFileFilter(c.classic))) << c.classic;
+}
+
+}  // namespace
+}  // namespace ostrel

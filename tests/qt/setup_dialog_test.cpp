@@ -1,0 +1,386 @@
+// The real Setup dialog over its rules, offscreen, opened from a started
+// program on a two-site store: its pages and frame, every way of leaving
+// it, the page memory's focus, F1, the Undo item, and the journey of adding
+// an FTP ID on the FTP ID page.
+#include "qt/setup_dialog.h"
+
+#include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "qt/app_controller.h"
+#include "qt/edit_wiring.h"
+#include "qt/qt_clipboard.h"
+#include "qt/qt_dialogs.h"
+#include "qt/qt_grid.h"
+#include "qt/qt_text.h"
+#include "store/ini_file.h"
+#include "support/memory_controls.h"
+#include "support/temp_dir.h"
+#include "ui/main/form_main_rules.h"
+#include "ui/setup/setup_rules.h"
+#include "util/clock.h"
+#include "when_modal.h"
+
+namespace ostrel {
+namespace {
+
+// The window system's activation reaches the application a little after
+// the window's own; the focus is in the dialog only then.
+bool Activated(QWidget& w) {
+  return QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; });
+}
+
+class SetupDialogTest : public ::testing::Test {
+ protected:
+  test::TempDir tmp;
+  QtDialogs dialogs;
+  QtScreen screen;
+  SystemClock clock;
+  QtClipboard clipboard;
+  test::MemHelpViewer help;
+  TFormMain window;
+  std::unique_ptr<FormMainRules> rules;
+  std::unique_ptr<AppController> controller;
+
+  void SetUp() override {
+    for (const char* d : {"prog", "cwd", "config", "etc"})
+      std::filesystem::create_directories(tmp.File(d));
+    std::ofstream(tmp.File("prog/ostrel.ini"))
+        << "[Addr]\nSite A=a.example.org\nSite B=b.example.org\n"
+           "[FtpUserID]\nSite A=alice\nSite B=bob\n[Password]\nSite A=pa\nSite B=pb\n"
+           "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite B=1\n"
+           "[Daily|DownLoadSite A]\nget report.txt=1\n[Weekly|DownLoadSite B]\nget week.txt=1\n";
+    FormMainRules::Environment env;
+    env.paths.programFile = tmp.File("prog/ostrel");
+    env.paths.programDir = tmp.File("prog/");
+    env.paths.currentDir = tmp.File("cwd/");
+    env.paths.configDir = tmp.File("config/");
+    env.paths.systemDir = tmp.File("etc/");
+    env.paths.stateDir = tmp.File("state/");
+    env.paths.tempDir = tmp.path();
+    dialogs.SetHelpViewer(&help);
+    rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
+    rules->editServices.clipboard = &clipboard;
+    rules->editServices.help = &help;
+    // Where the program installs it: before the controller and the Edit wiring.
+    InstallSetupDialog(*rules, dialogs, &help);
+    controller = std::make_unique<AppController>(window, *rules);
+    WireEditCommands(window, *rules);
+    rules->FormCreate({});
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  void TearDown() override { window.onClose = nullptr; }
+
+  std::string StoreFile() const { return tmp.File("prog/ostrel.ini"); }
+
+  // Opens the dialog on the page memory given, runs act once it is up, and
+  // returns how it ended. A dialog that act left open is cancelled, so that
+  // a failing check cannot hang the test.
+  SetupOutcome OpenSetup(const std::string& pageMemory,
+                         const std::function<void(SetupRules&, TTabbedNotebookDlg&)>& act) {
+    rules->Jobs().Store().WriteString("Options", "SetUpPage", pageMemory);
+    SetupEnv env{*rules, dialogs, &help};
+    SetupRules setup(pageMemory, &env);
+    test::WhenModal<TTabbedNotebookDlg>([&](TTabbedNotebookDlg& d) {
+      EXPECT_TRUE(Activated(d));
+      act(setup, d);
+      QTimer::singleShot(0, &d, [&d] {
+        if (d.isVisible()) d.reject();
+      });
+    });
+    rules->Handle([&] { dialogs.OpenSetupDialog(setup); });
+    // As the main window's Setup command does once the dialog is gone.
+    rules->Selection().Edit().setupLoaded = false;
+    return setup.Outcome();
+  }
+
+  static void ShowPage(TTabbedNotebookDlg& d, int page) {
+    QTabBar* bar = d.findChild<QTabWidget*>("TabbedNotebook1")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+  }
+};
+
+TEST_F(SetupDialogTest, FivePagesWithTheirCaptionsInAFixedFrame) {
+  std::vector<std::string> captions;
+  std::string title;
+  QSize size, min, max;
+  OpenSetup("0,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    auto* tabs = d.findChild<QTabWidget*>("TabbedNotebook1");
+    for (int i = 0; i < tabs->count(); ++i) captions.push_back(FromQ(tabs->tabText(i)));
+    title = FromQ(d.windowTitle());
+    size = d.size();
+    min = d.minimumSize();
+    max = d.maximumSize();
+    QTest::mouseClick(d.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+  });
+  EXPECT_EQ((std::vector<std::string>{"Script Detail", "Script Open/Close", "FTP  ID", "Alias",
+                                      "Options"}),
+            captions);
+  EXPECT_EQ(FromQ(window.windowTitle()) + " Setup", title);
+  EXPECT_EQ(QSize(632, 399), size);
+  EXPECT_EQ(min, max) << "not resizable";
+}
+
+void WindowManagerClose(QWidget& w) {
+  QCloseEvent close;
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QApplication::instance()->notify(w.windowHandle(), &close);
+}
+
+TEST_F(SetupDialogTest, EveryWayOutButOkEndsCancelledAndClosed) {
+  struct Way {
+    const char* name;
+    const char* pageMemory;
+    std::function<void(TTabbedNotebookDlg&)> leave;
+  };
+  const Way ways[] = {
+      {"Cancel button", "0,0",
+       [](TTabbedNotebookDlg& d) {
+         QTest::mouseClick(d.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+       }},
+      {"Escape in a memo", "1,0",
+       [](TTabbedNotebookDlg& d) {
+         QTest::keyClick(d.findChild<QPlainTextEdit*>("MemoOpening"), Qt::Key_Escape);
+       }},
+      {"Escape in the grid's editor", "2,0",
+       [](TTabbedNotebookDlg& d) {
+         QTest::keyClick(d.findChild<GridWidget*>("StringGridTcp")->Editor(), Qt::Key_Escape);
+       }},
+      {"close box", "0,0", [](TTabbedNotebookDlg& d) { WindowManagerClose(d); }},
+      {"the rules' own close", "0,0", [](TTabbedNotebookDlg& d) { d.Form().Close(); }},
+  };
+  for (const Way& way : ways) {
+    bool visibleAfter = true;
+    const SetupOutcome outcome = OpenSetup(way.pageMemory, [&](SetupRules&, auto& d) {
+      way.leave(d);
+      visibleAfter = d.isVisible();
+    });
+    EXPECT_EQ(SetupOutcome::Cancelled, outcome) << way.name;
+    EXPECT_FALSE(visibleAfter) << way.name << ": closed at once";
+    TIniFile store(StoreFile());
+    EXPECT_EQ(std::to_string(way.pageMemory[0] - '0') + ",0",
+              store.ReadString("Options", "SetUpPage", ""))
+        << way.name << ": the close handler ran";
+  }
+}
+
+// When the close handler refuses (the Script Detail page refused OK), the
+// dialog stays open on that page with the focus on the FTP ID box; the next
+// attempt closes it.
+TEST_F(SetupDialogTest, RefusedCloseKeepsTheDialogOpenOnScriptDetail) {
+  bool openAfterFirst = false, openAfterSecond = true;
+  int pageAfterFirst = -1;
+  std::string focusAfterFirst;
+  OpenSetup("3,0", [&](SetupRules& setup, TTabbedNotebookDlg& d) {
+    setup.OkRefused() = 2;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    openAfterFirst = d.isVisible();
+    pageAfterFirst = d.TabbedNotebook1().ActivePage();
+    focusAfterFirst = d.FocusedControl();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    openAfterSecond = d.isVisible();
+  });
+  EXPECT_TRUE(openAfterFirst);
+  EXPECT_EQ(pgScriptDetail, pageAfterFirst);
+  EXPECT_EQ("ComboBoxSuFtp", focusAfterFirst);
+  EXPECT_FALSE(openAfterSecond);
+}
+
+TEST_F(SetupDialogTest, PageMemoryChoosesThePageAndTheFocusedControl) {
+  struct Case {
+    const char* memory;
+    int page;
+    const char* control;
+  };
+  // The dialog is not yet the active window as it loads; what loads only
+  // for the active dialog must load all the same.
+  std::string detailLines;
+  OpenSetup("0,3",
+            [&](SetupRules&, TTabbedNotebookDlg& d) { detailLines = d.MemoFtpCommands().Text(); });
+  EXPECT_EQ("get report.txt", detailLines);
+
+  const Case cases[] = {
+      {"0,2", pgScriptDetail, "ComboBoxJobName"}, {"1,1", pgOpenClose, "MemoClosing"},
+      {"3,0", pgAlias, "StringGridAlias"},        {"4", pgOptions, "EditRunJob"},
+      {"4,5", pgOptions, "CheckBoxReadOnly"},
+  };
+  for (const Case& c : cases) {
+    int page = -1;
+    std::string focused;
+    bool painted = false;
+    OpenSetup(c.memory, [&](SetupRules&, TTabbedNotebookDlg& d) {
+      page = d.TabbedNotebook1().ActivePage();
+      focused = d.FocusedControl();
+      painted = d.isVisible();
+    });
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(c.page, page) << c.memory;
+    EXPECT_EQ(c.control, focused) << c.memory;
+  }
+}
+
+// Keyboard-only use: Tab goes down the page as the controls sit, then to
+// the buttons, and Shift+Tab comes back the same way.
+TEST_F(SetupDialogTest, TabWalksEachPageInOrderThenTheButtons) {
+  struct Case {
+    const char* memory;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"0,0", {"ComboBoxSuFtp", "ComboBoxJobName", "MemoFtpCommands", "OKBtn", "CancelBtn"}},
+      {"1,0", {"MemoOpening", "MemoClosing", "CheckBoxEmptyOpenClose", "OKBtn"}},
+      // From the grid's last cell, whose editor has the focus.
+      {"2,0", {"StringGridTcp", "OKBtn"}},
+      {"4,3",
+       {"CheckBoxDeleteScript", "CheckBoxAutoExit", "CheckBoxReadOnly", "CheckBoxEditScript",
+        "EditRunTimeOut", "OKBtn"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> forth, back;
+    OpenSetup(c.memory, [&](SetupRules&, TTabbedNotebookDlg& d) {
+      d.CheckBoxEditScript().SetEnabled(true);
+      if (d.TabbedNotebook1().ActivePage() == pgFtpId) {
+        d.StringGridTcp().SetRowCount(2);
+        d.StringGridTcp().SetCurrent(3, 1);
+        d.StringGridTcp().EditCurrent();
+      }
+      forth.push_back(d.FocusedControl());
+      for (size_t i = 1; i < c.order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forth.push_back(d.FocusedControl());
+      }
+      for (size_t i = 1; i < c.order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.insert(back.begin(), d.FocusedControl());
+      }
+    });
+    EXPECT_EQ(c.order, forth) << c.memory;
+    std::vector<std::string> wantBack(c.order.begin(), c.order.end() - 1);
+    EXPECT_EQ(wantBack, back) << c.memory;
+  }
+}
+
+TEST_F(SetupDialogTest, MnemonicsReachTheControlsTheyName) {
+  struct Case {
+    const char* memory;
+    Qt::Key key;
+    const char* control;
+  };
+  const Case cases[] = {
+      {"0,0", Qt::Key_J, "ComboBoxJobName"},     {"0,2", Qt::Key_O, "ComboBoxSuFtp"},
+      {"0,0", Qt::Key_C, "MemoFtpCommands"},     {"1,0", Qt::Key_C, "MemoClosing"},
+      {"1,1", Qt::Key_O, "MemoOpening"},         {"4,1", Qt::Key_E, "EditRunJob"},
+      {"4,0", Qt::Key_P, "ComboBoxRunJobParms"},
+  };
+  for (const Case& c : cases) {
+    std::string focused;
+    OpenSetup(c.memory, [&](SetupRules&, TTabbedNotebookDlg& d) {
+      QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+      focused = d.FocusedControl();
+    });
+    EXPECT_EQ(c.control, focused) << c.memory << " Alt+" << char(c.key);
+  }
+}
+
+// The Script Detail page's own events reach its rules: a direction click
+// lists that direction's jobs (the store has only downloads), and a
+// double-click on the FTP ID box leads to the FTP ID grid.
+TEST_F(SetupDialogTest, ScriptDetailEventsReachTheirRules) {
+  int pageAfterDoubleClick = -1;
+  std::string focusAfterDoubleClick;
+  int jobsBefore = -1, jobsAfterClick = -1;
+  OpenSetup("0,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    jobsBefore = d.ComboBoxJobName().Count();
+    QTest::mouseClick(d.findChild<RadioGroupWidget*>("RadioGroupSuUpDown")->Button(0),
+                      Qt::LeftButton);
+    jobsAfterClick = d.ComboBoxJobName().Count();
+    QLineEdit* ftp = d.findChild<QComboBox*>("ComboBoxSuFtp")->lineEdit();
+    QTest::mouseDClick(ftp, Qt::LeftButton);
+    pageAfterDoubleClick = d.TabbedNotebook1().ActivePage();
+    focusAfterDoubleClick = d.FocusedControl();
+  });
+  EXPECT_EQ(1, jobsBefore) << "Site A's download";
+  EXPECT_EQ(0, jobsAfterClick) << "no uploads";
+  EXPECT_EQ(pgFtpId, pageAfterDoubleClick);
+  EXPECT_EQ("StringGridTcp", focusAfterDoubleClick);
+}
+
+TEST_F(SetupDialogTest, F1ShowsTheFocusedControlsTopicAndHelpTheContents) {
+  OpenSetup("1,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    QTest::keyClick(d.findChild<QPlainTextEdit*>("MemoOpening"), Qt::Key_F1);
+    ShowPage(d, pgAlias);
+    QTest::keyClick(d.findChild<GridWidget*>("StringGridAlias")->Editor(), Qt::Key_F1);
+    QTest::mouseClick(d.findChild<QPushButton*>("HelpBtn"), Qt::LeftButton);
+  });
+  EXPECT_EQ((std::vector<std::string>{"topic 87", "topic 91", "contents"}), help.shown);
+}
+
+TEST_F(SetupDialogTest, UndoFollowsTheUsersTypingInAMemo) {
+  bool afterEnter = true, afterTyping = false;
+  OpenSetup("0,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    window.EditMenuUndo().SetEnabled(true);
+    ShowPage(d, pgOpenClose);
+    auto* memo = d.findChild<QPlainTextEdit*>("MemoClosing");
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    afterEnter = window.EditMenuUndo().Enabled();
+    QTest::keyClicks(memo, QStringLiteral("bye"));
+    afterTyping = window.EditMenuUndo().Enabled();
+  });
+  EXPECT_FALSE(afterEnter) << "entering a memo disables Undo";
+  EXPECT_TRUE(afterTyping) << "typing in it enables Undo";
+}
+
+// The whole way: Setup from the main window, a new FTP ID typed into the
+// grid's blank row, Tab, OK. The store on disk holds it with its first job,
+// and the main window offers it.
+TEST_F(SetupDialogTest, NewFtpIdTypedIntoTheGridReachesTheStoreAndTheMainWindow) {
+  test::WhenModal<TTabbedNotebookDlg>([](TTabbedNotebookDlg& d) {
+    EXPECT_TRUE(Activated(d));
+    ShowPage(d, pgFtpId);
+    auto* grid = d.findChild<GridWidget*>("StringGridTcp");
+    const int blank = grid->rowCount() - 1;
+    if (blank >= 0) {
+      const QRect cell = grid->visualRect(grid->model()->index(blank, 0));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+      QTest::keyClicks(grid->Editor(), QStringLiteral("Site C"));
+      QTest::keyClick(grid->Editor(), Qt::Key_Tab);
+      QTest::keyClicks(grid->Editor(), QStringLiteral("c.example.org"));
+      QTest::keyClick(grid->Editor(), Qt::Key_Tab);
+    }
+    QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    QTimer::singleShot(0, &d, [&d] {
+      if (d.isVisible()) d.reject();
+    });
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>("BitBtnSetup"), Qt::LeftButton);
+
+  TIniFile store(StoreFile());
+  EXPECT_EQ("c.example.org", store.ReadString("Addr", "Site C", ""));
+  const std::vector<std::string> jobs = store.ReadSection("Scripts");
+  EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const std::string& key) {
+    return key.ends_with("LoadSite C");
+  })) << "its first job";
+  auto* ftp = window.findChild<QComboBox*>("ComboBoxFtp");
+  EXPECT_GE(ftp->findText(QStringLiteral("Site C")), 0) << "the main window lists it";
+}
+
+}  // namespace
+}  // namespace ostrel
