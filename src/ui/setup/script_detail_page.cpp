@@ -163,6 +163,7 @@ void ScriptDetailPage::RadioGroupSuUpDownClick() {
   const int index = frame_.View().RadioGroupSuUpDown().ItemIndex();
   if (directionMark_ == -1 || index == directionMark_) return;
   frame_.Context().marks.setupComboBoxFtp = 1;
+  frame_.Jobs().ActiveDirFtp(index, false);  // the label beside the FTP ID box follows
   frame_.Values().currentJob = frame_.Jobs().FillJobCombo("");
   LoadDetailLines();
   directionMark_ = index;

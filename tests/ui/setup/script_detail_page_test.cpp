@@ -271,6 +271,7 @@ TEST_F(ScriptDetailPageTest, TheOtherDirectionShowsItsOwnJobsAndLines) {
         EXPECT_EQ("Logs", v.comboBoxJobName.text);
         EXPECT_EQ("get alpha.log", v.memoFtpCommands.text);
         EXPECT_EQ(1, r.Context().marks.setupComboBoxFtp);
+        EXPECT_EQ("T&o PC from:", v.labelFtp.caption);
       },
       SetupOutcome::Cancelled);
 }
