@@ -142,9 +142,9 @@ void ScriptDetailPage::LoadDetailLines() {
     }
     std::vector<std::string> lines;
     for (const std::string& k : keys) lines.push_back(ShownDetailLine(k));
-    memo.SetVisible(false);
+    // Filled in one go, so nothing flickers; hiding the memo meanwhile would
+    // also take the focus away from it when the person had just tabbed in.
     memo.SetText(JoinLines(lines));
-    memo.SetVisible(true);
   }
   memo.SetModified(false);
 }
@@ -207,6 +207,10 @@ void ScriptDetailPage::ComboBoxSuFtpDblClick() {
 
 void ScriptDetailPage::ComboBoxJobNameChange() {
   Following([&] { frame_.Selection().ComboBoxChange(frame_.JobNameBox()); });
+  // A name typed into an empty job box opens the memo at once: otherwise Tab
+  // would pass over the still disabled memo, and the person could not reach
+  // it from the keyboard.
+  if (!frame_.View().MemoFtpCommands().Enabled()) SetMemoAvailability();
 }
 
 void ScriptDetailPage::ComboBoxJobNamePick() {

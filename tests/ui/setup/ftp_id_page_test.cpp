@@ -304,5 +304,20 @@ TEST_F(FtpIdPageTest, LeavingForOkCommitsTheCellBeingEdited) {
   EXPECT_EQ(SetupOutcome::Accepted, setup->Outcome());
 }
 
+// A new FTP ID typed row by row, Tab after each cell, leaves the grid on
+// the blank row below it: the Script Detail page must list it even so.
+TEST_F(FtpIdPageTest, ANewFtpIdIsListedOnScriptDetailWhateverRowTheGridIsLeftOn) {
+  Driver grid = Tcp();
+  grid.At(0, 3, "Gamma");
+  for (int col = 1; col < 4; ++col) {
+    ASSERT_TRUE(grid.Go(col, 3));
+    grid.Type(col == 1 ? "gamma.example.org" : col == 2 ? "gammauser" : "gammapw");
+  }
+  ASSERT_TRUE(grid.Go(0, 4));
+  grid.Leave("RadioGroupSuUpDown");
+  EXPECT_GE(view.comboBoxSuFtp.IndexOf("Gamma"), 0);
+  EXPECT_EQ("gammapw", Read(Store(), "Password", "Gamma"));
+}
+
 }  // namespace
 }  // namespace ostrel::test

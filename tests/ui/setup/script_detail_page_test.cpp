@@ -327,5 +327,21 @@ TEST_F(ScriptDetailPageTest, AnFtpIdTypedIntoTheBoxIsAddedWithItsJob) {
   }
 }
 
+// The memo is closed while the job box is empty; typing a name opens it, so
+// that Tab from the job box reaches it.
+TEST_F(ScriptDetailPageTest, TypingAJobNameOpensTheEmptyMemo) {
+  InSetup(
+      [](SetupRules& r, MemSetupView& v) {
+        v.comboBoxJobName.SetItemIndex(-1);
+        v.comboBoxJobName.SetText("");
+        r.ScriptDetail().LoadDetailLines();
+        EXPECT_FALSE(v.memoFtpCommands.enabled);
+        v.comboBoxJobName.SetText("N");
+        r.ScriptDetail().ComboBoxJobNameChange();
+        EXPECT_TRUE(v.memoFtpCommands.enabled);
+      },
+      SetupOutcome::Cancelled);
+}
+
 }  // namespace
 }  // namespace ostrel::test
