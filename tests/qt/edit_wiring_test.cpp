@@ -22,6 +22,7 @@
 #include "qt/qt_dialogs.h"
 #include "qt/qt_text.h"
 #include "support/memory_controls.h"
+#include "support/fresh_dirs.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
@@ -42,19 +43,12 @@ class EditWiring : public ::testing::Test {
   std::unique_ptr<AppController> controller;
 
   void SetUp() override {
-    for (const char* d : {"prog", "cwd", "config", "etc"})
-      std::filesystem::create_directories(tmp.File(d));
+    const ProgramPaths paths = test::FreshProgramPaths(tmp);
     std::ofstream(tmp.File("prog/ostrel.ini"))
         << "[Addr]\nSite A=a.example.org\n[FtpUserID]\nSite A=alice\n[Password]\nSite A=pa\n"
            "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite A=1\n";
     FormMainRules::Environment env;
-    env.paths.programFile = tmp.File("prog/ostrel");
-    env.paths.programDir = tmp.File("prog/");
-    env.paths.currentDir = tmp.File("cwd/");
-    env.paths.configDir = tmp.File("config/");
-    env.paths.systemDir = tmp.File("etc/");
-    env.paths.stateDir = tmp.File("state/");
-    env.paths.tempDir = tmp.path();
+    env.paths = paths;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
     rules->editServices.clipboard = &clipboard;
     rules->editServices.help = &help;

@@ -30,6 +30,7 @@
 #include "qt/qt_text.h"
 #include "store/ini_file.h"
 #include "support/memory_controls.h"
+#include "support/fresh_dirs.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/setup/setup_rules.h"
@@ -58,21 +59,14 @@ class SetupDialogTest : public ::testing::Test {
   std::unique_ptr<AppController> controller;
 
   void SetUp() override {
-    for (const char* d : {"prog", "cwd", "config", "etc"})
-      std::filesystem::create_directories(tmp.File(d));
+    const ProgramPaths paths = test::FreshProgramPaths(tmp);
     std::ofstream(tmp.File("prog/ostrel.ini"))
         << "[Addr]\nSite A=a.example.org\nSite B=b.example.org\n"
            "[FtpUserID]\nSite A=alice\nSite B=bob\n[Password]\nSite A=pa\nSite B=pb\n"
            "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite B=1\n"
            "[Daily|DownLoadSite A]\nget report.txt=1\n[Weekly|DownLoadSite B]\nget week.txt=1\n";
     FormMainRules::Environment env;
-    env.paths.programFile = tmp.File("prog/ostrel");
-    env.paths.programDir = tmp.File("prog/");
-    env.paths.currentDir = tmp.File("cwd/");
-    env.paths.configDir = tmp.File("config/");
-    env.paths.systemDir = tmp.File("etc/");
-    env.paths.stateDir = tmp.File("state/");
-    env.paths.tempDir = tmp.path();
+    env.paths = paths;
     dialogs.SetHelpViewer(&help);
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
     rules->editServices.clipboard = &clipboard;

@@ -17,6 +17,7 @@
 #include "qt/form_main.h"
 #include "qt/qt_dialogs.h"
 #include "qt/setup_dialog.h"
+#include "support/fresh_dirs.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/setup/setup_rules.h"
@@ -36,8 +37,7 @@ int ShowMilliseconds() {
 // closing commands and an alias; the dialog loads it as it does for a person.
 void ShowSetup(const char* pageMemory) {
   test::TempDir tmp;
-  for (const char* d : {"prog", "cwd", "config", "etc"})
-    std::filesystem::create_directories(tmp.File(d));
+  const ProgramPaths paths = test::FreshProgramPaths(tmp);
   std::ofstream(tmp.File("prog/ostrel.ini"))
       << "[Addr]\nMy site=ftp.example.com\nBackup server=backup.example.net\n"
          "Mirror=mirror.example.org\n"
@@ -55,13 +55,7 @@ void ShowSetup(const char* pageMemory) {
          "[Parms]\n-n -v=1\n-n -v -p=0\n"
          "[Options]\nRunJob=/usr/bin/tnftp\nDeleteScript=1\nAutoExit=0\n";
   FormMainRules::Environment env;
-  env.paths.programFile = tmp.File("prog/ostrel");
-  env.paths.programDir = tmp.File("prog/");
-  env.paths.currentDir = tmp.File("cwd/");
-  env.paths.configDir = tmp.File("config/");
-  env.paths.systemDir = tmp.File("etc/");
-  env.paths.stateDir = tmp.File("state/");
-  env.paths.tempDir = tmp.path();
+  env.paths = paths;
   QtDialogs dialogs;
   QtScreen screen;
   SystemClock clock;
