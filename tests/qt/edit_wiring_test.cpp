@@ -26,41 +26,18 @@
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
+#include "started_program.h"
 
 namespace ostrel {
 namespace {
 
-class EditWiring : public ::testing::Test {
+class EditWiring : public test::StartedProgram {
  protected:
-  test::TempDir tmp;
-  QtDialogs dialogs;
-  QtScreen screen;
-  SystemClock clock;
-  QtClipboard clipboard;
-  test::MemHelpViewer help;
-  TFormMain window;
-  std::unique_ptr<FormMainRules> rules;
-  std::unique_ptr<AppController> controller;
-
   void SetUp() override {
-    const ProgramPaths paths = test::FreshProgramPaths(tmp);
-    std::ofstream(tmp.File("prog/ostrel.ini"))
-        << "[Addr]\nSite A=a.example.org\n[FtpUserID]\nSite A=alice\n[Password]\nSite A=pa\n"
-           "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite A=1\n";
-    FormMainRules::Environment env;
-    env.paths = paths;
-    rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
-    rules->editServices.clipboard = &clipboard;
-    rules->editServices.help = &help;
-    controller = std::make_unique<AppController>(window, *rules);
-    WireEditCommands(window, *rules);
-    rules->FormCreate({});
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    StartOn(
+        "[Addr]\nSite A=a.example.org\n[FtpUserID]\nSite A=alice\n[Password]\nSite A=pa\n"
+        "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite A=1\n");
   }
-
-  void TearDown() override { window.onClose = nullptr; }
 
   QListWidget* JobList() { return window.findChild<QListWidget*>("ListBoxJobName"); }
   QAction* Action(const char* name) { return window.findChild<QAction*>(name); }

@@ -35,6 +35,7 @@
 #include "ui/main/form_main_rules.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
+#include "started_program.h"
 #include "when_modal.h"
 
 namespace ostrel {
@@ -46,44 +47,15 @@ bool Activated(QWidget& w) {
   return QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; });
 }
 
-class SetupDialogTest : public ::testing::Test {
+class SetupDialogTest : public test::StartedProgram {
  protected:
-  test::TempDir tmp;
-  QtDialogs dialogs;
-  QtScreen screen;
-  SystemClock clock;
-  QtClipboard clipboard;
-  test::MemHelpViewer help;
-  TFormMain window;
-  std::unique_ptr<FormMainRules> rules;
-  std::unique_ptr<AppController> controller;
-
   void SetUp() override {
-    const ProgramPaths paths = test::FreshProgramPaths(tmp);
-    std::ofstream(tmp.File("prog/ostrel.ini"))
-        << "[Addr]\nSite A=a.example.org\nSite B=b.example.org\n"
-           "[FtpUserID]\nSite A=alice\nSite B=bob\n[Password]\nSite A=pa\nSite B=pb\n"
-           "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite B=1\n"
-           "[Daily|DownLoadSite A]\nget report.txt=1\n[Weekly|DownLoadSite B]\nget week.txt=1\n";
-    FormMainRules::Environment env;
-    env.paths = paths;
-    dialogs.SetHelpViewer(&help);
-    rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
-    rules->editServices.clipboard = &clipboard;
-    rules->editServices.help = &help;
-    // Where the program installs it: before the controller and the Edit wiring.
-    InstallSetupDialog(*rules, dialogs, &help);
-    controller = std::make_unique<AppController>(window, *rules);
-    WireEditCommands(window, *rules);
-    rules->FormCreate({});
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    StartOn(
+        "[Addr]\nSite A=a.example.org\nSite B=b.example.org\n"
+        "[FtpUserID]\nSite A=alice\nSite B=bob\n[Password]\nSite A=pa\nSite B=pb\n"
+        "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite B=1\n"
+        "[Daily|DownLoadSite A]\nget report.txt=1\n[Weekly|DownLoadSite B]\nget week.txt=1\n");
   }
-
-  void TearDown() override { window.onClose = nullptr; }
-
-  std::string StoreFile() const { return tmp.File("prog/ostrel.ini"); }
 
   // Opens the dialog on the page memory given, runs act once it is up, and
   // returns how it ended. A dialog that act left open is cancelled, so that
