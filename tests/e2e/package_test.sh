@@ -110,6 +110,53 @@ if [ $mode = debootstrap ]; then
   status=$?
   check "ostrel-ftp finds the FTP client the package pulled in (status $status: $out)" \
     test $status -eq 0
+
+  # The demo's two jobs, run as cron would with the installed programs only:
+  # the FTP program is the one the installed ostrel picks by itself.
+  if have_server; then
+    mkdir -p "$work/server/incoming" "$root/home/user/outbox" "$root/home/user/inbox"
+    printf 'Quarterly report\n' >"$root/home/user/outbox/report.txt"
+    chown -R 65534:65534 "$root/home/user"
+    printf 'apples 1.20\npears 0.95\n' >"$work/server/prices.txt"
+    start_server "$work/server" demo demo-password
+    store=$root/home/user/.config/ostrel/ostrel.ini
+    cat >"$work/store.ini" <<STORE
+[Users]
+demo=1
+[Alias]
+ScriptFile=/home/user/ostrel.spt
+[Addr]
+Demo server=127.0.0.1 $port
+[FtpUserID]
+Demo server=demo
+[Password]
+Demo server=demo-password
+[Scripts]
+Publish report|UpLoadDemo server=1
+Fetch prices|DownLoadDemo server=1
+[Publish report|UpLoadDemo server]
+lcd /home/user/outbox=1
+cd incoming=1
+put report.txt=1
+[Fetch prices|DownLoadDemo server]
+lcd /home/user/inbox=1
+get prices.txt=1
+STORE
+    install -m 600 -o 65534 -g 65534 "$work/store.ini" "$store"
+    for job in "Publish report|UpLoadDemo server" "Fetch prices|DownLoadDemo server"; do
+      out=$(chroot "$root" setpriv --reuid=65534 --regid=65534 --clear-groups \
+              env -i PATH=/usr/bin:/bin HOME=/home/user sh -c 'cd /home/user && ostrel /R "/J=$1"' \
+              _ "$job" </dev/null 2>&1)
+      status=$?
+      check "the installed ostrel runs the demo job $job (status $status: $out)" test $status -eq 0
+    done
+    check "... the upload arrived" cmp "$root/home/user/outbox/report.txt" "$work/server/incoming/report.txt"
+    check "... the download arrived" cmp "$work/server/prices.txt" "$root/home/user/inbox/prices.txt"
+    check "... with the installed FTP program" grep -qx 'RunJob=/usr/bin/ostrel-ftp' "$store"
+    check "... and the script was wiped" test ! -e "$root/home/user/ostrel.spt"
+  else
+    echo "no pyftpdlib: the demo jobs were not run"
+  fi
 fi
 
 # The installed manual pages read cleanly with man, without a groff warning.
