@@ -19,12 +19,26 @@ constexpr std::string_view kPasswordRef = "<PASSWORD>";
 // Whether text may hold a built-in reference: one look at each "<" instead of
 // a scan of the whole line for each of them, on every pass over every line.
 bool HoldsBuiltInReference(std::string_view text) {
-  static constexpr std::string_view kBuiltIns[] = {kPasswordRef, "<ADDR>", "<USERID>",
-                                                   "<SCRIPTFILE>"};
   for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    for (std::string_view reference : kBuiltIns) {
-      if (SameText(text.substr(at, reference.size()), reference)) return true;
+    // The letter after "<" tells which of them it can be.
+    std::string_view reference;
+    switch (at + 1 < text.size() ? FoldAscii(text[at + 1]) : '\0') {
+      case 'P':
+        reference = kPasswordRef;
+        break;
+      case 'A':
+        reference = "<ADDR>";
+        break;
+      case 'U':
+        reference = "<USERID>";
+        break;
+      case 'S':
+        reference = "<SCRIPTFILE>";
+        break;
+      default:
+        continue;
     }
+    if (SameText(text.substr(at, reference.size()), reference)) return true;
   }
   return false;
 }
@@ -37,8 +51,8 @@ std::string_view TrimmedView(std::string_view text) {
 }
 
 // Replaces up to 9999 occurrences of find, as ReplaceCount does, building the
-// result in spare and swapping it in, so that the buffers of one line's
-// passes are reused instead of made anew for each pass.
+// result in spare and swapping it in, so that the buffers are reused from
+// pass to pass and line to line instead of made anew for each replacement.
 void ReplaceInPlace(std::string& text, std::string_view find, std::string_view repl,
                     std::string& spare) {
   std::size_t at = text.find(find);
@@ -80,7 +94,6 @@ std::string AliasEngine::Substitute(const std::string& line, bool allowPasswordP
   unsigned char& status = ctx_.state.runStatus;
   int count = 0;
   if (line.find('<') != std::string::npos && status == rsGoOn) {
-    std::string spare;
     std::string reference;
     std::string written;
     for (;;) {
@@ -112,9 +125,9 @@ std::string AliasEngine::Substitute(const std::string& line, bool allowPasswordP
       reference.assign(1, '<').append(name).push_back('>');
       written.assign(1, '<').append(between).push_back('>');
       const std::string value = UserAliasValue(name, shownLine);
-      if (value != reference) ReplaceInPlace(result, reference, value, spare);
+      if (value != reference) ReplaceInPlace(result, reference, value, spare_);
       if (written != reference && value != written) {
-        ReplaceInPlace(result, written, value, spare);
+        ReplaceInPlace(result, written, value, spare_);
       }
       if (status != rsGoOn || count > kMaxResolutions) break;
     }
