@@ -87,6 +87,11 @@ void BM_BuildScript(benchmark::State& bench) {
     builder.WriteDetailLines(selected, true);
     builder.WriteScriptConstants("Close", true);
     builder.CloseScript(false);
+    // A run wipes its script after the FTP program, which is no part of
+    // building it; left in place, the next round's create would wipe it.
+    bench.PauseTiming();
+    ::unlink(values.scriptFile.c_str());
+    bench.ResumeTiming();
   }
   if (state.runStatus != ostrel::rsGoOn) bench.SkipWithError("the run stopped");
   bench.SetItemsProcessed(bench.iterations() * lines);

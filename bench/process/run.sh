@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
 # Whole-process timings with hyperfine, each against its yardstick:
-#  (a) "ostrel /R" with TestOnly on a 1,000-line job, against a minimal Qt
-#      Widgets program that starts offscreen and quits (target: ratio <= 2);
+#  (a) "ostrel /R" with TestOnly on a 1,000-line job on a display (an Xvfb
+#      server of its own), against a minimal Qt Widgets program that shows a
+#      window and quits once it is shown (target: ratio <= 1.2);
 #  (b) uploading 100 small files with "ostrel /R", against feeding tnftp the
-#      same commands directly (target: ratio <= 1.1).
+#      same commands directly (target: ratio <= 1.1);
+#  (c) the run of (a) without a display, against a C program that only
+#      starts (the ratio is reported: what starting Ostrel costs at all).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-command -v hyperfine >/dev/null || { sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo);
-  "${sudo_cmd[@]}" apt-get install -y -qq hyperfine >/dev/null; }
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+command -v hyperfine >/dev/null || "${sudo_cmd[@]}" apt-get install -y -qq hyperfine >/dev/null
+command -v Xvfb >/dev/null || "${sudo_cmd[@]}" apt-get install -y -qq xvfb >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON \
-  -DOSTREL_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" --target ostrel ostrel-ftp qt_minimal >/dev/null
+  -DOSTREL_TESTS=OFF "${launcher[@]}" >/dev/null
+cmake --build build-bench -j"$(nproc)" --target ostrel ostrel-gui ostrel-ftp qt_minimal c_start \
+  >/dev/null
 ostrel=$PWD/build-bench/ostrel
 adapter=$PWD/build-bench/ostrel-ftp
 qt_minimal=$PWD/build-bench/bench/qt_minimal
+c_start=$PWD/build-bench/bench/c_start
 work=$(mktemp -d)
 server=
-trap '[ -n "$server" ] && kill $server 2>/dev/null; rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen HOME=$work/home OSTREL_LOG=$work/ostrel.log
-unset DISPLAY WAYLAND_DISPLAY
+xserver=
+trap '[ -n "$server" ] && kill $server 2>/dev/null; [ -n "$xserver" ] && kill $xserver 2>/dev/null;
+  rm -rf "$work"' EXIT
+export HOME=$work/home OSTREL_LOG=$work/ostrel.log
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 mkdir -p "$work/home" "$work/a" "$work/b/out" "$work/server"
 
 ratio() {  # ratio JSON: mean of the first command over the second
@@ -34,9 +45,26 @@ print("%.3f s / %.3f s = ratio %.2f" % (r[0]["mean"], r[1]["mean"], r[0]["mean"]
   for i in $(seq 1000); do printf 'get /pub/<User>/file%04d.txt <Dir>file%04d.txt=1\n' "$i" "$i"; done
   printf '[Alias]\nScriptFile=%s/a/job.spt\nUser=me\nDir=/tmp/\n' "$work"
 } >"$work/a/ostrel.ini"
-(cd "$work/a" && hyperfine --warmup 3 --runs 20 --export-json "$work/a.json" \
+# A display of our own: the first number with neither a lock nor a socket.
+display=99
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xserver=$!
+for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+[ -S "/tmp/.X11-unix/X$display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
+(cd "$work/a" && DISPLAY=":$display" hyperfine --warmup 3 --runs 20 --export-json "$work/a.json" \
    "'$ostrel' /R '/J=Big|DownLoadLocal'" "'$qt_minimal'" >/dev/null)
-echo "(a) ostrel /R TestOnly, 1,000 lines vs minimal Qt program: $(ratio "$work/a.json")"
+echo "(a) ostrel /R TestOnly, 1,000 lines, on a display vs minimal Qt window: $(ratio "$work/a.json")"
+kill "$xserver" 2>/dev/null
+wait "$xserver" 2>/dev/null || true
+xserver=
+
+# (c) The same run without a display.
+(cd "$work/a" && hyperfine -N --warmup 3 --runs 50 --export-json "$work/c.json" \
+   "'$ostrel' /R '/J=Big|DownLoadLocal'" "'$c_start'" >/dev/null)
+echo "(c) ostrel /R TestOnly, 1,000 lines, without a display vs a C program that only starts: $(ratio "$work/c.json")"
 
 # (b) 100 small files through the real client.
 port=$(/usr/bin/python3 -c \

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
@@ -83,9 +84,9 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(nullptr);
   QApplication::setApplicationName("Ostrel");
   // Ties the windows to the installed ostrel.desktop, so that a Wayland
-  // desktop shows them under its name and icon; X11 takes the icon directly.
+  // desktop shows them under its name and icon; X11 takes the icon directly,
+  // once the window is up (below).
   QGuiApplication::setDesktopFileName(QStringLiteral("ostrel"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ostrel")));
   std::setlocale(LC_ALL, "");
 
   FormMainRules::Environment environment;
@@ -120,6 +121,13 @@ int main(int argc, char** argv) {
   rules.FormCreate(args);
   if (timeOut) rules.Values().runTimeOut = *timeOut;
   window.show();
+  // Finding the icon in the icon theme reads the theme's index files, about a
+  // quarter of the work of starting the window. It is set after the window's
+  // first-paint work, and only while the window is still open: an
+  // unattended run that ends there never pays for it.
+  QTimer::singleShot(0, &window, [&window] {
+    if (window.isVisible()) QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ostrel")));
+  });
   app.exec();
   return rules.State().exitStatus;
 }

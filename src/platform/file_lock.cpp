@@ -42,8 +42,12 @@ FileLock::Result FileLock::Lock(const std::string& path, int flags) {
     return err == EWOULDBLOCK ? Result::Busy : Result::Failed;
   }
   const std::string pid = std::to_string(getpid()) + "\n";
-  if (ftruncate(fd, 0) == 0) {
-    ssize_t ignored = pwrite(fd, pid.data(), pid.size(), 0);
+  // Written over the old record and then cut to its length, not emptied
+  // first: a file emptied and written again is flushed to disk when it is
+  // closed (the file system takes it for a file being replaced), which every
+  // run would wait for. A reader never sees an empty record either.
+  if (pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
+    int ignored = ftruncate(fd, static_cast<off_t>(pid.size()));
     (void)ignored;
   }
   fd_ = fd;

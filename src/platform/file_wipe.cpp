@@ -1,6 +1,9 @@
 #include "platform/file_wipe.h"
 
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +26,29 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether none of the file's bytes has been written to disk yet: every extent
+// still waits for its blocks (delayed allocation), as with a script written a
+// moment ago. Such a file's old bytes exist only in memory, where the blanks
+// have just replaced them, so forcing the blanks to disk protects nothing and
+// costs a disk flush on every run. Anything else, or a file system that
+// cannot say, counts as written.
+bool NeverReachedDisk(int fd) {
+  constexpr unsigned kExtents = 16;
+  alignas(struct fiemap) unsigned char buffer[sizeof(struct fiemap) +
+                                              kExtents * sizeof(struct fiemap_extent)] = {};
+  auto* map = reinterpret_cast<struct fiemap*>(buffer);
+  map->fm_length = FIEMAP_MAX_OFFSET;
+  map->fm_extent_count = kExtents;
+  if (ioctl(fd, FS_IOC_FIEMAP, map) != 0) return false;
+  const unsigned n = map->fm_mapped_extents;
+  if (n == 0 || n > kExtents || !(map->fm_extents[n - 1].fe_flags & FIEMAP_EXTENT_LAST))
+    return false;
+  for (unsigned i = 0; i < n; ++i) {
+    if (!(map->fm_extents[i].fe_flags & FIEMAP_EXTENT_DELALLOC)) return false;
+  }
+  return true;
+}
+
 bool Overwrite(int fd, off_t size) {
   for (off_t left = size; left > 0;) {
     const size_t n = left < kBlankSize ? static_cast<size_t>(left) : kBlankSize;
@@ -31,7 +57,8 @@ bool Overwrite(int fd, off_t size) {
     if (w <= 0) return false;
     left -= w;
   }
-  return fsync(fd) == 0;
+  // Asked after the overwrite: from then on whatever reaches the disk is blank.
+  return NeverReachedDisk(fd) || fsync(fd) == 0;
 }
 
 }  // namespace

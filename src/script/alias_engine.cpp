@@ -16,6 +16,59 @@ constexpr int kMaxResolutions = 15;
 
 constexpr std::string_view kPasswordRef = "<PASSWORD>";
 
+// Whether text may hold a built-in reference: one look at each "<" instead of
+// a scan of the whole line for each of them, on every pass over every line.
+bool HoldsBuiltInReference(std::string_view text) {
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    // The letter after "<" tells which of them it can be.
+    std::string_view reference;
+    switch (at + 1 < text.size() ? FoldAscii(text[at + 1]) : '\0') {
+      case 'P':
+        reference = kPasswordRef;
+        break;
+      case 'A':
+        reference = "<ADDR>";
+        break;
+      case 'U':
+        reference = "<USERID>";
+        break;
+      case 'S':
+        reference = "<SCRIPTFILE>";
+        break;
+      default:
+        continue;
+    }
+    if (SameText(text.substr(at, reference.size()), reference)) return true;
+  }
+  return false;
+}
+
+// Blanks are bytes up to ' ', as Trim takes them.
+std::string_view TrimmedView(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Replaces up to 9999 occurrences of find, as ReplaceCount does, building the
+// result in spare and swapping it in, so that the buffers are reused from
+// pass to pass and line to line instead of made anew for each replacement.
+void ReplaceInPlace(std::string& text, std::string_view find, std::string_view repl,
+                    std::string& spare) {
+  std::size_t at = text.find(find);
+  if (at == std::string::npos || find == repl) return;
+  spare.clear();
+  std::size_t copied = 0;
+  for (int replaced = 0; at != std::string::npos && replaced < 9999;
+       at = text.find(find, at + find.size()), ++replaced) {
+    spare.append(text, copied, at - copied);
+    spare.append(repl);
+    copied = at + find.size();
+  }
+  spare.append(text, copied, std::string::npos);
+  text.swap(spare);
+}
+
 }  // namespace
 
 std::string InReferenceCase(std::string_view reference, std::string_view value) {
@@ -41,30 +94,40 @@ std::string AliasEngine::Substitute(const std::string& line, bool allowPasswordP
   unsigned char& status = ctx_.state.runStatus;
   int count = 0;
   if (line.find('<') != std::string::npos && status == rsGoOn) {
+    std::string reference;
+    std::string written;
     for (;;) {
-      PasswordStage(result, count, allowPasswordPrompt);
-      BuiltInStage(result, count, "<ADDR>", [this] { return ctx_.values.runAddress; });
-      BuiltInStage(result, count, "<USERID>", [this] { return UserIdValue(); });
-      BuiltInStage(result, count, "<SCRIPTFILE>", [this] { return ctx_.values.scriptFile; });
+      if (HoldsBuiltInReference(result)) {
+        PasswordStage(result, count, allowPasswordPrompt);
+        BuiltInStage(result, count, "<ADDR>", [this] { return ctx_.values.runAddress; });
+        BuiltInStage(result, count, "<USERID>", [this] { return UserIdValue(); });
+        BuiltInStage(result, count, "<SCRIPTFILE>", [this] { return ctx_.values.scriptFile; });
+      }
       // A cancelled password dialog stops the run; asking for more values
       // after that would only bother the user.
       if (status != rsGoOn) break;
 
-      const std::string between = ExtractBetween(result, "<", ">", 1);
-      std::string name = Trim(between);
+      // The first "<" and the ">" after it enclose the name this pass resolves.
+      const std::size_t open = result.find('<');
+      if (open == std::string::npos) break;
+      const std::size_t close = result.find('>', open + 1);
+      if (close == std::string::npos) break;
+      const std::string_view between(result.data() + open + 1, close - open - 1);
+      const std::string_view trimmed = TrimmedView(between);
       // A password reference left for viewing ends the passes: it is the
       // first reference, and everything after it waits for the rewrite.
-      if (SameText(name, "PASSWORD")) name.clear();
-      if (name.empty()) break;
+      if (trimmed.empty() || SameText(trimmed, "PASSWORD")) break;
       ++count;
-      const std::string value = UserAliasValue(name, shownLine);
-      const std::string reference = "<" + name + ">";
-      if (value != reference) result = ReplaceCount(result, reference, value, 9999, 1);
+      const std::string name(trimmed);
       // "< X >" names X too; replacing only "<X>" would leave the reference in
-      // place and end, pass after pass, in a false circular reference.
-      const std::string written = "<" + between + ">";
+      // place and end, pass after pass, in a false circular reference. Both
+      // are taken before the line changes under them.
+      reference.assign(1, '<').append(name).push_back('>');
+      written.assign(1, '<').append(between).push_back('>');
+      const std::string value = UserAliasValue(name, shownLine);
+      if (value != reference) ReplaceInPlace(result, reference, value, spare_);
       if (written != reference && value != written) {
-        result = ReplaceCount(result, written, value, 9999, 1);
+        ReplaceInPlace(result, written, value, spare_);
       }
       if (status != rsGoOn || count > kMaxResolutions) break;
     }
@@ -181,13 +244,12 @@ std::string AliasEngine::LookupStartupAlias(std::string_view name) const {
   // Each entry is "|<Name>=value" as typed on the command line. Matching whole
   // entries keeps a value that happens to hold "<Other>=" from answering for
   // Other, and lets a value hold "|<".
-  const std::string wanted = "<" + std::string(name) + ">";
   for (const std::string& entry : ctx_.params.aliasOverrides) {
     std::string_view e = entry;
     if (!e.empty() && e[0] == '|') e.remove_prefix(1);
     const std::size_t eq = e.find('=');
-    if (eq == std::string_view::npos) continue;
-    if (SameText(e.substr(0, eq), wanted)) return std::string(e.substr(eq + 1));
+    if (eq != name.size() + 2 || e[0] != '<' || e[eq - 1] != '>') continue;
+    if (SameText(e.substr(1, name.size()), name)) return std::string(e.substr(eq + 1));
   }
   return {};
 }

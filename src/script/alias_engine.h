@@ -79,6 +79,8 @@ class AliasEngine {
   RunAliasTable runAliases_;
   std::string startupPassword_;
   bool passwordSeen_ = false;
+  // Where a replacement builds the line's next text; kept for the next one.
+  std::string spare_;
 };
 
 // The value in the letter case of the reference that asked for it: all

@@ -5,31 +5,54 @@
 
 namespace ostrel {
 
-void RunAliasTable::Load(const TIniFile& store) {
+void RunAliasTable::Clear() {
   entries_.clear();
+  byFoldedName_.clear();
+}
+
+void RunAliasTable::Load(const TIniFile& store) {
+  Clear();
   for (const std::string& name : store.ReadSection("Alias")) {
-    entries_.emplace_back(name, store.ReadString("Alias", name, ""));
+    // A name met again adds nothing: the first entry answers for it.
+    if (!byFoldedName_.contains(Folded(name))) Append(name, store.ReadString("Alias", name, ""));
   }
 }
 
 std::string RunAliasTable::Lookup(std::string_view name) const {
-  for (const auto& [stored, value] : entries_) {
-    if (!SameText(stored, name)) continue;
-    if (UpperCase(stored) == stored) return UpperCase(value);
-    if (LowerCase(stored) == stored) return LowerCase(value);
-    return value;
+  const auto found = byFoldedName_.find(Folded(name));
+  if (found == byFoldedName_.end()) return {};
+  const Entry& entry = entries_[found->second];
+  switch (entry.valueCase) {
+    case 'U':
+      return UpperCase(entry.value);
+    case 'L':
+      return LowerCase(entry.value);
+    default:
+      return entry.value;
   }
-  return {};
 }
 
 void RunAliasTable::Store(std::string_view name, std::string_view value) {
-  for (auto& [stored, old] : entries_) {
-    if (SameText(stored, name)) {
-      old = value.empty() ? std::string(kEmptyValueMarker) : std::string(value);
-      return;
-    }
+  const auto found = byFoldedName_.find(Folded(name));
+  if (found == byFoldedName_.end()) {
+    Append(name, std::string(value));
+    return;
   }
-  entries_.emplace_back(std::string(name), std::string(value));
+  entries_[found->second].value = value.empty() ? std::string(kEmptyValueMarker) : std::string(value);
+}
+
+char RunAliasTable::ValueCaseOf(std::string_view storedName) {
+  // A name without letters counts as having no lower-case ones.
+  if (UpperCase(storedName) == storedName) return 'U';
+  if (LowerCase(storedName) == storedName) return 'L';
+  return 'N';
+}
+
+std::string RunAliasTable::Folded(std::string_view name) { return UpperCase(name); }
+
+void RunAliasTable::Append(std::string_view name, std::string value) {
+  byFoldedName_.emplace(Folded(name), entries_.size());
+  entries_.push_back({std::move(value), ValueCaseOf(name)});
 }
 
 }  // namespace ostrel

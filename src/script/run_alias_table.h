@@ -6,7 +6,7 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace ostrel {
@@ -21,7 +21,7 @@ class RunAliasTable {
  public:
   // Empties the table and fills it from [Alias] in stored order.
   void Load(const TIniFile& store);
-  void Clear() { entries_.clear(); }
+  void Clear();
 
   // The value of the first entry whose name matches without regard to case,
   // in the letter case of the stored name: a name without lower-case letters
@@ -34,10 +34,20 @@ class RunAliasTable {
   // that an empty answer to a new alias is asked for again later.
   void Store(std::string_view name, std::string_view value);
 
-  const std::vector<std::pair<std::string, std::string>>& Entries() const { return entries_; }
-
  private:
-  std::vector<std::pair<std::string, std::string>> entries_;
+  struct Entry {
+    std::string value;
+    char valueCase;  // 'U', 'L' or 'N': what Lookup does to the value
+  };
+  // Every line of a script looks up its aliases here, so the letter case
+  // each name asks for is worked out once, when the entry is made, and the
+  // entries are found by their folded names.
+  static char ValueCaseOf(std::string_view storedName);
+  static std::string Folded(std::string_view name);
+  void Append(std::string_view name, std::string value);
+
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> byFoldedName_;
 };
 
 }  // namespace ostrel

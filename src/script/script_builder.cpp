@@ -11,10 +11,6 @@
 namespace ostrel {
 namespace {
 
-// A repeated detail line is stored with 0xFE bytes appended to keep its key
-// apart from the earlier one; they are no part of the command.
-std::string WithoutDuplicateMark(const std::string& key) { return key.substr(0, key.find('\xFE')); }
-
 bool IsLocalPause(const std::string& line) {
   if (line.find('!') == std::string::npos) return false;
   std::string squeezed;
@@ -191,10 +187,13 @@ void ScriptBuilder::WriteDetailLines(const std::vector<std::string>& selectedJob
     std::vector<std::string> lines = DetailLines(jobKey);
     if (lines.empty() && ctx_.state.runStatus == rsGoOn) lines = MissingDetailLines(jobKey);
     for (const std::string& key : lines) {
-      // The mark comes off before substitution so that an alias value can
-      // never be cut by it.
-      const std::string line =
-          aliases_.SubstituteAliases(WithoutDuplicateMark(key), allowPasswordPrompt);
+      // A repeated detail line is stored with 0xFE bytes appended to keep its
+      // key apart from the earlier one; they are no part of the command. The
+      // mark comes off before substitution so that an alias value can never
+      // be cut by it.
+      const std::size_t mark = key.find('\xFE');
+      const std::string line = aliases_.SubstituteAliases(
+          mark == std::string::npos ? key : key.substr(0, mark), allowPasswordPrompt);
       if (!line.empty()) WriteScriptLine(line);
     }
   }

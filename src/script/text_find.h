@@ -2,6 +2,7 @@
 // copies: the alias engine looks for its built-in references in every line.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,17 @@ inline std::size_t FindText(std::string_view hay, std::string_view needle, std::
   if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
   if (hay.size() < needle.size()) return std::string_view::npos;
   const char first = FoldAscii(needle[0]);
+  // A needle that opens with a character letter case cannot change, as every
+  // alias reference opens with "<", lets the C library skip to its candidates.
+  const bool plainFirst = first == needle[0] && (first < 'A' || first > 'Z');
   for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
-    if (FoldAscii(hay[i]) != first) continue;
+    if (plainFirst) {
+      const void* hit = std::memchr(hay.data() + i, first, hay.size() - needle.size() + 1 - i);
+      if (!hit) return std::string_view::npos;
+      i = static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data());
+    } else if (FoldAscii(hay[i]) != first) {
+      continue;
+    }
     std::size_t k = 1;
     while (k < needle.size() && FoldAscii(hay[i + k]) == FoldAscii(needle[k])) ++k;
     if (k == needle.size()) return i;

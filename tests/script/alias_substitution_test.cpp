@@ -129,6 +129,31 @@ TEST_F(AliasSubstitution, ValuesComeFromStartUpThenTableThenPrompt) {
   }
 }
 
+TEST_F(AliasSubstitution, StartUpEntryAnswersOnlyForTheWholeNameBeforeItsFirstEqualsSign) {
+  struct Case {
+    std::vector<std::string> entries;
+    const char* expected;
+  } cases[] = {
+      {{"|<file>=b.txt"}, "get b.txt"},
+      {{"<File>=b.txt"}, "get b.txt"},  // the leading bar is optional
+      {{"|<File>=x=y"}, "get x=y"},
+      // Names that only look alike, and a value holding another entry's shape.
+      {{"|<Files>=b.txt", "|<Fil>=c.txt"}, "get a.txt"},
+      {{"|<File >=b.txt", "|< File>=c.txt", "|File=d.txt"}, "get a.txt"},
+      {{"|<Other>=<File>=b.txt"}, "get a.txt"},
+      {{"|<Other>=1", "|<FILE>=b.txt", "|<File>=c.txt"}, "get b.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries.front());
+    params.aliasOverrides = c.entries;
+    Store().EraseSection("Alias");
+    Alias("File", "a.txt");
+    StartRun();
+    EXPECT_EQ(Sub("get <File>"), c.expected);
+    EXPECT_TRUE(dialogs.inputs.empty());
+  }
+}
+
 TEST_F(AliasSubstitution, PromptIsAskedOncePerRunAndAgainAfterAnEmptyFirstAnswer) {
   const std::string line = "put *.<:Enter local file extension (txt, exe, ...)>";
   StartRun();
@@ -162,8 +187,9 @@ TEST_F(AliasSubstitution, StoredNameCaseShapesTheValueFromTheTable) {
   Alias("EXT", "Txt");
   Alias("dir", "Up");
   Alias("Mixed", "AbC");
+  Alias("2_0", "aBc");  // no letters at all: as a name of capitals
   StartRun();
-  EXPECT_EQ(Sub("<ext> <Dir> <MIXED>"), "TXT up AbC");
+  EXPECT_EQ(Sub("<ext> <Dir> <MIXED> <2_0>"), "TXT up AbC ABC");
 }
 
 TEST_F(AliasSubstitution, CancelledPromptRemovesTheReferenceAndKeepsTheWindow) {
