@@ -23,16 +23,21 @@
 #include <string>
 #include <vector>
 
+#include "ftp-adapter/address.h"
 #include "ftp-adapter/client_choice.h"
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/client_start.h"
+#include "ftp-adapter/host_key.h"
+#include "ftp-adapter/lftp_script.h"
 #include "ftp-adapter/script_filter.h"
+#include "ftp-adapter/tls_trust.h"
+#include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
 namespace {
 
-constexpr int kBadUsage = 2;
+constexpr int kBadUsage = ostrel::kFtpBadScript;
 
 const char kUsage[] = "usage: ostrel-ftp [-v] [-n] [-i] [-d] [-g] -s:FILE [host]\n";
 
@@ -42,6 +47,18 @@ int PrintHelp() {
       "Runs FILE, a script written for the Windows command-line FTP client, with\n"
       "tnftp, ftp or inetutils-ftp (the first on PATH), or with the client named in\n"
       "OSTREL_FTP_CLIENT.\n\n"
+      "Encrypted transfers: when the host or an \"open\" line names an address\n"
+      "ftpes://host[:port] (FTP with explicit TLS), ftps://host[:port] (implicit TLS)\n"
+      "or sftp://host[:port] (SSH), the script runs with lftp instead, translated\n"
+      "line by line before anything is sent; OSTREL_FTP_CLIENT=lftp runs every\n"
+      "script with lftp. A line lftp cannot run the same way stops the run (exit 2).\n"
+      "%s\n"
+      "TLS certificates are checked against the system's CA certificates, plus the\n"
+      "CA file in OSTREL_TLS_CA_FILE, or a certificate with the SHA-1 fingerprint in\n"
+      "OSTREL_TLS_FINGERPRINT (ostrel sets both from [Options] TlsCaFile and\n"
+      "TlsFingerprint). SFTP host keys are checked against $HOME/.ssh/known_hosts;\n"
+      "an unknown key is shown for confirmation at a terminal, and stops a run\n"
+      "without one (accept it with ssh-keyscan).\n\n"
       "  -v  do not show the server's replies (failed ones still show)\n"
       "  -n  no auto-login: the script logs in with \"user\"\n"
       "  -i  no prompts for multiple-file transfers\n"
@@ -51,9 +68,11 @@ int PrintHelp() {
       "happened, so ostrel-ftp exits 1 when their output shows a failure:\n"
       "%s"
       "After a failed connection or login no further line of the script is run.\n"
-      "127 when no client is installed, 2 on bad options or an unreadable script,\n"
-      "128+N when ended by signal N.\n",
-      kUsage, FailureTable());
+      "4 when the server refused the login, 5 when its TLS certificate failed\n"
+      "verification, 6 when an SFTP server's host key is unknown or changed,\n"
+      "127 when no client is installed, 2 on bad options, an unreadable script or\n"
+      "a line lftp cannot run, 128+N when ended by signal N.\n",
+      kUsage, LftpTranslationTable(), FailureTable());
   return 0;
 }
 
@@ -177,6 +196,101 @@ int PauseOn(const char* ttyPath) {
   return 0;
 }
 
+// Whether the script needs lftp: an address with an encrypted scheme, on the
+// command line or on an "open" line.
+bool NeedsLftp(const std::vector<ScriptLine>& lines) {
+  for (const ScriptLine& line : lines)
+    if (line.role == LineRole::Open && IsEncryptedAddress(line.text.substr(5))) return true;
+  return false;
+}
+
+bool IsLftp(const std::string& client) {
+  return client == "lftp" || client.ends_with("/lftp");
+}
+
+std::string JoinedServers(const std::vector<Address>& addresses, const std::string& fallback) {
+  std::string text;
+  for (const Address& a : addresses)
+    text += (text.empty() ? "" : ", ") + a.host + ":" + std::to_string(PortOf(a));
+  return text.empty() ? fallback : text;
+}
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Removes the CA bundle when the run is over, however it ends.
+struct TempFile {
+  std::string path;
+  ~TempFile() {
+    if (!path.empty()) unlink(path.c_str());
+  }
+};
+
+int RunWithLftp(const std::string& script, const Options& options, const std::string& pause) {
+  const std::string lftp = FindOnPath("lftp");
+  if (lftp.empty()) {
+    std::fprintf(stderr,
+                 "ostrel-ftp: encrypted transfers (ftpes://, ftps://, sftp://) need lftp; "
+                 "install it, e.g. \"apt install lftp\"\n");
+    return kNoClient;
+  }
+  LftpOptions lo;
+  lo.noAutoLogin = options.noAutoLogin;
+  lo.quiet = options.quiet;
+  lo.host = options.host;
+  lo.pauseCommand = pause;
+  const std::string home = Env("HOME");
+  lo.knownHosts = (home.empty() ? std::string(".") : home) + "/.ssh/known_hosts";
+  if (std::string fp = Env("OSTREL_TLS_FINGERPRINT"); !fp.empty()) {
+    auto sha1 = Sha1Fingerprint(fp);
+    if (!sha1) {
+      std::fprintf(stderr,
+                   "ostrel-ftp: the certificate fingerprint \"%s\" (TlsFingerprint) is not a "
+                   "SHA-1 fingerprint (40 hex digits, as \"openssl x509 -noout -fingerprint "
+                   "-sha1\" prints it); nothing was sent\n",
+                   fp.c_str());
+      return kBadUsage;
+    }
+    lo.fingerprint = *sha1;
+  }
+  TempFile bundle;
+  if (std::string ca = Env("OSTREL_TLS_CA_FILE"); !ca.empty()) {
+    std::string error;
+    bundle.path = MakeCaBundle(ca, error);
+    if (bundle.path.empty()) {
+      std::fprintf(stderr, "ostrel-ftp: %s; nothing was sent\n", error.c_str());
+      return kBadUsage;
+    }
+    lo.caFile = bundle.path;
+  }
+  LftpScript translated = TranslateForLftp(script, lo);
+  if (!translated.error.empty()) {
+    std::fprintf(stderr, "ostrel-ftp: the script cannot be run with lftp: %s; nothing was sent\n",
+                 translated.error.c_str());
+    return kBadUsage;
+  }
+  const std::string tty = OwnTerminal();
+  for (const Address& host : translated.sftpHosts)
+    if (CheckHostKey(host, lo.knownHosts, tty) == HostKeyCheck::Refused)
+      return ostrel::kFtpHostKeyNotKnown;
+
+  RunRequest request;
+  request.args = {lftp};
+  for (const std::string& line : translated.lines) request.script.push_back({line});
+  request.hideReplies = options.quiet;
+  request.lftp = true;
+  // Every server the script opens is named, not only the SFTP ones.
+  std::vector<Address> all;
+  std::string ignored;
+  for (const ScriptLine& line : FilterScript(script, {options.noAutoLogin, options.host, ""}))
+    if (line.role == LineRole::Open)
+      if (auto a = ParseAddress(line.text.substr(5), ignored)) all.push_back(*a);
+  request.servers = JoinedServers(all, "the server");
+  return RunClient(request);
+}
+
 int Main(int argc, char** argv) {
   // What holds the password must not end up in a core file.
   prctl(PR_SET_DUMPABLE, 0);
@@ -196,6 +310,16 @@ int Main(int argc, char** argv) {
                  std::strerror(errno));
     return kBadUsage;
   }
+
+  FilterOptions filter;
+  filter.noAutoLogin = options.noAutoLogin;
+  filter.host = options.host;
+  std::string tty = OwnTerminal();
+  if (!tty.empty())
+    filter.pauseCommand = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
+  std::vector<ScriptLine> lines = FilterScript(script, filter);
+  if (IsLftp(Env("OSTREL_FTP_CLIENT")) || NeedsLftp(lines))
+    return RunWithLftp(script, options, filter.pauseCommand);
 
   std::string client;
   if (const char* chosen = std::getenv("OSTREL_FTP_CLIENT"); chosen && *chosen) {
@@ -218,15 +342,9 @@ int Main(int argc, char** argv) {
     }
   }
 
-  FilterOptions filter;
-  filter.noAutoLogin = options.noAutoLogin;
-  filter.host = options.host;
-  std::string tty = OwnTerminal();
-  if (!tty.empty())
-    filter.pauseCommand = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
   RunRequest request;
   request.args = ClientArguments(client, options);
-  request.script = FilterScript(script, filter);
+  request.script = std::move(lines);
   request.hideReplies = options.quiet;
   return RunClient(request);
 }
