@@ -221,6 +221,32 @@ check "untranslatable line: the message names it" grep -qF 'line 5: "glob"' "$wo
 check "untranslatable line: nothing reached the server" \
   test "$(wc -l <"$work/explicit.commands")" -eq "$lines_before"
 
+# --- At a terminal (a run from the window), an unknown host key is shown and
+# the answer decides: "yes" adds it to known_hosts and the run goes on.
+if [ -n "$have_sftp" ] && command -v script >/dev/null; then
+  printf '%s\r\n' "open sftp://127.0.0.1:${port[sftp]}" "$test_user" "$password" \
+    "put payload.bin asked.bin" quit >"$work/local/asked.spt"
+  for answer in no yes; do
+    : >"$work/home/.ssh/known_hosts"
+    rm -f "$work/sftp-home/asked.bin"
+    (cd "$work/local" && (sleep 1; echo $answer) | HOME="$work/home" timeout 60 \
+       script -qec "'$adapter' -s:asked.spt" /dev/null >"$work/tty.txt" 2>&1)
+    status=$?
+    check "terminal, '$answer': the key's fingerprint was shown" \
+      grep -q "SHA256:.*\[127.0.0.1\]:${port[sftp]}" "$work/tty.txt"
+    if [ $answer = yes ]; then
+      check "terminal, yes: exits 0 (got $status)" test $status -eq 0
+      check "terminal, yes: the key is in known_hosts" \
+        grep -q "^\[127.0.0.1\]:${port[sftp]} " "$work/home/.ssh/known_hosts"
+      check "terminal, yes: the file arrived" cmp -s "$work/payload.bin" "$work/sftp-home/asked.bin"
+    else
+      check "terminal, no: exits 6 (got $status)" test $status -eq 6
+      check "terminal, no: known_hosts stays empty" test ! -s "$work/home/.ssh/known_hosts"
+      check "terminal, no: nothing was put" test ! -e "$work/sftp-home/asked.bin"
+    fi
+  done
+fi
+
 # --- No password in any command line or environment while a transfer runs.
 slow=(Explicit)
 [ -n "$have_sftp" ] && slow+=(Sftp)
