@@ -120,7 +120,7 @@ write_store() {  # write_store FILE OPTIONS-LINES
     printf 'Sftp=<Password>\nWrong=not the password\n[Scripts]\n'
     for id in Explicit Implicit Wrong Plain Sftp; do printf 'Both|UpLoad%s=1\n' $id; done
     for id in Explicit Implicit Wrong Plain Sftp; do
-      printf '[Both|UpLoad%s]\nlcd %s=1\nput payload.bin up-%s.bin=1\nget served.bin got-%s.bin=1\n' \
+      printf '[Both|UpLoad%s]\nlcd %s=1\nput payload.bin up-%s.bin=1\nget served.bin got-%s.bin=1\npwd=1\n' \
         $id "$work/local" $id $id
     done
     printf '[Slow|UpLoadSftp]\nlcd %s=1\nput payload.bin slow.bin=1\n!sleep 3=1\n' "$work/local"
@@ -169,6 +169,13 @@ for row in "${good[@]}"; do
   check "$what: the download arrived byte for byte" \
     cmp -s "$remote/served.bin" "$work/local/got-$id.bin"
   check "$what: the password is not shown" bash -c "! grep -qF -f '$work/password' '$work/out.txt' '$work/err.txt'"
+  if [ "$id" != Plain ]; then
+    # lftp's pwd shows the session's URL, with the password URL-encoded in it.
+    user=demo
+    [ "$id" = Sftp ] && user=$test_user
+    check "$what: pwd shows the URL without the password" grep -qF "://$user@127.0.0.1:" "$work/out.txt"
+    check "$what: no URL with a password" bash -c "! grep -qF '://$user:' '$work/out.txt' '$work/err.txt'"
+  fi
 done
 check "the CA bundles made for lftp are gone" test -z "$(ls -A "$work/tmp")"
 
