@@ -36,7 +36,9 @@ TEST(PasswordFileTest, FirstLineOfAPrivateFile) {
     std::string error;
     EXPECT_EQ(ReadPasswordFile(dir.File("pw"), error), c.password) << c.name;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
-    if (!c.password) EXPECT_NE(error.find(dir.File("pw")), std::string::npos) << c.name;
+    if (!c.password) {
+      EXPECT_NE(error.find(dir.File("pw")), std::string::npos) << c.name;
+    }
   }
 }
 
