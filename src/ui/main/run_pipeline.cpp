@@ -9,6 +9,7 @@
 #include "store/session.h"
 #include "store/store_routines.h"
 #include "util/errors.h"
+#include "util/ftp_exit_status.h"
 #include "util/strbox.h"
 #include "view/list_selection.h"
 
@@ -87,7 +88,10 @@ std::string RunPipeline::ClientFailedText(int status) const {
                      QuotedList(launchedJobs_) + " on FTP ID \"" + launchedFtpId_ +
                      "\" failed: the FTP program ended with exit status " + std::to_string(status) +
                      ".\r";
-  const std::string reason = FtpAdapterReason(launchedProgram_, status);
+  // A plain failure's reason ("a transfer failed") is what the terminal
+  // window shows better; a refusal's names what to put right.
+  const std::string reason =
+      status == kFtpFailed ? "" : FtpAdapterReason(launchedProgram_, status);
   text += reason.empty() ? "The FTP program's output in its terminal window tells why."
                          : "Reason: " + reason + ".";
   // The adapter's status when no client program is installed: the reason is
