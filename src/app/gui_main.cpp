@@ -22,6 +22,7 @@
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
+#include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
 #include "store/session.h"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
     std::cerr << timeOutError;
     return kExitRejected;
   }
+  std::string passwordError;
+  const std::optional<std::string> filePassword = TakePasswordFileOption(args, passwordError);
+  if (!passwordError.empty()) {
+    std::cerr << passwordError;
+    return kExitRejected;
+  }
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
   g_argv = argv;
   // Qt's own platforms without a screen (offscreen, ...) always open.
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
 
   FormMainRules::Environment environment;
   environment.paths = ProgramPaths::FromProcess();
+  environment.filePassword = filePassword;
   // Started through ostrel: the title and the program directory are its.
   if (const char* started = std::getenv("OSTREL_PROGRAM_FILE"); started && *started) {
     environment.paths.programFile = started;

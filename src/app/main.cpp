@@ -16,6 +16,7 @@
 #include "platform/log_file.h"
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
+#include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
 #include "store/session.h"
@@ -96,11 +97,18 @@ int main(int argc, char** argv) {
     std::cerr << timeOutError;
     return kExitRejected;
   }
+  std::string passwordError;
+  const std::optional<std::string> filePassword = TakePasswordFileOption(args, passwordError);
+  if (!passwordError.empty()) {
+    std::cerr << passwordError;
+    return kExitRejected;
+  }
 
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
   const bool display = HasDisplay(env, RealDisplayProbe(env));
   FormMainRules::Environment environment;
   environment.paths = ProgramPaths::FromProcess();
+  environment.filePassword = filePassword;
   if (display) return RunWithWindow(argv, environment.paths);
 
   std::setlocale(LC_ALL, "");

@@ -14,13 +14,15 @@
 
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_start.h"
+#include "ftp-adapter/lftp_output.h"
+#include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFailed = 1;
+constexpr int kFailed = ostrel::kFtpFailed;
 // The most the adapter holds back while it waits for the end of a line, so
 // that output without line ends still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
@@ -91,8 +93,10 @@ class Session {
     ReadSignals();
     if (signal_ != 0) return 128 + signal_;
     if (gaveUp_) return kFailed;  // the client ended because the adapter stopped it
+    if (loginRefused_) return ostrel::kFtpLoginRefused;
     if (WIFSIGNALED(status_)) return 128 + WTERMSIG(status_);
     int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : kFailed;
+    if (code != 0 && request_.lftp) return LftpStatus();
     if (code != 0) return code;
     if (failures_ > 0) {
       if (!stopped_)
@@ -112,6 +116,34 @@ class Session {
     OutputReader reader;
   };
   enum class Wait { None, Open, Login };
+
+  // lftp has ended on a failure: the first refusal it reported decides.
+  int LftpStatus() const {
+    const std::string& on = request_.servers;
+    switch (lftpFailure_) {
+      case LftpFailure::Login:
+        std::fprintf(stderr, "ostrel-ftp: %s refused the login (user ID or password)\n",
+                     on.c_str());
+        return ostrel::kFtpLoginRefused;
+      case LftpFailure::Certificate:
+        std::fprintf(stderr,
+                     "ostrel-ftp: the TLS certificate of %s failed verification (the reason is "
+                     "above); if it is the right server, trust its CA file or its SHA-1 "
+                     "fingerprint in the store's [Options] TlsCaFile or TlsFingerprint\n",
+                     on.c_str());
+        return ostrel::kFtpCertificateNotTrusted;
+      case LftpFailure::HostKey:
+        std::fprintf(stderr,
+                     "ostrel-ftp: the host key of %s is not the one in known_hosts; if the "
+                     "server's key really changed, remove the old one (ssh-keygen -R) and add "
+                     "the new one (ssh-keyscan)\n",
+                     on.c_str());
+        return ostrel::kFtpHostKeyNotKnown;
+      case LftpFailure::None:
+        break;
+    }
+    return kFailed;
+  }
 
   // One round of the loop; false when the client has ended and its output is
   // read to the end.
@@ -262,8 +294,10 @@ class Session {
     wait_ = Wait::None;
     if (was == Wait::Open && !connected_)
       Stop("the connection failed; the rest of the script was not run");
-    else if (was == Wait::Login && !loggedIn_)
+    else if (was == Wait::Login && !loggedIn_) {
       Stop("the login failed; the rest of the script was not run");
+      loginRefused_ = loginReplyFailed_;
+    }
     else
       QueueNext();
   }
@@ -311,11 +345,22 @@ class Session {
       }
       return;
     }
+    if (request_.lftp) {
+      std::string text = WithoutUrlPassword(line);
+      if (LftpFailure kind = ClassifyLftpLine(text);
+          kind != LftpFailure::None && lftpFailure_ == LftpFailure::None)
+        lftpFailure_ = kind;
+      if (s.targetOpen) s.targetOpen = WriteAll(s.target, ended ? text + "\n" : text);
+      return;
+    }
     bool prompted = false;
     std::string text = WithoutPrompt(line, prompted);
     if (prompted && text.empty()) return;
     LineFacts facts = s.reader.Read(text);
     if (facts.failure) ++failures_;
+    // A refusal from the server itself ("530 Login incorrect"), not "Not
+    // connected." after an open that failed.
+    if (wait_ == Wait::Login && facts.failure && facts.reply) loginReplyFailed_ = true;
     if (facts.connected) connected_ = true;
     if (facts.loggedIn) loggedIn_ = true;
     if (request_.hideReplies && facts.positiveReply) return;
@@ -336,6 +381,9 @@ class Session {
   bool loggedIn_ = false;
   bool stopped_ = false;
   bool gaveUp_ = false;
+  bool loginRefused_ = false;
+  bool loginReplyFailed_ = false;
+  LftpFailure lftpFailure_ = LftpFailure::None;
   int failures_ = 0;
   int signal_ = 0;
   bool reaped_ = false;

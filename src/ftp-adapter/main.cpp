@@ -27,12 +27,15 @@
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/client_start.h"
+#include "ftp-adapter/lftp_run.h"
+#include "ftp-adapter/lftp_script.h"
 #include "ftp-adapter/script_filter.h"
+#include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
 namespace {
 
-constexpr int kBadUsage = 2;
+constexpr int kBadUsage = ostrel::kFtpBadScript;
 
 const char kUsage[] = "usage: ostrel-ftp [-v] [-n] [-i] [-d] [-g] -s:FILE [host]\n";
 
@@ -42,6 +45,18 @@ int PrintHelp() {
       "Runs FILE, a script written for the Windows command-line FTP client, with\n"
       "tnftp, ftp or inetutils-ftp (the first on PATH), or with the client named in\n"
       "OSTREL_FTP_CLIENT.\n\n"
+      "Encrypted transfers: when the host or an \"open\" line names an address\n"
+      "ftpes://host[:port] (FTP with explicit TLS), ftps://host[:port] (implicit TLS)\n"
+      "or sftp://host[:port] (SSH), the script runs with lftp instead, translated\n"
+      "line by line before anything is sent; OSTREL_FTP_CLIENT=lftp runs every\n"
+      "script with lftp. A line lftp cannot run the same way stops the run (exit 2).\n"
+      "%s\n"
+      "TLS certificates are checked against the system's CA certificates, plus the\n"
+      "CA file in OSTREL_TLS_CA_FILE, or a certificate with the SHA-1 fingerprint in\n"
+      "OSTREL_TLS_FINGERPRINT (ostrel sets both from [Options] TlsCaFile and\n"
+      "TlsFingerprint). SFTP host keys are checked against $HOME/.ssh/known_hosts;\n"
+      "an unknown key is shown for confirmation at a terminal, and stops a run\n"
+      "without one (accept it with ssh-keyscan).\n\n"
       "  -v  do not show the server's replies (failed ones still show)\n"
       "  -n  no auto-login: the script logs in with \"user\"\n"
       "  -i  no prompts for multiple-file transfers\n"
@@ -51,9 +66,11 @@ int PrintHelp() {
       "happened, so ostrel-ftp exits 1 when their output shows a failure:\n"
       "%s"
       "After a failed connection or login no further line of the script is run.\n"
-      "127 when no client is installed, 2 on bad options or an unreadable script,\n"
-      "128+N when ended by signal N.\n",
-      kUsage, FailureTable());
+      "4 when the server refused the login, 5 when its TLS certificate failed\n"
+      "verification, 6 when an SFTP server's host key is unknown or changed,\n"
+      "127 when no client is installed, 2 on bad options, an unreadable script or\n"
+      "a line lftp cannot run, 128+N when ended by signal N.\n",
+      kUsage, LftpTranslationTable(), FailureTable());
   return 0;
 }
 
@@ -197,6 +214,17 @@ int Main(int argc, char** argv) {
     return kBadUsage;
   }
 
+  FilterOptions filter;
+  filter.noAutoLogin = options.noAutoLogin;
+  filter.host = options.host;
+  std::string tty = OwnTerminal();
+  if (!tty.empty())
+    filter.pauseCommand = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
+  std::vector<ScriptLine> lines = FilterScript(script, filter);
+  const char* chosenClient = std::getenv("OSTREL_FTP_CLIENT");
+  if (IsLftp(chosenClient ? chosenClient : "") || NeedsLftp(lines))
+    return RunWithLftp(script, options, filter.pauseCommand, tty);
+
   std::string client;
   if (const char* chosen = std::getenv("OSTREL_FTP_CLIENT"); chosen && *chosen) {
     client = FindOnPath(chosen);
@@ -218,15 +246,9 @@ int Main(int argc, char** argv) {
     }
   }
 
-  FilterOptions filter;
-  filter.noAutoLogin = options.noAutoLogin;
-  filter.host = options.host;
-  std::string tty = OwnTerminal();
-  if (!tty.empty())
-    filter.pauseCommand = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
   RunRequest request;
   request.args = ClientArguments(client, options);
-  request.script = FilterScript(script, filter);
+  request.script = std::move(lines);
   request.hideReplies = options.quiet;
   return RunClient(request);
 }

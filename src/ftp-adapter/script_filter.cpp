@@ -3,6 +3,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "ftp-adapter/address.h"
+
 namespace ostrel_ftp {
 namespace {
 
@@ -44,6 +46,16 @@ int CountArguments(const std::string& text) {
     }
   }
   return count;
+}
+
+// The plain clients know "host [port]" only: ftp://host:port is the same
+// address written with its scheme.
+std::string PlainOpen(const std::string& address) {
+  std::string ignored;
+  auto parsed = ParseAddress(address, ignored);
+  if (address.find("://") == std::string::npos || !parsed || parsed->scheme != Scheme::Plain)
+    return "open " + address;
+  return "open " + parsed->host + (parsed->port ? " " + std::to_string(parsed->port) : "");
 }
 
 }  // namespace
@@ -110,13 +122,13 @@ std::vector<ScriptLine> FilterScript(const std::string& script, const FilterOpti
   };
 
   if (!options.host.empty()) {
-    emit("open " + options.host, LineRole::Open);
+    emit(PlainOpen(options.host), LineRole::Open);
     if (autoLogin) expect = Expect::User;
   }
   for (const std::string& line : lines) {
     switch (expect) {
       case Expect::Host:
-        emit("open " + line, LineRole::Open);
+        emit(PlainOpen(line), LineRole::Open);
         expect = autoLogin ? Expect::User : Expect::Command;
         continue;
       case Expect::User:
@@ -143,7 +155,7 @@ std::vector<ScriptLine> FilterScript(const std::string& script, const FilterOpti
         expect = Expect::Host;
         continue;
       }
-      emit("open " + rest, LineRole::Open);
+      emit(PlainOpen(rest), LineRole::Open);
       if (autoLogin) expect = Expect::User;
       continue;
     }

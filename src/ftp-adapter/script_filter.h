@@ -40,7 +40,8 @@ struct ScriptLine {
 // - an empty password becomes "user NAME" followed by an empty line, the
 //   answer to the client's password prompt (the clients drop an empty
 //   argument);
-// - "!pause" (blanks and letter case ignored) becomes pauseCommand.
+// - "!pause" (blanks and letter case ignored) becomes pauseCommand;
+// - an address written ftp://host[:port] is opened as "host port".
 // Every other line passes unchanged, as a Command.
 std::vector<ScriptLine> FilterScript(const std::string& script, const FilterOptions& options);
 

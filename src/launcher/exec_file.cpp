@@ -140,6 +140,14 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
   if (program.empty()) return StartErrorCode(err);
   args[0] = program;
 
+  if (!Environment.empty()) {
+    std::string env = FindProgram("env", err);
+    if (env.empty()) return StartErrorCode(err);
+    std::vector<std::string> withEnvironment{env};
+    withEnvironment.insert(withEnvironment.end(), Environment.begin(), Environment.end());
+    args.insert(args.begin(), withEnvironment.begin(), withEnvironment.end());
+  }
+
   std::vector<std::string> prefix;
   if (inTerminal) prefix = TerminalPrefix(WindowStyle, Title);
   statusFile_.clear();

@@ -72,6 +72,11 @@ class TExecFile {
   // named by $OSTREL_TERMINAL is the user's own command and is left as given.
   // Empty: the terminal's own title.
   std::string Title;
+  // "NAME=VALUE" settings the program gets in its environment besides
+  // Ostrel's own. They go in front of it through env(1), since a terminal
+  // window started through a terminal server does not pass Ostrel's
+  // environment on. Never a secret: they show in the process list.
+  std::vector<std::string> Environment;
   // With Wait: the longest the program may run, in seconds (0: no limit).
   // Past it the program and its process group get SIGTERM, then SIGKILL.
   int TimeOutSeconds = 0;

@@ -26,6 +26,8 @@ class ProcessRunner {
   virtual RunOutcome Run(const std::string& commandLine, const std::string& parameters) = 0;
   // The title of the window the next Run opens; runners that open none ignore it.
   virtual void SetWindowTitle(const std::string& /*title*/) {}
+  // "NAME=VALUE" settings the next Run's program gets in its environment.
+  virtual void SetEnvironment(const std::vector<std::string>& /*assignments*/) {}
   // The same, ending the process once it has run timeOutSeconds (0: no
   // limit). A stand-in that cannot end anything simply runs.
   virtual RunOutcome RunWithTimeOut(const std::string& commandLine, const std::string& parameters,
@@ -46,6 +48,9 @@ class ExecFileRunner : public ProcessRunner {
   bool IsRunning() const override { return exec_.IsRunning(); }
   RunOutcome Run(const std::string& commandLine, const std::string& parameters) override;
   void SetWindowTitle(const std::string& title) override { exec_.Title = title; }
+  void SetEnvironment(const std::vector<std::string>& assignments) override {
+    exec_.Environment = assignments;
+  }
   RunOutcome RunWithTimeOut(const std::string& commandLine, const std::string& parameters,
                             int timeOutSeconds) override;
 

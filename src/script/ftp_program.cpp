@@ -4,6 +4,7 @@
 #include "launcher/spawn.h"
 #include "platform/file_writer.h"
 #include "platform/paths.h"
+#include "util/ftp_exit_status.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -29,6 +30,23 @@ FtpProgramCheck CheckFtpProgram(const std::string& command) {
   const std::string program = StripCommandInterpreter(command);
   if (!FileExists(program)) return {false, "", "FTP executable file " + program + " not found."};
   return {true, Trim(command), ""};
+}
+
+std::vector<std::string> FtpProgramEnvironment(const TIniFile& store) {
+  std::vector<std::string> settings;
+  if (store.ReadBool("Options", "UseLftp", false)) settings.push_back("OSTREL_FTP_CLIENT=lftp");
+  const std::string ca = Trim(store.ReadString("Options", "TlsCaFile", ""));
+  if (!ca.empty()) settings.push_back("OSTREL_TLS_CA_FILE=" + ca);
+  const std::string fingerprint = Trim(store.ReadString("Options", "TlsFingerprint", ""));
+  if (!fingerprint.empty()) settings.push_back("OSTREL_TLS_FINGERPRINT=" + fingerprint);
+  return settings;
+}
+
+std::string FtpAdapterReason(const std::string& program, int status) {
+  std::vector<std::string> words = SplitCommandText(program);
+  if (words.empty() || words[0].substr(words[0].rfind('/') + 1) != kFtpAdapterName) return "";
+  const char* reason = FtpExitReason(status);
+  return reason ? reason : "";
 }
 
 }  // namespace ostrel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/ini_file.h"
+
 namespace ostrel {
 
 constexpr const char* kFtpAdapterName = "ostrel-ftp";
@@ -27,6 +29,17 @@ struct FtpProgramCheck {
   std::string fault;    // what is wrong, as the messages say it, when not
   bool operator==(const FtpProgramCheck&) const = default;
 };
+
+// What the store's [Options] tell ostrel-ftp, as "NAME=VALUE" settings for
+// its environment: UseLftp=1 runs every script with lftp
+// (OSTREL_FTP_CLIENT=lftp), TlsCaFile names a CA file trusted besides the
+// system's (OSTREL_TLS_CA_FILE) and TlsFingerprint a server certificate's
+// SHA-1 fingerprint (OSTREL_TLS_FINGERPRINT). Empty when none is set.
+std::vector<std::string> FtpProgramEnvironment(const TIniFile& store);
+
+// Why ostrel-ftp ended with status, in a few words; "" for a status without
+// a reason of its own or a program that is not ostrel-ftp.
+std::string FtpAdapterReason(const std::string& program, int status);
 
 // Checks that command names a program that exists. A shell call in front
 // ("sh -c prog") is skipped; anything after the program name counts as part

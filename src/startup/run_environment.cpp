@@ -53,12 +53,16 @@ std::string HelpText() {
          "messages to $OSTREL_LOG (default ~/.local/state/ostrel/ostrel.log).\n\n"
          "  --help     show this text and exit\n"
          "  --version  show the version and exit\n"
+         "  --password-file=FILE  the password, from the first line of FILE; FILE must\n"
+         "             be readable by its owner only (chmod 600). Use it instead of\n"
+         "             /P=, which every user of the machine sees in the process list\n"
          "  --timeout=SECONDS  end the FTP program of this run after SECONDS\n"
          "             (0: no limit; overrides [Options] RunTimeOut); exit status 3\n\n"
          "Exit status: 0 when all went well; 1 after a run, validation or store fault;\n"
          "2 when the parameters were rejected or a start needs a display it has not;\n"
          "3 when the FTP program failed (ostrel-ftp --help lists what counts: a refused\n"
-         "connection, a failed login or transfer); 128+N when ended by signal N.\n";
+         "connection, a failed login or transfer, a server certificate or SFTP host key\n"
+         "that is not trusted; the log says which); 128+N when ended by signal N.\n";
 }
 
 std::string VersionText() { return std::string("Ostrel ") + OSTREL_VERSION + "\n"; }

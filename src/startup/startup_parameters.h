@@ -46,6 +46,9 @@ class StartupParameters {
   // Examines the arguments; returns false (run status 4) when one was rejected.
   bool Examine(const std::vector<std::string>& args);
 
+  // The password of --password-file, which stands for /P= (after Examine).
+  void UseFilePassword(const std::string& password) { Password(password); }
+
   // The message that the last examination produced ("" when none).
   const std::string& Message() const { return message_; }
 

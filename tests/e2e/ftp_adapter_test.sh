@@ -53,6 +53,8 @@ cases=(
   "an empty password is the answer to the client's prompt|fakeftp|-s:in.spt|open h\nbob\n\nls|open h\nuser bob\n\nls|-v -n"
   "a password beginning with ! stays an argument|fakeftp|-s:in.spt|open h\nbob\n!touch x\nls|open h\nuser bob !touch\\ x\nls|-v -n"
   "tnftp is told to show replies even with -v|tnftp-stand-in|-v -s:in.spt|quit|quit|-v -n"
+  "an ftp:// address becomes host and port|fakeftp|-s:in.spt|open FTP://h:2121/\nbob\npw\nbye|open h 2121\nuser bob pw\nbye|-v -n"
+  "an ftp:// host on the command line too|fakeftp|-s:in.spt ftp://h|bob\npw\nbye|open h\nuser bob pw\nbye|-v -n"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name client opts script input args <<<"$row"
@@ -64,17 +66,18 @@ for row in "${cases[@]}"; do
 done
 
 # A failed open or login ends the script there: nothing after it reaches the
-# client, and the adapter exits 1 although the client exits 0.
-# what fails | script | lines the client gets
+# client, and the adapter exits 1 (4 for a login the server refused) although
+# the client exits 0.
+# what fails | script | lines the client gets | exit status
 stop_cases=(
-  "open|open h\nbob\npw\n!touch x\nput y\nquit|open h"
-  "login|open h\nbob\npw\n!touch x\nput y\nquit|open h\nuser bob pw"
-  "login|open h\nbob\n\n!touch x\nquit|open h\nuser bob\n"
+  "open|open h\nbob\npw\n!touch x\nput y\nquit|open h|1"
+  "login|open h\nbob\npw\n!touch x\nput y\nquit|open h\nuser bob pw|4"
+  "login|open h\nbob\n\n!touch x\nquit|open h\nuser bob\n|4"
 )
 for row in "${stop_cases[@]}"; do
-  IFS='|' read -r fail script input <<<"$row"
+  IFS='|' read -r fail script input expected <<<"$row"
   STANDIN_FAIL=$fail run_stand_in fakeftp "$(printf '%b' "$script" | crlf)" -s:in.spt
-  check "a failed $fail exits 1 (got $status)" test $status -eq 1
+  check "a failed $fail exits $expected (got $status)" test $status -eq "$expected"
   check "after a failed $fail the client gets nothing more" \
     diff <(printf '%b\n' "$input") <(script_lines)
 done

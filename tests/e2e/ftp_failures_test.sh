@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The FTP clients exit 0 whatever happened; ostrel-ftp reads their output and
-# exits 1 when nothing (or not everything) moved, and "ostrel /R" then exits 3.
+# exits 1 when nothing (or not everything) moved, 4 when the server refused
+# the login, and "ostrel /R" then exits 3.
 # Each failure is made for real against FTP servers on 127.0.0.1: a refused
 # connection, a wrong password, a missing remote file, a put into a folder the
 # user may only read; a clean run still exits 0 and prints nothing on standard
@@ -36,7 +37,7 @@ printf 'data from the server\n' >"$work/server/data.txt"
 # What is wrong | port | user | password | remote file to get | exit status | stderr says
 cases=(
   "refused connection|$closed_port|demo|!touch MARKER|data.txt|1|the connection failed"
-  "wrong password|$rw_port|demo|!touch MARKER|data.txt|1|the login failed"
+  "wrong password|$rw_port|demo|!touch MARKER|data.txt|4|the login failed"
   "get of a missing file|$rw_port|demo|se cret|missing.txt|1|reported 1 failure"
   "put into a read-only folder|$ro_port|reader|pw||1|reported 1 failure"
   "nothing: a clean run|$rw_port|demo|se cret|data.txt|0|"
@@ -145,10 +146,10 @@ ScriptFile=$work/ostrel/job.spt
 STORE
 # job | ostrel's exit status | the log says
 jobs=(
-  "Fetch|DownLoadRefused|3|The FTP program ended with exit status 1."
-  "Fetch|DownLoadWrong|3|The FTP program ended with exit status 1."
-  "Missing|DownLoadGood|3|The FTP program ended with exit status 1."
-  "Send|UpLoadReader|3|The FTP program ended with exit status 1."
+  "Fetch|DownLoadRefused|3|The FTP program ended with exit status 1: a connection, transfer or command failed."
+  "Fetch|DownLoadWrong|3|The FTP program ended with exit status 4: the server refused the login"
+  "Missing|DownLoadGood|3|The FTP program ended with exit status 1: a connection, transfer or command failed."
+  "Send|UpLoadReader|3|The FTP program ended with exit status 1: a connection, transfer or command failed."
   "Fetch|DownLoadGood|0|"
 )
 for row in "${jobs[@]}"; do

@@ -203,6 +203,27 @@ TEST_F(ExecFileTest, TheProgramIsFoundOnPathAndNoShellRuns) {
   EXPECT_EQ(dir_.Read("args"), "$HOME\n;\n`id`\n*\n");
 }
 
+TEST_F(ExecFileTest, EnvironmentSettingsReachTheProgramAlsoThroughATerminal) {
+  // The stand-in terminal drops the environment, as one started through a
+  // terminal server would: the settings must travel on its command line.
+  std::string terminal = Script("fake-term", "shift\nexec env -i PATH=\"$PATH\" \"$@\" </dev/null");
+  ScopedEnv term("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
+  std::string client = Script("client", "printf '%s|%s|%s\\n' \"$OSTREL_TLS_CA_FILE\" "
+                                        "\"$OSTREL_FTP_CLIENT\" \"$*\" >'" +
+                                            dir_.File("seen") + "'");
+  for (bool display : {false, true}) {
+    TExecFile exec;
+    exec.CommandLine = client;
+    exec.Parameters = "-s:a.spt \"two words\"";
+    exec.Environment = {"OSTREL_TLS_CA_FILE=/etc/ca dir/ca.pem", "OSTREL_FTP_CLIENT=lftp"};
+    exec.Wait = true;
+    exec.DisplayAvailable = display;
+    ASSERT_TRUE(exec.Execute()) << display;
+    EXPECT_EQ(dir_.Read("seen"), "/etc/ca dir/ca.pem|lftp|-s:a.spt two words\n") << display;
+    EXPECT_EQ(exec.ExitStatus(), 0) << display;
+  }
+}
+
 class CountingPump : public EventPump {
  public:
   explicit CountingPump(const TExecFile& exec, int quitAfter = -1)

@@ -19,14 +19,18 @@ class RecordingRunner : public ProcessRunner {
     std::string parameters;
     std::string script;  // the script file's content at the start ("" when unreadable)
     std::string title;   // the window title set for this start
+    std::vector<std::string> environment;  // "NAME=VALUE" settings for this start
   };
   std::vector<Call> calls;
   RunOutcome outcome{true, 0, 0};
 
   bool IsRunning() const override { return false; }
   void SetWindowTitle(const std::string& title) override { title_ = title; }
+  void SetEnvironment(const std::vector<std::string>& assignments) override {
+    environment_ = assignments;
+  }
   RunOutcome Run(const std::string& commandLine, const std::string& parameters) override {
-    Call call{commandLine, parameters, "", title_};
+    Call call{commandLine, parameters, "", title_, environment_};
     if (parameters.compare(0, 3, "-s:") == 0) {
       std::ifstream in(parameters.substr(3), std::ios::binary);
       std::ostringstream text;
@@ -39,6 +43,7 @@ class RecordingRunner : public ProcessRunner {
 
  private:
   std::string title_;
+  std::vector<std::string> environment_;
 };
 
 }  // namespace ostrel::test

@@ -163,10 +163,11 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
+  // 9: a status ostrel-ftp gives no reason of its own for (a client's).
   const std::string failed5 =
-      "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 5.";
+      "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 9.";
   const std::string why = "\rThe FTP program's output in its terminal window tells why.";
-  const std::string unattended5 = "The FTP program ended with exit status 5.";
+  const std::string unattended5 = "The FTP program ended with exit status 9.";
   struct Case {
     std::string label;
     bool logged;  // messages go to the log ($OSTREL_LOG, or unattended)
@@ -179,24 +180,36 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
     int exitStatus;
   };
   const std::vector<Case> cases = {
-      {"window", false, {}, "", 5, failed5 + why, "", false, 3},
-      {"window, AutoExit", false, {}, "AutoExit=1\n", 5, failed5 + why, "", true, 3},
+      {"window", false, {}, "", 9, failed5 + why, "", false, 3},
+      {"window, AutoExit", false, {}, "AutoExit=1\n", 9, failed5 + why, "", true, 3},
       {"window, no client installed",
        false,
        {},
        "",
        127,
        "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 127." +
-           why +
+           std::string("\rReason: no FTP client is installed.") +
            "\rExit status 127 usually means that no FTP client is installed: install the "
            "package tnftp, ftp or inetutils-ftp.",
        "",
        false,
        3},
       {"window, success", false, {}, "", 0, "", "", false, 0},
-      {"window with a log", true, {}, "", 5, failed5, unattended5, false, 3},
+      {"window with a log", true, {}, "", 9, failed5, unattended5, false, 3},
       // Unattended runs keep their log line and exit status.
-      {"unattended", true, {"/R"}, "", 5, unattended5, "failed:", true, 3},
+      {"unattended", true, {"/R"}, "", 9, unattended5, "failed:", true, 3},
+      // ostrel-ftp's own statuses name the reason, in the window and the log.
+      {"window, login refused", false, {}, "", 4,
+       "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 4."
+       "\rReason: the server refused the login: check the user ID and the password.",
+       "", false, 3},
+      {"unattended, certificate not trusted", true, {"/R"}, "", 5,
+       "The FTP program ended with exit status 5: the server's certificate is not trusted",
+       "failed:", true, 3},
+      {"unattended, unknown host key", true, {"/R"}, "", 6,
+       "The FTP program ended with exit status 6: the SFTP server's host key is not in "
+       "~/.ssh/known_hosts, or has changed: check it and add it with ssh-keyscan.",
+       "failed:", true, 3},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -231,6 +244,28 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
       EXPECT_EQ(1, Count(text, c.message)) << c.label << ":\n" << text;
       EXPECT_EQ(0, Count(text, c.notLogged)) << c.label << ":\n" << text;
     }
+  }
+}
+
+TEST_F(RunRequest, TheStoresTrustAndClientOptionsReachTheFtpProgramsEnvironment) {
+  struct Case {
+    std::string options;
+    std::vector<std::string> environment;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"UseLftp=0\nTlsCaFile=\nTlsFingerprint=  \n", {}},
+      {"UseLftp=1\nTlsCaFile= /etc/ostrel/ca.pem \nTlsFingerprint=AB:CD\n",
+       {"OSTREL_FTP_CLIENT=lftp", "OSTREL_TLS_CA_FILE=/etc/ostrel/ca.pem",
+        "OSTREL_TLS_FINGERPRINT=AB:CD"}},
+  };
+  for (const Case& c : cases) {
+    rules.reset();
+    ftp.calls.clear();
+    StartWith(c.options);
+    rules->RunRequest(RunSender::BitBtnRun);
+    ASSERT_EQ(1u, ftp.calls.size()) << c.options;
+    EXPECT_EQ(c.environment, ftp.calls[0].environment) << c.options;
   }
 }
 

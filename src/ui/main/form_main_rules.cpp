@@ -180,6 +180,8 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
       StartupParameters parameters({state_, values_, prmVal_, *jobs_, effects, messages_,
                                     startupFtpProgram_, ScanStoreParameter(args).storeFile});
       parameters.Examine(args);
+      if (env_.filePassword && state_.runStatus == rsGoOn)
+        parameters.UseFilePassword(*env_.filePassword);
       context_.logFile = state_.logFile;
     }
     ApplyModeLayout();

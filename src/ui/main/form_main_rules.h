@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class FormMainRules {
     FileWriter* writer = nullptr;     // store and state file writes; default atomic
     bool display = false;             // a person can see windows (the FTP client gets a terminal)
     ProcessRunner* runner = nullptr;  // how the FTP program runs; default a real process
+    // The password read from --password-file, which stands for /P=.
+    std::optional<std::string> filePassword;
   };
 
   FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock& clock, const Screen& screen,

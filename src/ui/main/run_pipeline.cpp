@@ -9,6 +9,7 @@
 #include "store/session.h"
 #include "store/store_routines.h"
 #include "util/errors.h"
+#include "util/ftp_exit_status.h"
 #include "util/strbox.h"
 #include "view/list_selection.h"
 
@@ -86,7 +87,13 @@ std::string RunPipeline::ClientFailedText(int status) const {
   std::string text = std::string(launchedJobs_.size() == 1 ? "Job " : "Jobs ") +
                      QuotedList(launchedJobs_) + " on FTP ID \"" + launchedFtpId_ +
                      "\" failed: the FTP program ended with exit status " + std::to_string(status) +
-                     ".\rThe FTP program's output in its terminal window tells why.";
+                     ".\r";
+  // A plain failure's reason ("a transfer failed") is what the terminal
+  // window shows better; a refusal's names what to put right.
+  const std::string reason =
+      status == kFtpFailed ? "" : FtpAdapterReason(launchedProgram_, status);
+  text += reason.empty() ? "The FTP program's output in its terminal window tells why."
+                         : "Reason: " + reason + ".";
   // The adapter's status when no client program is installed: the reason is
   // then worth saying here too, since it is not the server's doing.
   if (status == 127)
@@ -316,6 +323,8 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     for (std::size_t i = 0; i < launchedJobs_.size(); ++i)
       title += (i == 0 ? "" : ", ") + launchedJobs_[i];
     runner_.SetWindowTitle(title + " on " + launchedFtpId_);
+    runner_.SetEnvironment(FtpProgramEnvironment(ctx_.Store()));
+    launchedProgram_ = program;
     RunOutcome outcome = runner_.RunWithTimeOut(program, Trim(tail), ctx_.values.runTimeOut);
     timedOut_ = outcome.timedOut;
     if (outcome.timedOut)
@@ -411,7 +420,9 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
       // a message a wrong password or a server that is down looks like success.
       Message(ClientFailedText(*lastExitStatus_), MsgKind::Error, mbOK, "Run");
     } else if (!ctx_.state.logFile.empty()) {
-      Message("The FTP program ended with exit status " + std::to_string(*lastExitStatus_) + ".",
+      const std::string reason = FtpAdapterReason(launchedProgram_, *lastExitStatus_);
+      Message("The FTP program ended with exit status " + std::to_string(*lastExitStatus_) +
+                  (reason.empty() ? "." : ": " + reason + "."),
               MsgKind::Warning, mbOK, "Run");
     }
   }

@@ -98,6 +98,7 @@ class RunPipeline {
   // What the last started run was for, as its window title and failure name them.
   std::vector<std::string> launchedJobs_;
   std::string launchedFtpId_;
+  std::string launchedProgram_;  // the FTP program of the last launch, as started
 };
 
 }  // namespace ostrel

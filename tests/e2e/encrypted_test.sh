@@ -1,0 +1,284 @@
+#!/usr/bin/env bash
+# Encrypted transfers for real, through "ostrel /R" as a scheduler starts it:
+# FTP with explicit TLS (ftpes://) and implicit TLS (ftps://) against
+# pyftpdlib's TLS handler on a self-signed certificate made here, and SFTP
+# against an sshd started here on a high port with its own host key (root
+# only: it needs a user with a password). Files go up and come down byte for
+# byte; a wrong password, an untrusted certificate and an unknown host key
+# each end with exit status 3 and a log entry that names the reason; the
+# server never sees PASS in clear text over ftpes://; and while a transfer
+# runs no command line or environment of ostrel, ostrel-ftp, lftp or ssh
+# holds the password, which comes from --password-file.
+set -u
+adapter=$(realpath "$1")
+ostrel=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+missing=()
+for tool in lftp openssl; do command -v $tool >/dev/null || missing+=("$tool"); done
+/usr/bin/python3 -c 'import pyftpdlib, OpenSSL' 2>/dev/null || missing+=("python3-pyftpdlib/python3-openssl")
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "SKIPPED: ${missing[*]} not installed (scripts/deps.sh installs them)"
+  exit 77
+fi
+
+servers=()
+test_user=
+stop_all() {
+  for p in "${servers[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  [ -n "$test_user" ] && userdel "$test_user" 2>/dev/null
+  cleanup
+}
+trap stop_all EXIT
+
+free_port() {
+  /usr/bin/python3 -c \
+    'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+wait_port() {  # wait_port PORT LOG
+  for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "a server on port $1 did not start:"; cat "$2"
+  exit 1
+}
+
+# A password with what lftp's parser and a shell would take apart.
+password="Pw $RANDOM;\"q'\\$RANDOM#"
+printf '%s\n' "$password" >"$work/password"
+chmod 600 "$work/password"
+
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
+  -addext subjectAltName=IP:127.0.0.1 -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+fingerprint=$(openssl x509 -in "$work/cert.pem" -noout -fingerprint -sha1 | cut -d= -f2)
+
+mkdir -p "$work/root"
+head -c 300000 /dev/urandom >"$work/payload.bin"
+head -c 200000 /dev/urandom >"$work/root/served.bin"
+declare -A port
+for mode in explicit implicit plain; do
+  port[$mode]=$(free_port)
+  /usr/bin/python3 "$here/tls_ftp_server.py" $mode "${port[$mode]}" "$work/root" demo \
+    "$work/password" "$work/cert.pem" "$work/key.pem" "$work/$mode.commands" >"$work/$mode.log" 2>&1 &
+  servers+=($!)
+  wait_port "${port[$mode]}" "$work/$mode.log"
+done
+
+# --- SFTP: a private sshd and a user who logs in with the password.
+have_sftp=
+if [ "$(id -u)" -ne 0 ]; then
+  echo "NOTE: the SFTP checks are skipped: they start an sshd and add a test user, which needs root"
+elif ! command -v /usr/sbin/sshd >/dev/null || ! command -v ssh-keyscan >/dev/null; then
+  echo "NOTE: the SFTP checks are skipped: openssh-server or openssh-client is not installed"
+else
+  test_user=ostrel-e2e-sftp
+  chmod 711 "$work"
+  mkdir -p "$work/sftp-home"
+  getent passwd $test_user >/dev/null ||
+    useradd --no-create-home --home-dir "$work/sftp-home" --shell /bin/sh $test_user
+  usermod --home "$work/sftp-home" $test_user >/dev/null 2>&1
+  chown $test_user "$work/sftp-home"
+  printf '%s:%s\n' $test_user "$password" | chpasswd
+  cp "$work/root/served.bin" "$work/sftp-home/served.bin"
+  ssh-keygen -q -t ed25519 -N '' -f "$work/ssh_host_key"
+  port[sftp]=$(free_port)
+  cat >"$work/sshd_config" <<SSHD
+Port ${port[sftp]}
+ListenAddress 127.0.0.1
+HostKey $work/ssh_host_key
+PidFile $work/sshd.pid
+PasswordAuthentication yes
+KbdInteractiveAuthentication no
+UsePAM yes
+AllowUsers $test_user
+Subsystem sftp internal-sftp
+SSHD
+  mkdir -p /run/sshd
+  /usr/sbin/sshd -D -e -f "$work/sshd_config" >"$work/sshd.log" 2>&1 &
+  servers+=($!)
+  wait_port "${port[sftp]}" "$work/sshd.log"
+  have_sftp=1
+fi
+
+# One store per way of trusting the certificate; every FTP ID has a job that
+# puts payload.bin as up.bin and gets served.bin back.
+write_store() {  # write_store FILE OPTIONS-LINES
+  local file=$1 id
+  {
+    printf '[Options]\nRunJob=%s\n%s\n[Users]\ndemo=1\n' "$adapter" "$2"
+    printf '[Addr]\nExplicit=ftpes://127.0.0.1:%s\nImplicit=ftps://127.0.0.1:%s\n' \
+      "${port[explicit]}" "${port[implicit]}"
+    printf 'Wrong=ftpes://127.0.0.1:%s\nPlain=ftp://127.0.0.1:%s\n' \
+      "${port[explicit]}" "${port[plain]}"
+    [ -n "$have_sftp" ] && printf 'Sftp=sftp://127.0.0.1:%s\n' "${port[sftp]}"
+    printf '[FtpUserID]\nExplicit=demo\nImplicit=demo\nWrong=demo\nPlain=demo\nSftp=%s\n' \
+      "$test_user"
+    # The password comes from --password-file; Wrong has a stored one.
+    printf '[Password]\nExplicit=<Password>\nImplicit=<Password>\nPlain=<Password>\n'
+    printf 'Sftp=<Password>\nWrong=not the password\n[Scripts]\n'
+    for id in Explicit Implicit Wrong Plain Sftp; do printf 'Both|UpLoad%s=1\n' $id; done
+    for id in Explicit Implicit Wrong Plain Sftp; do
+      printf '[Both|UpLoad%s]\nlcd %s=1\nput payload.bin up-%s.bin=1\nget served.bin got-%s.bin=1\npwd=1\n' \
+        $id "$work/local" $id $id
+    done
+    printf '[Slow|UpLoadSftp]\nlcd %s=1\nput payload.bin slow.bin=1\n!sleep 3=1\n' "$work/local"
+    printf '[Slow|UpLoadExplicit]\nlcd %s=1\nput payload.bin slow.bin=1\n!sleep 3=1\n' "$work/local"
+    printf '[Alias]\nScriptFile=%s/job.spt\n' "$work"
+  } >"$file"
+}
+mkdir -p "$work/local" "$work/home/.ssh" "$work/tmp"
+cp "$work/payload.bin" "$work/local/"
+write_store "$work/ca.ini" "TlsCaFile=$work/cert.pem"
+write_store "$work/fingerprint.ini" "TlsFingerprint=$fingerprint"
+write_store "$work/system.ini" ""
+sed -i 's/^\[Scripts\]$/[Scripts]\nSlow|UpLoadSftp=1\nSlow|UpLoadExplicit=1/' "$work/ca.ini"
+[ -n "$have_sftp" ] && ssh-keyscan -p "${port[sftp]}" 127.0.0.1 2>/dev/null >"$work/known_hosts"
+
+# run_ostrel STORE JOB KNOWN_HOSTS [more arguments]: ostrel /R as cron starts it.
+run_ostrel() {
+  local store=$1 job=$2 known=$3
+  shift 3
+  rm -f "$work/ostrel.log"
+  if [ -n "$known" ]; then cp "$known" "$work/home/.ssh/known_hosts"; else : >"$work/home/.ssh/known_hosts"; fi
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u OSTREL_FTP_CLIENT \
+     HOME="$work/home" TMPDIR="$work/tmp" XDG_CONFIG_HOME= XDG_STATE_HOME= \
+     OSTREL_LOG="$work/ostrel.log" timeout 120 "$ostrel" /R "/I=$store" "/J=$job" "$@" \
+     </dev/null >"$work/out.txt" 2>"$work/err.txt")
+}
+
+# --- Up and down, byte for byte, with each way of trusting the server.
+# store | FTP ID | what it shows
+good=(
+  "ca.ini|Explicit|explicit TLS, CA file"
+  "ca.ini|Implicit|implicit TLS, CA file"
+  "fingerprint.ini|Explicit|explicit TLS, SHA-1 fingerprint"
+  "ca.ini|Plain|ftp:// with the plain client"
+)
+[ -n "$have_sftp" ] && good+=("ca.ini|Sftp|SFTP, known host key")
+for row in "${good[@]}"; do
+  IFS='|' read -r store id what <<<"$row"
+  rm -f "$work/local/got-$id.bin" "$work/root/up-$id.bin" "$work/sftp-home/up-$id.bin"
+  run_ostrel "$work/$store" "Both|UpLoad$id" "$work/known_hosts" --password-file="$work/password"
+  status=$?
+  check "$what: exits 0 (got $status; $(tail -3 "$work/err.txt" | tr '\n' ' '))" test $status -eq 0
+  remote="$work/root"
+  [ "$id" = Sftp ] && remote="$work/sftp-home"
+  check "$what: the upload arrived byte for byte" cmp -s "$work/payload.bin" "$remote/up-$id.bin"
+  check "$what: the download arrived byte for byte" \
+    cmp -s "$remote/served.bin" "$work/local/got-$id.bin"
+  check "$what: the password is not shown" bash -c "! grep -qF -f '$work/password' '$work/out.txt' '$work/err.txt'"
+  if [ "$id" != Plain ]; then
+    # lftp's pwd shows the session's URL, with the password URL-encoded in it.
+    user=demo
+    [ "$id" = Sftp ] && user=$test_user
+    check "$what: pwd shows the URL without the password" grep -qF "://$user@127.0.0.1:" "$work/out.txt"
+    check "$what: no URL with a password" bash -c "! grep -qF '://$user:' '$work/out.txt' '$work/err.txt'"
+  fi
+done
+check "the CA bundles made for lftp are gone" test -z "$(ls -A "$work/tmp")"
+
+# --- Refusals: exit status 3 and a log entry that says why.
+# store | job | known_hosts | password file argument | the log says | standard error says
+# (Wrong logs in with its stored password.)
+refusals=(
+  "ca.ini|Both|UpLoadWrong|||exit status 4: the server refused the login|refused the login"
+  "system.ini|Both|UpLoadExplicit||--password-file=$work/password|exit status 5: the server's certificate is not trusted|the TLS certificate of 127.0.0.1:${port[explicit]} failed verification"
+  "system.ini|Both|UpLoadImplicit||--password-file=$work/password|exit status 5: the server's certificate is not trusted|Certificate verification"
+)
+[ -n "$have_sftp" ] && refusals+=(
+  "ca.ini|Both|UpLoadSftp||--password-file=$work/password|exit status 6: the SFTP server's host key is not in ~/.ssh/known_hosts|ssh-keyscan -p ${port[sftp]} '127.0.0.1' >>"
+)
+for row in "${refusals[@]}"; do
+  IFS='|' read -r store name dir known extra logged says <<<"$row"
+  job="$name|$dir"
+  before=$(cat "$work"/*.commands | grep -c '^PASS' || true)
+  rm -f "$work"/root/up-*.bin "$work"/sftp-home/up-*.bin
+  run_ostrel "$work/$store" "$job" "$known" ${extra:+"$extra"}
+  status=$?
+  check "$store $job: exits 3 (got $status)" test $status -eq 3
+  check "$store $job: the log says '$logged'" grep -qF "$logged" "$work/ostrel.log"
+  check "$store $job: standard error says '$says'" grep -qF "$says" "$work/err.txt"
+  check "$store $job: nothing was put" test ! -e "$work/root/up-${dir#UpLoad}.bin" -a ! -e "$work/sftp-home/up-Sftp.bin"
+  check "$store $job: the password is not shown" bash -c "! grep -qF -f '$work/password' '$work/out.txt' '$work/err.txt' '$work/ostrel.log'"
+  if [[ $logged == *"exit status 5"* ]]; then
+    after=$(cat "$work"/*.commands | grep -c '^PASS' || true)
+    check "$store $job: no password was sent to the untrusted server" test "$before" -eq "$after"
+  fi
+done
+
+# --- The plain server sees PASS in clear from ftp://, never from ftpes://.
+check "ftp://: the server saw the password in clear (the check can see it)" \
+  grep -qx 'PASS CLEAR' "$work/plain.commands"
+check "ftpes://: the server got the password" grep -qx 'PASS encrypted' "$work/explicit.commands"
+check "ftpes://: never in clear" bash -c "! grep -q '^PASS CLEAR' '$work/explicit.commands'"
+check "ftpes://: the login came after AUTH" \
+  bash -c "grep -n '' '$work/explicit.commands' | grep -m1 -E ':(AUTH|USER)' | grep -q AUTH"
+
+# --- A line lftp cannot run stops the run before anything is sent.
+lines_before=$(wc -l <"$work/explicit.commands")
+printf '%s\r\n' "open ftpes://127.0.0.1:${port[explicit]}" demo "$password" "put payload.bin x.bin" \
+  "glob" "get served.bin" quit >"$work/local/untranslatable.spt"
+(cd "$work/local" && OSTREL_TLS_CA_FILE="$work/cert.pem" timeout 60 "$adapter" -s:untranslatable.spt \
+   </dev/null >"$work/out.txt" 2>"$work/err.txt")
+status=$?
+check "untranslatable line: exits 2 (got $status)" test $status -eq 2
+check "untranslatable line: the message names it" grep -qF 'line 5: "glob"' "$work/err.txt"
+check "untranslatable line: nothing reached the server" \
+  test "$(wc -l <"$work/explicit.commands")" -eq "$lines_before"
+
+# --- At a terminal (a run from the window), an unknown host key is shown and
+# the answer decides: "yes" adds it to known_hosts and the run goes on.
+if [ -n "$have_sftp" ] && command -v script >/dev/null; then
+  printf '%s\r\n' "open sftp://127.0.0.1:${port[sftp]}" "$test_user" "$password" \
+    "put payload.bin asked.bin" quit >"$work/local/asked.spt"
+  for answer in no yes; do
+    : >"$work/home/.ssh/known_hosts"
+    rm -f "$work/sftp-home/asked.bin"
+    (cd "$work/local" && (sleep 1; echo $answer) | HOME="$work/home" timeout 60 \
+       script -qec "'$adapter' -s:asked.spt" /dev/null >"$work/tty.txt" 2>&1)
+    status=$?
+    check "terminal, '$answer': the key's fingerprint was shown" \
+      grep -q "SHA256:.*\[127.0.0.1\]:${port[sftp]}" "$work/tty.txt"
+    if [ $answer = yes ]; then
+      check "terminal, yes: exits 0 (got $status)" test $status -eq 0
+      check "terminal, yes: the key is in known_hosts" \
+        grep -q "^\[127.0.0.1\]:${port[sftp]} " "$work/home/.ssh/known_hosts"
+      check "terminal, yes: the file arrived" cmp -s "$work/payload.bin" "$work/sftp-home/asked.bin"
+    else
+      check "terminal, no: exits 6 (got $status)" test $status -eq 6
+      check "terminal, no: known_hosts stays empty" test ! -s "$work/home/.ssh/known_hosts"
+      check "terminal, no: nothing was put" test ! -e "$work/sftp-home/asked.bin"
+    fi
+  done
+fi
+
+# --- No password in any command line or environment while a transfer runs.
+slow=(Explicit)
+[ -n "$have_sftp" ] && slow+=(Sftp)
+for id in "${slow[@]}"; do
+  /usr/bin/python3 "$here/proc_scan.py" "$work/password" 4 >"$work/scan.txt" &
+  scanner=$!
+  run_ostrel "$work/ca.ini" "Slow|UpLoad$id" "$work/known_hosts" --password-file="$work/password"
+  status=$?
+  wait $scanner
+  check "$id, slow job: exits 0 (got $status)" test $status -eq 0
+  programs=(ostrel ostrel-ftp lftp)
+  [ "$id" = Sftp ] && programs+=(ssh)
+  for p in "${programs[@]}"; do
+    check "$id, slow job: $p was watched while it ran" grep -qx "seen $p" "$work/scan.txt"
+  done
+  check "$id, slow job: no command line or environment held the password ($(grep LEAK "$work/scan.txt" | tr '\n' ' '))" \
+    bash -c "! grep -q '^LEAK' '$work/scan.txt'"
+done
+
+# --- A password file others may read is refused, and nothing runs.
+chmod 644 "$work/password"
+run_ostrel "$work/ca.ini" "Both|UpLoadExplicit" "" --password-file="$work/password"
+status=$?
+chmod 600 "$work/password"
+check "readable password file: exits 2 (got $status)" test $status -eq 2
+check "readable password file: says why" grep -qF "are too open" "$work/err.txt"
+
+finish
