@@ -89,7 +89,6 @@ IniDocument IniDocument::Parse(std::shared_ptr<const std::string> shared) {
   // old and a new copy at a time, which on a large store is the peak.
   const size_t breaks = CountByte(bytes, '\n') + (anyCr ? CountByte(bytes, '\r') : 0);
   doc.lines_.reserve(breaks + 1);
-  doc.keyIndex_.Reserve(breaks + 1);
   uint32_t current = kNone;
   while (pos < size) {
     const char* found = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
@@ -124,8 +123,6 @@ IniDocument IniDocument::Parse(std::shared_ptr<const std::string> shared) {
     line.eol = static_cast<uint32_t>(eol);
 
     std::string_view name;
-    std::string_view key;
-    std::string_view rawValue;
     const std::string_view text(data + begin, length);
     if (ParseHeader(text, name)) {
       if (current != kNone) doc.sections_[current].trailerEnd = index;
@@ -139,21 +136,12 @@ IniDocument IniDocument::Parse(std::shared_ptr<const std::string> shared) {
     } else if (current == kNone) {
       // Entries before the first section belong to no section: kept as text.
       doc.preambleEnd_ = index + 1;
-    } else if (SplitEntry(text, key, rawValue)) {
+    } else if (text.find('=') != std::string_view::npos) {
       Section& s = doc.sections_[current];
       // Lines between the previous entry and this one join the body.
       s.bodyEnd = index + 1;
       line.entry = 1;
       line.section = s.uid;
-      const uint32_t first =
-          doc.keyIndex_.Emplace(FoldedHash(key, s.uid), index, [&](uint32_t id) {
-            const Line& l = doc.lines_[id];
-            return l.section == s.uid && SameName(doc.KeyOf(l), key);
-          });
-      if (first != IdTable::kNoId) {
-        doc.lines_[index].duplicate = 1;
-        doc.lines_[first].repeated = 1;
-      }
     }
   }
   if (current != kNone) doc.sections_[current].trailerEnd = static_cast<uint32_t>(doc.lines_.size());
@@ -193,7 +181,7 @@ void IniDocument::Emit(Sink& sink) const {
     unterminated = EolOf(l.eol) == Eol::kNone;
     if (!l.edited) {
       const size_t begin = l.offset;
-      const size_t end = begin + TextOf(l).size() + EolText(EolOf(l.eol)).size();
+      const size_t end = begin + LengthOf(l) + EolText(EolOf(l.eol)).size();
       if (runEnd != begin || runEnd == 0) {
         flushRun();
         runBegin = begin;
@@ -206,8 +194,10 @@ void IniDocument::Emit(Sink& sink) const {
     sink.Text(EolText(EolOf(l.eol)));
   };
   for (uint32_t i = 0; i < preambleEnd_; ++i) emit(i);
-  for (const Section& s : sections_)
+  for (const Section& s : sections_) {
+    if (sink.Done()) return;
     if (!s.dead) ForEachLine(s, emit);
+  }
   flushRun();
 }
 
@@ -216,6 +206,7 @@ std::string IniDocument::Serialize() const {
     size_t total = 0;
     void Source(size_t, size_t length) { total += length; }
     void Text(std::string_view text) { total += text.size(); }
+    bool Done() const { return false; }
   } measure;
   Emit(measure);
   struct Append {
@@ -223,6 +214,7 @@ std::string IniDocument::Serialize() const {
     std::string out;
     void Source(size_t offset, size_t length) { out.append(source, offset, length); }
     void Text(std::string_view text) { out.append(text); }
+    bool Done() const { return false; }
   } append{source_ ? *source_ : edits_, {}};
   append.out.reserve(measure.total);
   Emit(append);
@@ -246,6 +238,7 @@ bool IniDocument::SerializesTo(const std::string& bytes) const {
       if (same) same = bytes.compare(std::min(pos, bytes.size()), text.size(), text) == 0;
       pos += text.size();
     }
+    bool Done() const { return !same; }
   } compare{source_.get(), bytes};
   Emit(compare);
   return compare.same && compare.pos == bytes.size();
@@ -253,20 +246,19 @@ bool IniDocument::SerializesTo(const std::string& bytes) const {
 
 void IniDocument::Rebase(std::shared_ptr<const std::string> written) {
   size_t pos = bomSize_;
-  Line* unterminated = nullptr;
+  bool unterminated = false;
   auto place = [&](uint32_t index) {
     Line& l = lines_[index];
     if (l.dead) return;
-    if (unterminated) {
-      // Serialize gave it the file's line end when this line came after it.
-      unterminated->eol = static_cast<uint32_t>(newEol_);
-      pos += EolText(newEol_).size();
-    }
-    const size_t length = TextOf(l).size();
+    // Serialize gave the unterminated line the file's line end because this
+    // line follows it. The line itself still has none: should everything
+    // after it go, it is the last line again and written without one.
+    if (unterminated) pos += EolText(newEol_).size();
+    const size_t length = LengthOf(l);
     l.offset = static_cast<uint32_t>(pos);
     l.edited = 0;
     pos += length + EolText(EolOf(l.eol)).size();
-    unterminated = EolOf(l.eol) == Eol::kNone ? &l : nullptr;
+    unterminated = EolOf(l.eol) == Eol::kNone;
   };
   for (uint32_t i = 0; i < preambleEnd_; ++i) place(i);
   for (const Section& s : sections_)
@@ -292,7 +284,7 @@ void IniDocument::SetText(uint32_t index, std::string_view text) {
   if (edits_.size() + text.size() + 1 >= kNone)
     throw std::length_error("more than 4 GiB of changed INI text");
   Line& l = lines_[index];
-  if (l.edited) editsGarbage_ += TextOf(l).size() + 1;
+  if (l.edited) editsGarbage_ += LengthOf(l) + 1;
   l.offset = static_cast<uint32_t>(edits_.size());
   l.length = static_cast<uint32_t>(std::min<size_t>(text.size(), kLongLine));
   l.edited = 1;
@@ -301,7 +293,7 @@ void IniDocument::SetText(uint32_t index, std::string_view text) {
 
 void IniDocument::Retire(const Line& l) {
   ++deadLines_;
-  if (l.edited) editsGarbage_ += TextOf(l).size() + 1;
+  if (l.edited) editsGarbage_ += LengthOf(l) + 1;
 }
 
 uint32_t IniDocument::FindSection(std::string_view name) const {
@@ -326,7 +318,26 @@ void IniDocument::IndexSection(uint32_t index) {
   head.lastSame = index;
 }
 
+void IniDocument::IndexKeys(const Section& copy) const {
+  if (copy.keysIndexed) return;
+  copy.keysIndexed = true;
+  ForEachLine(copy, [&](uint32_t index) {
+    Line& line = lines_[index];
+    if (!line.entry || line.dead) return;
+    const std::string_view key = KeyOf(line);
+    const uint32_t first = keyIndex_.Emplace(FoldedHash(key, copy.uid), index, [&](uint32_t id) {
+      const Line& l = lines_[id];
+      return l.section == copy.uid && SameName(KeyOf(l), key);
+    });
+    if (first != IdTable::kNoId) {
+      line.duplicate = 1;
+      lines_[first].repeated = 1;
+    }
+  });
+}
+
 uint32_t IniDocument::FindInCopy(const Section& copy, std::string_view key) const {
+  IndexKeys(copy);
   return keyIndex_.Find(FoldedHash(key, copy.uid), [&](uint32_t id) {
     const Line& l = lines_[id];
     return l.section == copy.uid && SameName(KeyOf(l), key);
@@ -478,7 +489,7 @@ Change IniDocument::EraseSection(std::string_view section) {
     ForEachLine(s, [&](uint32_t index) {
       Line& l = lines_[index];
       if (l.dead) return;
-      if (l.entry && !l.duplicate) {
+      if (l.entry && !l.duplicate && s.keysIndexed) {
         keyIndex_.Erase(FoldedHash(KeyOf(l), s.uid), [&](uint32_t id) { return id == index; });
       }
       Retire(l);
@@ -537,6 +548,7 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
   if (first == kNone) return keys;
   // Later copies add only the keys that no earlier copy has.
   for (uint32_t c = first; c != kNone; c = sections_[c].nextSame) {
+    IndexKeys(sections_[c]);
     ForEachLine(sections_[c], [&](uint32_t index) {
       const Line& l = lines_[index];
       if (!l.entry || l.dead || l.duplicate) return;

@@ -3,7 +3,9 @@
 // sections and of the keys find a name in the same time in a store of ten
 // lines and of millions. Names are hashed and compared where they are in the
 // bytes, so loading a store allocates nothing per line, and writing it back
-// copies the unchanged lines as slices of the original bytes.
+// copies the unchanged lines as slices of the original bytes. A section's
+// keys are indexed when one of them is first looked up: loading the program's
+// store reads the keys of a few sections only, not those of every job.
 //
 // Lines that are neither section headers nor entries (blank lines, comments,
 // lines without "=", text before the first section, damaged bytes) are kept as
@@ -124,9 +126,14 @@ class IniDocument {
     uint32_t lastSame = kNone;
     bool dead = false;
     bool duplicate = false;
+    // Whether its entries are in keyIndex_ and their duplicate marks set.
+    mutable bool keysIndexed = false;
   };
 
   std::string_view TextOf(const Line& l) const;
+  size_t LengthOf(const Line& l) const {
+    return l.length != kLongLine ? l.length : TextOf(l).size();
+  }
   std::string_view KeyOf(const Line& l) const;
   std::string_view NameOf(const Section& s) const;
   uint32_t AddLine(std::string_view text, Eol eol);
@@ -138,6 +145,9 @@ class IniDocument {
   // that has it, searching from the first copy s of its section.
   std::pair<uint32_t, uint32_t> FindEntry(uint32_t s, std::string_view key) const;
   uint32_t FindInCopy(const Section& copy, std::string_view key) const;
+  // Looking a key up indexes the keys of its section copy first; that
+  // changes no content, which is why const lookups may do it.
+  void IndexKeys(const Section& copy) const;
   template <class Visit>
   void ForEachLine(const Section& s, Visit visit) const;
   template <class Sink>
@@ -149,11 +159,11 @@ class IniDocument {
   std::shared_ptr<const std::string> source_;  // the bytes the lines are read from
   std::string edits_;                          // texts of rewritten and added lines
   size_t editsGarbage_ = 0;                    // bytes of edits_ no line uses
-  std::vector<Line> lines_;
+  mutable std::vector<Line> lines_;  // mutable for IndexKeys' duplicate marks
   uint32_t preambleEnd_ = 0;  // lines before the first section: [0, preambleEnd_)
   std::vector<Section> sections_;
   IdTable sectionIndex_;  // first copy of each section name
-  IdTable keyIndex_;      // first entry of each key of each section copy
+  mutable IdTable keyIndex_;  // first entry of each key of each indexed section copy
   size_t deadSections_ = 0;
   size_t deadLines_ = 0;
   uint32_t nextUid_ = 0;
