@@ -49,9 +49,12 @@ std::string_view IniDocument::TextOf(const Line& l) const {
   if (l.length != kLongLine) return std::string_view(buffer).substr(l.offset, l.length);
   // Only a line of 32 MiB or more gets here: its end is its first CR or LF
   // (each edited text is followed by LF), or the end of the bytes.
-  const size_t end = buffer.find_first_of("\r\n", l.offset);
-  return std::string_view(buffer).substr(
-      l.offset, (end == std::string::npos ? buffer.size() : end) - l.offset);
+  const char* begin = buffer.data() + l.offset;
+  const size_t rest = buffer.size() - l.offset;
+  const void* lf = std::memchr(begin, '\n', rest);
+  const size_t upTo = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : rest;
+  const void* cr = std::memchr(begin, '\r', upTo);
+  return {begin, cr ? static_cast<size_t>(static_cast<const char*>(cr) - begin) : upTo};
 }
 
 std::string_view IniDocument::KeyOf(const Line& l) const {
