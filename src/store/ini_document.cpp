@@ -147,7 +147,8 @@ IniDocument IniDocument::Parse(std::shared_ptr<const std::string> shared) {
       line.section = s.uid;
     }
   }
-  if (current != kNone) doc.sections_[current].trailerEnd = static_cast<uint32_t>(doc.lines_.size());
+  if (current != kNone)
+    doc.sections_[current].trailerEnd = static_cast<uint32_t>(doc.lines_.size());
   return doc;
 }
 
@@ -300,17 +301,15 @@ void IniDocument::Retire(const Line& l) {
 }
 
 uint32_t IniDocument::FindSection(std::string_view name) const {
-  return sectionIndex_.Find(FoldedHash(name, kSectionSeed), [&](uint32_t id) {
-    return SameName(NameOf(sections_[id]), name);
-  });
+  return sectionIndex_.Find(FoldedHash(name, kSectionSeed),
+                            [&](uint32_t id) { return SameName(NameOf(sections_[id]), name); });
 }
 
 void IniDocument::IndexSection(uint32_t index) {
   Section& s = sections_[index];
   const std::string_view name = NameOf(s);
-  const uint32_t first = sectionIndex_.Emplace(s.nameHash, index, [&](uint32_t id) {
-    return SameName(NameOf(sections_[id]), name);
-  });
+  const uint32_t first = sectionIndex_.Emplace(
+      s.nameHash, index, [&](uint32_t id) { return SameName(NameOf(sections_[id]), name); });
   if (first == IdTable::kNoId) {
     s.lastSame = index;
     return;
@@ -440,7 +439,7 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
 }
 
 Change IniDocument::Set(std::string_view section, std::string_view key, std::string_view value,
-                         bool exact) {
+                        bool exact) {
   // A line break would end the entry early and turn the rest into lines of
   // their own, even a section header: refuse rather than corrupt the store.
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return Change::kRefused;

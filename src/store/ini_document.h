@@ -159,10 +159,10 @@ class IniDocument {
   std::shared_ptr<const std::string> source_;  // the bytes the lines are read from
   std::string edits_;                          // texts of rewritten and added lines
   size_t editsGarbage_ = 0;                    // bytes of edits_ no line uses
-  mutable std::vector<Line> lines_;  // mutable for IndexKeys' duplicate marks
-  uint32_t preambleEnd_ = 0;  // lines before the first section: [0, preambleEnd_)
+  mutable std::vector<Line> lines_;            // mutable for IndexKeys' duplicate marks
+  uint32_t preambleEnd_ = 0;                   // lines before the first section: [0, preambleEnd_)
   std::vector<Section> sections_;
-  IdTable sectionIndex_;  // first copy of each section name
+  IdTable sectionIndex_;      // first copy of each section name
   mutable IdTable keyIndex_;  // first entry of each key of each indexed section copy
   size_t deadSections_ = 0;
   size_t deadLines_ = 0;

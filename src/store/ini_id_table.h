@@ -74,8 +74,8 @@ class IdTable {
       Slot& s = slots_[next];
       if (s.id == kNoId) break;
       const size_t home = s.hash & mask;
-      const bool reachable = hole <= next ? (home <= hole || home > next)
-                                          : (home <= hole && home > next);
+      const bool reachable =
+          hole <= next ? (home <= hole || home > next) : (home <= hole && home > next);
       if (reachable) {
         slots_[hole] = s;
         hole = next;
