@@ -206,13 +206,6 @@ void IniDocument::Emit(Sink& sink) const {
 }
 
 std::string IniDocument::Serialize() const {
-  struct Measure {
-    size_t total = 0;
-    void Source(size_t, size_t length) { total += length; }
-    void Text(std::string_view text) { total += text.size(); }
-    bool Done() const { return false; }
-  } measure;
-  Emit(measure);
   struct Append {
     const std::string& source;
     std::string out;
@@ -220,8 +213,16 @@ std::string IniDocument::Serialize() const {
     void Text(std::string_view text) { out.append(text); }
     bool Done() const { return false; }
   } append{source_ ? *source_ : edits_, {}};
-  append.out.reserve(measure.total);
+  // Room for the most the text can be, instead of a walk to measure it: each
+  // rewritten text is followed by one byte in edits_ and by at most two as
+  // its line end, and one line end may be added after an unterminated line.
+  const size_t sourceSize = source_ ? source_->size() : 0;
+  append.out.reserve(sourceSize + 2 * edits_.size() + 2);
   Emit(append);
+  // Many erased lines leave much room unused; the text is kept as the file's
+  // bytes after a flush, so it should not hold on to it.
+  if (append.out.capacity() - append.out.size() > append.out.size() / 4 + 4096)
+    append.out.shrink_to_fit();
   return std::move(append.out);
 }
 
