@@ -2,7 +2,9 @@
 // writes. Whatever the bytes, an unchanged document writes back the bytes it
 // was read from, and whatever was written reads back, from the written text,
 // exactly as the document in memory shows it: the sections and keys in
-// their order, the first writer's spelling, and every value. Replaying the
+// their order, the first writer's spelling, and every value. A flush in
+// between (the document then reads its lines from what it wrote) changes
+// none of that. Replaying the
 // changes on an untouched copy of the file (what a flush does when another
 // process saved the file meanwhile) must give the same values.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -94,12 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   IniDocument doc = IniDocument::Parse(bytes);
   if (doc.Serialize() != bytes) Fail("an unchanged document wrote other bytes", bytes);
+  if (!doc.SerializesTo(bytes)) Fail("an unchanged document was taken for a changed one", bytes);
   const View read = ViewOf(doc);
   if (ViewOf(IniDocument::Parse(doc.Serialize())) != read)
     Fail("the text reads back differently", bytes);
 
   for (int ops = 0; ops < 16 && in.remaining_bytes() > 0; ++ops) {
-    const int kind = in.ConsumeIntegralInRange(0, 5);
+    const int kind = in.ConsumeIntegralInRange(0, 6);
     // Names often come from the document itself, so that existing entries
     // are changed, not only new ones added.
     std::string section = Text(in);
@@ -125,9 +129,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (kind == 4) {
       doc.EraseKey(section, key);
       if (doc.HasKey(section, key)) Fail("an erased key is still there", doc.Serialize());
-    } else {
+    } else if (kind == 5) {
       doc.EraseSection(section);
       if (doc.HasSection(section)) Fail("an erased section is still there", doc.Serialize());
+    } else {
+      const std::string text = doc.Serialize();
+      const View before = ViewOf(doc);
+      doc.Rebase(std::make_shared<const std::string>(text));
+      if (doc.Serialize() != text || !doc.SerializesTo(text) || ViewOf(doc) != before)
+        Fail("a flush changed the document", text);
     }
   }
 

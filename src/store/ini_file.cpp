@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "platform/fd_io.h"
@@ -69,9 +71,12 @@ bool HasText(std::string_view bytes) {
 
 // Parses a store's bytes. Text without a single section is not a store, and
 // taking it for an empty one would append a whole catalogue to it.
-ini::IniDocument ParseStore(const std::string& path, const std::string& bytes) {
-  ini::IniDocument doc = ini::IniDocument::Parse(bytes);
-  if (!doc.HasSections() && HasText(bytes))
+ini::IniDocument ParseStore(const std::string& path, std::shared_ptr<const std::string> bytes) {
+  if (bytes->size() >= UINT32_MAX)
+    throw FileIoError(path + " is 4 GB or larger: it is not an Ostrel store.");
+  const bool text = HasText(*bytes);
+  ini::IniDocument doc = ini::IniDocument::Parse(std::move(bytes));
+  if (!doc.HasSections() && text)
     throw FileIoError(path + " has no sections: it is not an Ostrel store.");
   return doc;
 }
@@ -86,7 +91,9 @@ struct TIniFile::Impl {
   int writeCount = 0;
   // The file's bytes as last read or written; a flush that would write the
   // same bytes again (a section erased and rewritten as it was) writes nothing.
-  std::string onDisk;
+  // Unless merging, the document reads its lines from these very bytes, so
+  // the store is held in memory once.
+  std::shared_ptr<const std::string> onDisk;
   bool onDiskKnown = false;
   // The file as last read or written, to notice another writer cheaply.
   FilePin pin;
@@ -115,8 +122,9 @@ TIniFile::TIniFile(std::string fileName, FileWriter* writer) : impl_(std::make_u
   const int fd = LoadStore(impl_->fileName, bytes);
   impl_->pin.Pin(fd);
   if (fd >= 0) {
-    impl_->document = ParseStore(impl_->fileName, bytes);
-    impl_->onDisk = std::move(bytes);
+    auto shared = std::make_shared<const std::string>(std::move(bytes));
+    impl_->document = ParseStore(impl_->fileName, shared);
+    impl_->onDisk = std::move(shared);
     impl_->onDiskKnown = true;
   }
 }
@@ -187,9 +195,9 @@ void TIniFile::Flush() {
   // Two flushes of one file never interleave; in between, the file on disk
   // is what the last of them wrote.
   StoreWriteLock lock(d.fileName);
-  const std::string* disk = d.onDiskKnown ? &d.onDisk : nullptr;
-  std::string reread;
+  std::shared_ptr<const std::string> disk = d.onDiskKnown ? d.onDisk : nullptr;
   FilePin readPin;
+  bool reread = false;
   bool merging = d.merging;
   // The cheap check first: an unchanged stamp means nobody wrote meanwhile.
   const FileStamp now = StampOf(d.fileName);
@@ -199,25 +207,35 @@ void TIniFile::Flush() {
       disk = nullptr;
       merging = false;
     } else {
-      readPin.Pin(LoadStore(d.fileName, reread));
-      if (!disk || reread != *disk) merging = true;
-      disk = &reread;
+      std::string bytes;
+      readPin.Pin(LoadStore(d.fileName, bytes));
+      if (!disk || bytes != *disk) merging = true;
+      disk = std::make_shared<const std::string>(std::move(bytes));
+      reread = true;
     }
   }
+  merging = merging && disk;
 
+  // What to write, or nothing when the file already holds it. Saving a store
+  // that was only changed back and forth compares the document with the
+  // bytes it reads from, which costs no copy of the text.
   std::string bytes;
-  if (merging && disk) {
-    ini::IniDocument fresh = ParseStore(d.fileName, *disk);
-    const std::string& baseBytes = d.merging ? d.base : d.onDisk;
-    const ini::IniDocument base =
-        d.onDiskKnown || d.merging ? ini::IniDocument::Parse(baseBytes) : ini::IniDocument{};
+  bool write = true;
+  if (merging) {
+    ini::IniDocument fresh = ParseStore(d.fileName, disk);
+    const ini::IniDocument base = d.merging       ? ini::IniDocument::Parse(d.base)
+                                  : d.onDiskKnown ? ini::IniDocument::Parse(*d.onDisk)
+                                                  : ini::IniDocument{};
     ini::ReplayChanges(base, d.document, fresh);
     bytes = fresh.Serialize();
+    write = bytes != *disk;
+  } else if (disk && d.document.SerializesTo(*disk)) {
+    write = false;
   } else {
     bytes = d.document.Serialize();
   }
 
-  if (!disk || bytes != *disk) {
+  if (write) {
     FileWriter& writer = d.writer ? *d.writer : DefaultFileWriter();
     try {
       writer.WriteWhole(d.fileName, bytes);
@@ -228,14 +246,18 @@ void TIniFile::Flush() {
     }
     ++d.writeCount;
     d.pin.Pin(d.fileName);
-  } else if (disk == &reread) {
+    disk = std::make_shared<const std::string>(std::move(bytes));
+  } else if (reread) {
     // Another writer already saved what we would write.
     d.pin = std::move(readPin);
   }
   d.dirty = false;
-  d.merging = merging && disk;
+  d.merging = merging;
+  // Our document is what the file holds now: it reads its lines from there
+  // and lets go of the bytes it was read from.
+  if (!merging) d.document.Rebase(disk);
   d.base = d.merging ? d.document.Serialize() : std::string();
-  d.onDisk = std::move(bytes);
+  d.onDisk = std::move(disk);
   d.onDiskKnown = true;
 }
 

@@ -11,6 +11,17 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Each byte's folded form: ASCII letters upper-cased and 0xFD read as "=".
+struct FoldTable {
+  unsigned char to[256];
+  constexpr FoldTable() : to() {
+    for (int c = 0; c < 256; ++c) to[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) to[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    to[static_cast<unsigned char>(kEscapedEquals)] = '=';
+  }
+};
+constexpr FoldTable kFold;
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -50,6 +61,33 @@ std::string Fold(std::string_view name) {
     c = (c == kEscapedEquals) ? '=' : UpperAscii(c);
   }
   return out;
+}
+
+uint32_t FoldedHash(std::string_view name, uint32_t seed) {
+  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  uint64_t h = (seed + 1) * kMul ^ name.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+  // Eight folded bytes a step: one multiply per word, not one per byte.
+  for (size_t i = 0; i < name.size(); i += 8) {
+    uint64_t word = 0;
+    const size_t n = name.size() - i < 8 ? name.size() - i : 8;
+    for (size_t j = 0; j < n; ++j) word |= static_cast<uint64_t>(kFold.to[bytes[i + j]]) << (8 * j);
+    h = (h ^ word) * kMul;
+    h ^= h >> 29;
+  }
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  return static_cast<uint32_t>(h);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+  for (size_t i = 0; i < a.size(); ++i)
+    if (x[i] != y[i] && kFold.to[x[i]] != kFold.to[y[i]]) return false;
+  return true;
 }
 
 bool HasLineBreak(std::string_view text) {

@@ -4,6 +4,7 @@
 // characters and the marker bytes 0xFD and 0xFE pass through untouched.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ std::string Unescape(std::string_view text);
 // The lookup form of a section name or key: un-escaped, ASCII upper-cased.
 // Two names are the same name exactly when their folded forms are equal.
 std::string Fold(std::string_view name);
+
+// A hash of the name's folded form, mixed with seed (which the caller uses
+// to tell apart the same key in different sections), and whether two names
+// fold to the same form: the document compares names where they are in the
+// file's bytes, without building their folded copies.
+uint32_t FoldedHash(std::string_view name, uint32_t seed);
+bool SameName(std::string_view a, std::string_view b);
 
 // True when text holds a CR or LF byte: such a text would split its line and
 // cannot be stored.

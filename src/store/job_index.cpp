@@ -115,7 +115,14 @@ void JobIndex::Index(TDataRcd* entry) {
   if (IsPending(entry->state)) pending_.insert(entry->seq);
 }
 
-void JobIndex::Unindex(TDataRcd* entry) {
+void JobIndex::SetPending(const TDataRcd& entry) {
+  if (IsPending(entry.state))
+    pending_.insert(entry.seq);
+  else
+    pending_.erase(entry.seq);
+}
+
+void JobIndex::Unindex(const TDataRcd* entry) {
   auto names = CurrentAndOld(entry->name, entry->oldName);
   auto dirs = CurrentAndOld(entry->dirFtp, entry->oldDirFtp);
   for (const auto& n : names) Drop(names_, n, entry->seq);

@@ -58,8 +58,15 @@ class JobIndex {
   void Clear();
   template <class Change>
   void Update(TDataRcd* entry, Change change) {
-    Unindex(entry);
+    // Most updates change the state only, or nothing (a commit walks every
+    // job): the tables are rebuilt only when a name or dir FTP changed.
+    const TDataRcd before = *entry;
     change(*entry);
+    if (SameNames(before, *entry)) {
+      SetPending(*entry);
+      return;
+    }
+    Unindex(&before);
     Index(entry);
   }
 
@@ -82,8 +89,13 @@ class JobIndex {
   TDataRcd* FirstPending() const;
 
  private:
+  static bool SameNames(const TDataRcd& a, const TDataRcd& b) {
+    return a.name == b.name && a.dirFtp == b.dirFtp && a.oldName == b.oldName &&
+           a.oldDirFtp == b.oldDirFtp;
+  }
+  void SetPending(const TDataRcd& entry);
   void Index(TDataRcd* entry);
-  void Unindex(TDataRcd* entry);
+  void Unindex(const TDataRcd* entry);
 
   std::uint64_t nextSeq_ = 1;
   std::map<std::uint64_t, std::unique_ptr<TDataRcd>> list_;

@@ -41,6 +41,31 @@ TEST_F(IniFileTest, ASectionRewrittenAsItWasIsNotWrittenAgain) {
   EXPECT_EQ(writer_.attempts, 1);
 }
 
+TEST_F(IniFileTest, ChangesAfterAFlushBuildOnWhatWasWritten) {
+  // After a flush the store works from the bytes it wrote: a later flush
+  // writes every line where it now is, and nothing when the changes were
+  // undone. A last line without a line end has one only while a line
+  // follows it.
+  TIniFile& ini = Open("[A]\r\na=1\r\n[B]\r\nb=1");
+  ini.WriteString("A", "a", "2");
+  ini.WriteString("B", "c", "3");
+  ini.Flush();
+  ASSERT_EQ(writer_.writes.size(), 1u);
+  EXPECT_EQ(writer_.writes.back().bytes, "[A]\r\na=2\r\n[B]\r\nb=1\r\nc=3\r\n");
+
+  ini.WriteString("A", "a", "1");
+  ini.WriteString("A", "a", "2");
+  ini.Flush();
+  EXPECT_EQ(writer_.writes.size(), 1u);
+
+  ini.EraseKey("B", "c");
+  ini.WriteString("A", "x", "4");
+  ini.Flush();
+  ASSERT_EQ(writer_.writes.size(), 2u);
+  EXPECT_EQ(writer_.writes.back().bytes, "[A]\r\na=2\r\nx=4\r\n[B]\r\nb=1");
+  EXPECT_EQ(ini.ReadString("A", "x", ""), "4");
+}
+
 TEST_F(IniFileTest, OneFlushWritesEveryChangeOnce) {
   TIniFile& ini = Open(kStore);
   for (int i = 0; i < 1000; ++i)

@@ -258,6 +258,45 @@ TEST_F(IniFileTest, ManyErasesInALargeStoreKeepTheRestIntact) {
   EXPECT_FALSE(again.SectionExists("S298"));
 }
 
+TEST_F(IniFileTest, TidyingAfterManyErasesAndRewritesKeepsEveryLineInPlace) {
+  // Enough erased lines and replaced values for the store to sweep them out
+  // of memory. What is left stays where it was, comments included, and a new
+  // entry still goes after the section's last entry, before the comment
+  // that ends the section.
+  std::string store = "; head\n[A]\nfirst=1\n; between\n";
+  for (int k = 0; k < 200; ++k) store += "k" + std::to_string(k) + "=" + std::to_string(k) + "\n";
+  store += "last=1\n; after A\n\n[B]\nb=1\n";
+  TIniFile& ini = Open(store);
+  for (int k = 0; k < 200; ++k) ini.EraseKey("A", "k" + std::to_string(k));
+  ini.EraseKey("A", "last");
+  const std::string big(1000, 'v');
+  for (int i = 0; i < 200; ++i) ini.WriteString("B", "b", big + std::to_string(i));
+  ini.WriteString("A", "new", "2");
+  ini.WriteString("B", "b2", "3");
+
+  const std::string expected =
+      "; head\n[A]\nfirst=1\n; between\nnew=2\n; after A\n\n[B]\nb=" + big + "199\nb2=3\n";
+  EXPECT_EQ(ini.Serialize(), expected);
+  EXPECT_EQ(ini.ReadSection("A"), (Keys{"first", "new"}));
+  EXPECT_EQ(Reopen().Serialize(), expected);
+}
+
+TEST_F(IniFileTest, ALineOfMoreThan32MiBIsReadAndWrittenWhole) {
+  // Lines this long take another way through the store's line records, in
+  // the file's bytes and as rewritten text, and also as the last line.
+  const std::string huge(33u << 20, 'h');
+  TIniFile& ini = Open("[A]\nbig=" + huge + "\nafter=1\n[B]\nb=" + huge);
+  EXPECT_EQ(ini.ReadString("A", "big", ""), huge);
+  EXPECT_EQ(ini.ReadString("B", "b", ""), huge);
+  ini.WriteString("A", "big", huge + "2");
+  ini.WriteString("A", "after", "2");
+
+  TIniFile& again = Reopen();
+  EXPECT_TRUE(again.Serialize() == "[A]\nbig=" + huge + "2\nafter=2\n[B]\nb=" + huge);
+  EXPECT_EQ(again.ReadSection("A"), (Keys{"big", "after"}));
+  EXPECT_EQ(again.ReadString("A", "after", ""), "2");
+}
+
 TEST_F(IniFileTest, DuplicatesInTheFileShowTheFirstAndAreKeptVerbatim) {
   // A section that occurs again reads as one section: the later copy adds
   // the keys the first lacks, and its entries stay where they are.
