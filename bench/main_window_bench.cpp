@@ -6,6 +6,7 @@
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,9 +41,15 @@ constexpr int kLines = 10;
 std::string FtpId(int f) { return "Site " + std::to_string(f); }
 
 // jobs jobs spread over the FTP IDs and both directions, ten command lines
-// each, the first one selected.
-std::string StoreText(int jobs) {
-  std::string t = "[Addr]\n";
+// each, the first one selected; with the settings a first start writes, so
+// that starting on it reads the store and writes nothing.
+std::string StoreText(int jobs, const std::string& programDir) {
+  std::string t = "[Alias]\nScriptFile=" + programDir + "ostrel.spt\n[Options]\nRunJob=" +
+                  programDir +
+                  "ostrel-ftp\nAutoExit=0\nDeleteScript=1\nAllowEmptyOpenClose=0\n"
+                  "[Parms]\n-s:<ScriptFile>=1\n[ScriptConstants]\nOpen0=open <Addr>\n"
+                  "Open1=<UserID>\nOpen2=<Password>\nClose0=! pause\nClose1=quit\n";
+  t += "[Addr]\n";
   for (int f = 0; f < kFtpIds; ++f) t += FtpId(f) + "=host" + std::to_string(f) + ".example\n";
   for (const char* section : {"FtpUserID", "Password"}) {
     t += std::string("[") + section + "]\n";
@@ -67,9 +74,10 @@ std::string StoreText(int jobs) {
 // file.
 class ProgramFolders {
  public:
-  explicit ProgramFolders(int jobs) : store_(StoreText(jobs)) {
-    root_ = fs::temp_directory_path() /
-            ("ostrel_main_window_bench_" + std::to_string(::getpid()) + "_" + std::to_string(jobs));
+  explicit ProgramFolders(int jobs)
+      : root_(fs::temp_directory_path() / ("ostrel_main_window_bench_" +
+                                           std::to_string(::getpid()) + "_" +
+                                           std::to_string(jobs))) {
     for (const char* d : {"prog", "cwd", "config", "etc", "state"})
       fs::create_directories(root_ / d);
     std::ofstream(root_ / "prog/ostrel-ftp") << "#!/bin/sh\n";
@@ -81,6 +89,7 @@ class ProgramFolders {
     paths_.systemDir = r + "etc/";
     paths_.stateDir = r + "state/";
     paths_.tempDir = r;
+    store_ = StoreText(jobs, paths_.programDir);
   }
   ~ProgramFolders() {
     std::error_code ignored;
@@ -90,9 +99,9 @@ class ProgramFolders {
   void WriteStore() const { std::ofstream(root_ / "prog/ostrel.ini") << store_; }
 
  private:
-  std::string store_;
   fs::path root_;
   ProgramPaths paths_;
+  std::string store_;
 };
 
 const ProgramFolders& Folders(int jobs) {
@@ -208,6 +217,7 @@ BENCHMARK(BM_SwitchFtpId)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 // small one.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(::isatty(1) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
