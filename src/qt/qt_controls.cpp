@@ -192,6 +192,13 @@ void QtComboBox::Undo() {
 
 QtListBox::QtListBox(QListWidget* list) : QtControl(list) {
   w_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Every entry is one line in the same bold font, so one entry's size is
+  // every entry's: a refill then lays out one entry instead of measuring
+  // each, which on a long list costs more than everything else it does.
+  // Measuring only one entry cannot tell how wide the widest is, so the
+  // list does not scroll sideways; a name too long for it ends in "...".
+  w_->setUniformItemSizes(true);
+  w_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 QFont QtListBox::EntryFont() const {
@@ -232,10 +239,8 @@ void QtListBox::Assign(const std::vector<ListEntry>& entries) {
     return CompareListOrder(a->text, b->text) < 0;
   });
   const QSignalBlocker quiet(w_);
-  // Drawn once when done, not after each entry. A list whose window draws
-  // nothing now (updates off further up) is left so.
-  const bool drawing = w_->updatesEnabled();
-  if (drawing) w_->setUpdatesEnabled(false);
+  // Drawn once when done, not after each entry.
+  w_->setUpdatesEnabled(false);
   w_->clear();
   // One font shared by every entry rather than a copy each.
   const QFont font = EntryFont();
@@ -244,7 +249,7 @@ void QtListBox::Assign(const std::vector<ListEntry>& entries) {
     w_->addItem(item);
     if (e->selected) item->setSelected(true);
   }
-  if (drawing) w_->setUpdatesEnabled(true);
+  w_->setUpdatesEnabled(true);
 }
 
 void QtListBox::DeleteItem(int index) {
