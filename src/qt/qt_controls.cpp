@@ -15,12 +15,19 @@ namespace ostrel {
 namespace {
 
 // Where text goes in a sorted list: after every entry that is not greater,
-// so equal entries keep the order they were added in.
+// so equal entries keep the order they were added in. A binary search, since
+// reading an entry back from a widget means converting its text.
 template <class ItemAt>
 int SortedPosition(int count, ItemAt itemAt, const std::string& text) {
-  int at = 0;
-  while (at < count && CompareListOrder(itemAt(at), text) <= 0) ++at;
-  return at;
+  int low = 0, high = count;
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (CompareListOrder(itemAt(mid), text) <= 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
 }
 
 }  // namespace
@@ -185,13 +192,24 @@ void QtComboBox::Undo() {
 
 QtListBox::QtListBox(QListWidget* list) : QtControl(list) {
   w_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Every entry is one line in the same bold font, so one entry's size is
+  // every entry's: a refill then lays out one entry instead of measuring
+  // each, which on a long list costs more than everything else it does.
+  // Measuring only one entry cannot tell how wide the widest is, so the
+  // list does not scroll sideways; a name too long for it ends in "...".
+  w_->setUniformItemSizes(true);
+  w_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-QListWidgetItem* QtListBox::NewItem(const std::string& text) const {
-  auto* item = new QListWidgetItem(ToQ(text));
+QFont QtListBox::EntryFont() const {
   QFont bold = w_->font();
   bold.setBold(true);
-  item->setFont(bold);
+  return bold;
+}
+
+QListWidgetItem* QtListBox::NewItem(const std::string& text, const QFont& font) const {
+  auto* item = new QListWidgetItem(ToQ(text));
+  item->setFont(font);
   return item;
 }
 
@@ -204,13 +222,34 @@ int QtListBox::AddItem(const std::string& text) {
   const QSignalBlocker quiet(w_);
   const int at = SortedPosition(
       w_->count(), [this](int i) { return Item(i); }, text);
-  w_->insertItem(at, NewItem(text));
+  w_->insertItem(at, NewItem(text, EntryFont()));
   return at;
 }
 
 void QtListBox::InsertItem(int index, const std::string& text) {
   const QSignalBlocker quiet(w_);
-  w_->insertItem(index, NewItem(text));
+  w_->insertItem(index, NewItem(text, EntryFont()));
+}
+
+void QtListBox::Assign(const std::vector<ListEntry>& entries) {
+  std::vector<const ListEntry*> sorted;
+  sorted.reserve(entries.size());
+  for (const ListEntry& e : entries) sorted.push_back(&e);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const ListEntry* a, const ListEntry* b) {
+    return CompareListOrder(a->text, b->text) < 0;
+  });
+  const QSignalBlocker quiet(w_);
+  // Drawn once when done, not after each entry.
+  w_->setUpdatesEnabled(false);
+  w_->clear();
+  // One font shared by every entry rather than a copy each.
+  const QFont font = EntryFont();
+  for (const ListEntry* e : sorted) {
+    QListWidgetItem* item = NewItem(e->text, font);
+    w_->addItem(item);
+    if (e->selected) item->setSelected(true);
+  }
+  w_->setUpdatesEnabled(true);
 }
 
 void QtListBox::DeleteItem(int index) {

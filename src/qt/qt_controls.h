@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "qt/radio_group_widget.h"
 #include "view/controls.h"
@@ -104,13 +105,16 @@ class QtListBox : public QtControl<ListBox, QListWidget> {
   std::string Item(int index) const override;
   int AddItem(const std::string& text) override;
   void InsertItem(int index, const std::string& text) override;
+  void Assign(const std::vector<ListEntry>& entries) override;
   void DeleteItem(int index) override;
   void Clear() override;
   bool Selected(int index) const override;
   void SetSelected(int index, bool selected) override;
 
  private:
-  QListWidgetItem* NewItem(const std::string& text) const;
+  // Entries show in bold.
+  QFont EntryFont() const;
+  QListWidgetItem* NewItem(const std::string& text, const QFont& font) const;
 };
 
 class QtMenuItem : public MenuItem {

@@ -269,18 +269,19 @@ std::string JobStore::FillJobList(const std::string& dirFtp) {
   ListBox& list = context_.main->ListBoxJobName();
   const int mark = context_.marks.listBoxJobName;
   context_.marks.listBoxJobName = -1;
-  list.Clear();
+  std::vector<ListEntry> entries;
   std::string first;
   bool any = false;
   for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dir))) {
     if (e->state == jsDelete || !SameText(e->dirFtp, dir)) continue;
-    const int line = list.AddItem(e->name);
-    list.SetSelected(line, e->selected);
+    entries.push_back({e->name, e->selected});
     if (e->selected && (!any || CompareText(e->name, first) < 0)) {
       first = e->name;
       any = true;
     }
   }
+  // In one call, so that the window draws the new list once.
+  list.Assign(entries);
   context_.marks.listBoxJobName = mark;
   return first;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ostrel {
 
@@ -82,6 +83,12 @@ class ComboBox : public Control {
   virtual void Undo() = 0;
 };
 
+// One entry of a list box and whether it is selected.
+struct ListEntry {
+  std::string text;
+  bool selected = false;
+};
+
 // A sorted list box in which several entries can be selected.
 class ListBox : public Control {
  public:
@@ -89,6 +96,10 @@ class ListBox : public Control {
   virtual std::string Item(int index) const = 0;
   virtual int AddItem(const std::string& text) = 0;
   virtual void InsertItem(int index, const std::string& text) = 0;
+  // Replaces every entry with entries, each placed as AddItem would place it
+  // (equal texts keep the order given). A window redraws the list once for
+  // the whole change, however long the list.
+  virtual void Assign(const std::vector<ListEntry>& entries) = 0;
   virtual void DeleteItem(int index) = 0;
   virtual void Clear() = 0;
   virtual bool Selected(int index) const = 0;

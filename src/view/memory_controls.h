@@ -244,6 +244,13 @@ class MemListBox : public MemControl<ListBox> {
     items.clear();
     selected.clear();
   }
+  void Assign(const std::vector<ListEntry>& entries) override {
+    Clear();
+    for (const ListEntry& e : entries) {
+      const int at = AddItem(e.text);
+      selected[at] = e.selected;
+    }
+  }
   bool Selected(int i) const override { return selected.at(i); }
   void SetSelected(int i, bool s) override { selected.at(i) = s; }
 };

@@ -166,6 +166,28 @@ TEST_F(ListBoxTest, SortedAddInsertAtAndBoldEntries) {
   EXPECT_FALSE(list.Selected(99));
 }
 
+TEST_F(ListBoxTest, AssignPlacesEntriesAsAddingThemOneByOneWould) {
+  // Equal names in other letter cases keep the order given.
+  const std::vector<ListEntry> entries = {{"web", false},   {"Backup", true}, {"LOGS", false},
+                                          {"logs", true},   {"_tmp", false},  {"backup", false},
+                                          {"Zulu", true},   {"a", false},     {"\xC3\xA9t\xC3\xA9", true}};
+  QListWidget oneByOne;
+  QtListBox added(&oneByOne);
+  for (const ListEntry& e : entries) added.SetSelected(added.AddItem(e.text), e.selected);
+
+  list.AddItem("left over");
+  list.Assign(entries);
+  ASSERT_EQ(Items(list), Items(added));
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.Selected(i), added.Selected(i)) << list.Item(i);
+    EXPECT_TRUE(widget.item(i)->font().bold()) << list.Item(i);
+  }
+  // Drawing is held back only while the entries go in.
+  EXPECT_TRUE(widget.updatesEnabled());
+  list.Assign({});
+  EXPECT_EQ(list.Count(), 0);
+}
+
 TEST_F(ListBoxTest, UserSelectsSeveralEntriesWithControlAndShift) {
   for (const char* s : {"a", "b", "c", "d"}) list.AddItem(s);
   widget.resize(200, 200);
