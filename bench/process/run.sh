@@ -6,7 +6,13 @@
 #  (b) uploading 100 small files with "ostrel /R", against feeding tnftp the
 #      same commands directly (target: ratio <= 1.1);
 #  (c) the run of (a) without a display, against a C program that only
-#      starts (the ratio is reported: what starting Ostrel costs at all).
+#      starts (the ratio is reported: what starting Ostrel costs at all);
+#  (d) the whole program on a display, opening its main window on a store of
+#      5,000 jobs under 20 FTP IDs against one of 50 (start, store load, first
+#      paint, a TestOnly run of one ten-line job, the close-sequence save):
+#      the user's view of what main_window_bench measures inside the program
+#      (target: ratio <= 1.5). The minimal Qt program with one line of text is
+#      timed too, to show what drawing text costs any Qt program.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 sudo_cmd=()
@@ -57,6 +63,34 @@ for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; d
 (cd "$work/a" && DISPLAY=":$display" hyperfine --warmup 3 --runs 20 --export-json "$work/a.json" \
    "'$ostrel' /R '/J=Big|DownLoadLocal'" "'$qt_minimal'" >/dev/null)
 echo "(a) ostrel /R TestOnly, 1,000 lines, on a display vs minimal Qt window: $(ratio "$work/a.json")"
+(cd "$work/a" && DISPLAY=":$display" hyperfine --warmup 3 --runs 20 --export-json "$work/a2.json" \
+   "'$ostrel' /R '/J=Big|DownLoadLocal'" "'$qt_minimal' --text" >/dev/null)
+echo "    the same vs the minimal Qt window showing one line of text: $(ratio "$work/a2.json")"
+
+# (d) Opening on a large store against a small one, whole process.
+for jobs in 5000 50; do
+  mkdir -p "$work/d$jobs"
+  /usr/bin/python3 - "$jobs" "$work/d$jobs" "$adapter" <<'PY'
+import sys
+jobs, folder, adapter = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+ftps = 20
+key = lambda j: "Job %d|%sSite %d" % (j, "DownLoad" if (j // ftps) % 2 else "UpLoad", j % ftps)
+out = ["[Options]", "RunJob=" + adapter, "TestOnly=1", "[Alias]", "ScriptFile=%s/job.spt" % folder]
+for section in ("Addr", "FtpUserID", "Password"):
+    out.append("[%s]" % section)
+    out += ["Site %d=value%d" % (f, f) for f in range(ftps)]
+out += ["[Users]", "me=1", "[Scripts]"]
+out += [key(j) + ("=2" if j == 0 else "=0") for j in range(jobs)]
+for j in range(jobs):
+    out.append("[%s]" % key(j))
+    out += ["get /pub/dir%d/file.txt local.txt=1" % l for l in range(10)]
+open(folder + "/ostrel.ini", "w").write("\n".join(out) + "\n")
+PY
+done
+DISPLAY=":$display" hyperfine --warmup 3 --runs 20 --export-json "$work/d.json" \
+  "cd '$work/d5000' && '$ostrel' /R '/J=Job 0|UpLoadSite 0'" \
+  "cd '$work/d50' && '$ostrel' /R '/J=Job 0|UpLoadSite 0'" >/dev/null
+echo "(d) main window on 5,000 jobs vs 50 jobs, whole process on a display: $(ratio "$work/d.json")"
 kill "$xserver" 2>/dev/null
 wait "$xserver" 2>/dev/null || true
 xserver=
