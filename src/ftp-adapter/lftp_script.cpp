@@ -14,22 +14,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::vector<std::string> Lines(const std::string& script) {
-  std::vector<std::string> lines;
-  std::string current;
-  for (char c : script) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      lines.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) lines.push_back(current);
-  return lines;
-}
-
 std::string Url(const Address& a) {
   const char* scheme = a.scheme == Scheme::Implicit ? "ftps" : a.scheme == Scheme::Sftp ? "sftp"
                                                                                          : "ftp";
@@ -299,7 +283,7 @@ std::vector<std::string> SplitArguments(const std::string& text) {
 
 LftpScript TranslateForLftp(const std::string& script, const LftpOptions& options) {
   LftpScript out;
-  Translator(options, out).Run(Lines(script));
+  Translator(options, out).Run(ScriptLines(script));
   return out;
 }
 

@@ -88,21 +88,24 @@ std::string ShellQuote(const std::string& text) {
   return out + "'";
 }
 
-std::vector<ScriptLine> FilterScript(const std::string& script, const FilterOptions& options) {
+std::vector<std::string> ScriptLines(const std::string& script) {
   std::vector<std::string> lines;
-  {
-    std::string current;
-    for (char c : script) {
-      if (c == '\r') continue;
-      if (c == '\n') {
-        lines.push_back(current);
-        current.clear();
-      } else {
-        current += c;
-      }
+  std::string current;
+  for (char c : script) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      lines.push_back(current);
+      current.clear();
+    } else {
+      current += c;
     }
-    if (!current.empty()) lines.push_back(current);
   }
+  if (!current.empty()) lines.push_back(current);
+  return lines;
+}
+
+std::vector<ScriptLine> FilterScript(const std::string& script, const FilterOptions& options) {
+  const std::vector<std::string> lines = ScriptLines(script);
 
   enum class Expect { Command, Host, User, Password };
   Expect expect = Expect::Command;

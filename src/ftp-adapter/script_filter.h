@@ -27,6 +27,9 @@ struct ScriptLine {
   LineRole role = LineRole::Command;
 };
 
+// The script's lines, CR bytes dropped; a last line without a line end counts.
+std::vector<std::string> ScriptLines(const std::string& script);
+
 // The lines for the client:
 // - CR bytes are dropped (a CR would become part of the command);
 // - with auto-login, the two lines after an "open" that names a host (or the

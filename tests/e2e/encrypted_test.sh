@@ -32,15 +32,8 @@ stop_all() {
 }
 trap stop_all EXIT
 
-free_port() {
-  /usr/bin/python3 -c \
-    'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 wait_port() {  # wait_port PORT LOG
-  for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
-    sleep 0.1
-  done
+  port_open "$1" && return 0
   echo "a server on port $1 did not start:"; cat "$2"
   exit 1
 }

@@ -17,10 +17,6 @@ if ! have_server || [ ${#clients[@]} -eq 0 ]; then
   exit 77
 fi
 
-free_port() {
-  /usr/bin/python3 -c \
-    'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
 mkdir -p "$work/server" "$work/readonly"
 start_server "$work/server" demo 'se cret' || exit 1
 rw_port=$port
@@ -30,7 +26,7 @@ ro_port=$(free_port)
   >"$work/readonly.log" 2>&1 &
 ro_pid=$!
 trap 'kill $ro_pid 2>/dev/null; cleanup' EXIT
-for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$ro_port") 2>/dev/null && break; sleep 0.1; done
+port_open "$ro_port"
 closed_port=$(free_port)  # nothing listens here
 printf 'data from the server\n' >"$work/server/data.txt"
 
