@@ -58,6 +58,11 @@ class Translator {
     // The Windows client overwrites a local file that a "get" fetches again.
     Emit("set xfer:clobber yes");
     Emit("set ssl:verify-certificate yes");
+    // TLS 1.2 at most: over TLS 1.3 FTP servers built on OpenSSL end most
+    // uploads early (the data connection closes before the file is whole)
+    // while lftp reports success, so a job would lose data and say nothing.
+    // Every FTP server that speaks TLS speaks 1.2.
+    Emit("set ssl:priority \"NORMAL:-VERS-TLS1.3\"");
     if (!o_.caFile.empty()) Emit("set ssl:ca-file " + LftpArgument(o_.caFile));
     if (!o_.fingerprint.empty())
       Emit("set ssl:verify-certificate/" + o_.fingerprint + " no");

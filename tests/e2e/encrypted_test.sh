@@ -58,6 +58,14 @@ for mode in explicit implicit plain; do
   servers+=($!)
   wait_port "${port[$mode]}" "$work/$mode.log"
 done
+# A server that also speaks TLS 1.3, with which most uploads end early while
+# the client sees success.
+mkdir -p "$work/root13"
+port[tls13]=$(free_port)
+TLS_ALLOW_13=1 /usr/bin/python3 "$here/tls_ftp_server.py" explicit "${port[tls13]}" "$work/root13" \
+  demo "$work/password" "$work/cert.pem" "$work/key.pem" "$work/tls13.commands" >"$work/tls13.log" 2>&1 &
+servers+=($!)
+wait_port "${port[tls13]}" "$work/tls13.log"
 
 # --- SFTP: a private sshd and a user who logs in with the password.
 have_sftp=
@@ -106,11 +114,14 @@ write_store() {  # write_store FILE OPTIONS-LINES
     printf 'Wrong=ftpes://127.0.0.1:%s\nPlain=ftp://127.0.0.1:%s\n' \
       "${port[explicit]}" "${port[plain]}"
     [ -n "$have_sftp" ] && printf 'Sftp=sftp://127.0.0.1:%s\n' "${port[sftp]}"
+    printf 'Tls13=ftpes://127.0.0.1:%s\n' "${port[tls13]}"
     printf '[FtpUserID]\nExplicit=demo\nImplicit=demo\nWrong=demo\nPlain=demo\nSftp=%s\n' \
       "$test_user"
+    printf 'Tls13=demo\n'
     # The password comes from --password-file; Wrong has a stored one.
     printf '[Password]\nExplicit=<Password>\nImplicit=<Password>\nPlain=<Password>\n'
-    printf 'Sftp=<Password>\nWrong=not the password\n[Scripts]\n'
+    printf 'Sftp=<Password>\nTls13=<Password>\nWrong=not the password\n[Scripts]\n'
+    printf 'Ten|UpLoadTls13=1\n'
     for id in Explicit Implicit Wrong Plain Sftp; do printf 'Both|UpLoad%s=1\n' $id; done
     for id in Explicit Implicit Wrong Plain Sftp; do
       printf '[Both|UpLoad%s]\nlcd %s=1\nput payload.bin up-%s.bin=1\nget served.bin got-%s.bin=1\npwd=1\n' \
@@ -118,6 +129,8 @@ write_store() {  # write_store FILE OPTIONS-LINES
     done
     printf '[Slow|UpLoadSftp]\nlcd %s=1\nput payload.bin slow.bin=1\n!sleep 3=1\n' "$work/local"
     printf '[Slow|UpLoadExplicit]\nlcd %s=1\nput payload.bin slow.bin=1\n!sleep 3=1\n' "$work/local"
+    printf '[Ten|UpLoadTls13]\nlcd %s=1\n' "$work/local"
+    for id in $(seq 10); do printf 'put payload.bin ten-%s.bin=1\n' $id; done
     printf '[Alias]\nScriptFile=%s/job.spt\n' "$work"
   } >"$file"
 }
@@ -171,6 +184,14 @@ for row in "${good[@]}"; do
   fi
 done
 check "the CA bundles made for lftp are gone" test -z "$(ls -A "$work/tmp")"
+
+# --- A server that offers TLS 1.3: ten uploads, each whole.
+run_ostrel "$work/ca.ini" "Ten|UpLoadTls13" "" --password-file="$work/password"
+status=$?
+check "TLS 1.3 offered: exits 0 (got $status; $(tail -3 "$work/err.txt" | tr '\n' ' '))" test $status -eq 0
+whole=0
+for id in $(seq 10); do cmp -s "$work/payload.bin" "$work/root13/ten-$id.bin" && whole=$((whole + 1)); done
+check "TLS 1.3 offered: all ten uploads arrived byte for byte (whole: $whole)" test $whole -eq 10
 
 # --- Refusals: exit status 3 and a log entry that says why.
 # store | job | known_hosts | password file argument | the log says | standard error says

@@ -11,6 +11,7 @@ server's own command line, where a check looks for it.
 TLS 1.2 only: OpenSSL-based servers with TLS 1.3 session tickets truncate
 uploads now and then, which is the server's fault, not the client's.
 """
+import os
 import sys
 
 from OpenSSL import SSL
@@ -58,10 +59,13 @@ class Implicit(Explicit):
 if mode == "plain":
     handler = Plain
 else:
-    context = SSL.Context(SSL.TLSv1_2_METHOD)
+    # TLS_ALLOW_13=1 lets TLS 1.3 in, to show that the client keeps away from it.
+    allow13 = os.environ.get("TLS_ALLOW_13") == "1"
+    context = SSL.Context(SSL.TLS_METHOD if allow13 else SSL.TLSv1_2_METHOD)
     context.use_certificate_chain_file(cert)
     context.use_privatekey_file(key)
-    context.set_options(SSL.OP_NO_TLSv1 | SSL.OP_NO_TLSv1_1 | getattr(SSL, "OP_NO_TLSv1_3", 0))
+    no13 = 0 if allow13 else getattr(SSL, "OP_NO_TLSv1_3", 0)
+    context.set_options(SSL.OP_NO_TLSv1 | SSL.OP_NO_TLSv1_1 | no13)
     handler = Implicit if mode == "implicit" else Explicit
     handler.certfile = cert
     handler.keyfile = key
