@@ -2,13 +2,10 @@
 
 #include <cctype>
 
+#include "ftp-adapter/script_text.h"
+
 namespace ostrel_ftp {
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Trimmed(const std::string& s) {
   size_t first = s.find_first_not_of(" \t");

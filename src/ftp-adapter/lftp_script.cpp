@@ -3,16 +3,10 @@
 #include <cctype>
 
 #include "ftp-adapter/script_filter.h"
+#include "ftp-adapter/script_text.h"
 
 namespace ostrel_ftp {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Url(const Address& a) {
   const char* scheme = a.scheme == Scheme::Implicit ? "ftps" : a.scheme == Scheme::Sftp ? "sftp"

@@ -4,16 +4,10 @@
 #include <sstream>
 
 #include "ftp-adapter/address.h"
+#include "ftp-adapter/script_text.h"
 
 namespace ostrel_ftp {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Clients accept any unambiguous start of a command name, and only "open"
 // begins with "o"; the Windows client ignores letter case.
