@@ -4,9 +4,8 @@
 // the kernel's high-water mark of this program's own memory (VmHWM), not
 // the rusage figure, which also counts the parent's memory before the exec.
 //   store_load_probe STORE
-#include <time.h>
-
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -16,11 +15,8 @@
 
 namespace {
 
-double CpuSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+// The process's CPU time so far.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 double PeakBytes() {
   std::ifstream status("/proc/self/status");
