@@ -97,19 +97,18 @@ int main(int argc, char** argv) {
     std::cerr << timeOutError;
     return kExitRejected;
   }
-  std::string passwordError;
-  const std::optional<std::string> filePassword = TakePasswordFileOption(args, passwordError);
-  if (!passwordError.empty()) {
-    std::cerr << passwordError;
-    return kExitRejected;
-  }
-
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
   const bool display = HasDisplay(env, RealDisplayProbe(env));
   FormMainRules::Environment environment;
   environment.paths = ProgramPaths::FromProcess();
-  environment.filePassword = filePassword;
+  // The window's program reads the password file itself, from the same arguments.
   if (display) return RunWithWindow(argv, environment.paths);
+  std::string passwordError;
+  environment.filePassword = TakePasswordFileOption(args, passwordError);
+  if (!passwordError.empty()) {
+    std::cerr << passwordError;
+    return kExitRejected;
+  }
 
   std::setlocale(LC_ALL, "");
   environment.logFile = InitialLogFile(env, display, environment.paths.stateDir);
