@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
+#include "script/outside_values.h"
 #include "store/ini_file.h"
 #include "util/errors.h"
 #include "util/strbox.h"
@@ -137,9 +138,10 @@ bool ScriptBuilder::OpenScript(bool makeWorkCopy) {
 void ScriptBuilder::WriteScriptConstants(std::string_view kind, bool allowPasswordPrompt) {
   for (int n = 0;; ++n) {
     const std::string key = std::string(kind) + std::to_string(n);
-    const std::string line = aliases_.SubstituteAliases(
-        ctx_.Store().ReadString("ScriptConstants", key, "NoMore"), allowPasswordPrompt);
+    const std::string written = ctx_.Store().ReadString("ScriptConstants", key, "NoMore");
+    const std::string line = aliases_.SubstituteAliases(written, allowPasswordPrompt);
     if (line == "NoMore") return;
+    if (!AcceptOutsideValues(ctx_, aliases_, written, line)) return;
     if (!line.empty()) WriteScriptLine(line);
   }
 }
@@ -192,8 +194,9 @@ void ScriptBuilder::WriteDetailLines(const std::vector<std::string>& selectedJob
       // mark comes off before substitution so that an alias value can never
       // be cut by it.
       const std::size_t mark = key.find('\xFE');
-      const std::string line = aliases_.SubstituteAliases(
-          mark == std::string::npos ? key : key.substr(0, mark), allowPasswordPrompt);
+      const std::string written = mark == std::string::npos ? key : key.substr(0, mark);
+      const std::string line = aliases_.SubstituteAliases(written, allowPasswordPrompt);
+      if (!AcceptOutsideValues(ctx_, aliases_, written, line)) return;
       if (!line.empty()) WriteScriptLine(line);
     }
   }
@@ -271,7 +274,9 @@ void ScriptBuilder::RewriteAfterView() {
       }
       line = ctx_.values.runPassword;
     }
+    const std::string written = line;
     line = aliases_.SubstituteAliases(line, true);
+    if (!AcceptOutsideValues(ctx_, aliases_, written, line)) break;
     if (!line.empty()) WritePlainLine(line);
   }
   CloseScript(true);
