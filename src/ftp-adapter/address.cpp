@@ -36,6 +36,14 @@ const SchemeName kSchemes[] = {{"ftp", Scheme::Plain},
 std::optional<Address> ParseAddress(const std::string& raw, std::string& error) {
   const std::string text = Trimmed(raw);
   Address address;
+  // "user:password@host" would reach a client that does not read it as a
+  // login, and that may print it ("Can't lookup `...'"); nor is it repeated
+  // here.
+  if (text.find('@') != std::string::npos) {
+    error = "an address holds no user or password (the login lines after \"open\" give "
+            "them); the address is not repeated here";
+    return std::nullopt;
+  }
   const size_t colons = text.find("://");
   if (colons == std::string::npos) {
     // The Windows client's form: host, then the port as a second word.
@@ -52,6 +60,10 @@ std::optional<Address> ParseAddress(const std::string& raw, std::string& error) 
     }
     if (address.host.empty()) {
       error = "no host named";
+      return std::nullopt;
+    }
+    if (address.host[0] == '-') {
+      error = "a host name does not begin with \"-\"";
       return std::nullopt;
     }
     return address;
@@ -74,10 +86,10 @@ std::optional<Address> ParseAddress(const std::string& raw, std::string& error) 
   // or a user inside the address, would be silently ignored by one client
   // family and used by the other.
   if (!rest.empty() && rest.back() == '/') rest.pop_back();
-  if (rest.find_first_of("/@ \t") != std::string::npos) {
+  if (rest.find_first_of("/ \t") != std::string::npos) {
     error = "\"" + text +
-            "\": an address is scheme://host[:port], without a user, a folder or blanks "
-            "(the login lines and \"cd\" give those)";
+            "\": an address is scheme://host[:port], without a folder or blanks "
+            "(\"cd\" gives the folder)";
     return std::nullopt;
   }
   std::string portText;
@@ -117,12 +129,6 @@ std::optional<Address> ParseAddress(const std::string& raw, std::string& error) 
     address.port = *port;
   }
   return address;
-}
-
-bool IsEncryptedAddress(const std::string& text) {
-  std::string ignored;
-  auto address = ParseAddress(text, ignored);
-  return address && address->scheme != Scheme::Plain;
 }
 
 int PortOf(const Address& address) {

@@ -23,13 +23,11 @@ struct Address {
 };
 
 // The address in text ("open"'s arguments, blanks trimmed). Empty with error
-// set for an unknown scheme, a scheme without a host, a user or path inside
-// the address, or a port that is not a number from 1 to 65535.
+// set for an unknown scheme, a scheme without a host, a user or password
+// (anything with "@": the error does not repeat the address then) or path
+// inside the address, a host beginning with "-", or a port that is not a
+// number from 1 to 65535, in either form.
 std::optional<Address> ParseAddress(const std::string& text, std::string& error);
-
-// Whether text names an address with one of the encrypted schemes; an
-// address that does not parse is not encrypted (the run reports it later).
-bool IsEncryptedAddress(const std::string& text);
 
 // The port actually used: the address's own, else the scheme's default.
 int PortOf(const Address& address);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,11 +11,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_output.h"
+#include "ftp-adapter/session_end.h"
 #include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
@@ -27,14 +31,30 @@ constexpr int kFailed = ostrel::kFtpFailed;
 // that output without line ends still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
 
-// After an "open" or a login the adapter has the client change its local
-// folder to one that cannot exist (nothing is a folder under /dev/null). The
-// clients say so on standard error once everything before it is done, whether
-// or not they are connected, without asking the server, and they flush their
-// standard output first (inetutils-ftp flushes it for nothing else while it
-// waits for a command). Everything the client printed before that line
-// belongs to the open or the login.
-const char kSyncFolder[] = "/dev/null/ostrel-ftp-sync-";
+// After each command the adapter has the plain client change its local folder
+// to one that cannot exist (nothing is a folder under /dev/null). The clients
+// say so on standard error once everything before it is done, without asking
+// the server, and they flush their standard output first (inetutils-ftp
+// flushes it for nothing else while it waits for a command). Everything the
+// client printed before that line belongs to the command. lftp is told to
+// echo the mark instead: an "lcd" that fails would end it.
+const char kSyncFolder[] = "/dev/null/";
+
+// A mark no listing or server can guess: "ostrel-ftp-sync-" and random hex.
+std::string NewMarkPrefix() {
+  unsigned char bytes[8] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    const auto now = Clock::now().time_since_epoch().count();
+    std::memcpy(bytes, &now, sizeof bytes);
+  }
+  std::string mark = "ostrel-ftp-sync-";
+  char hex[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    mark += hex;
+  }
+  return mark + "-";
+}
 
 // Signals reach the loop through this pipe, one byte each.
 int wakePipe[2] = {-1, -1};
@@ -74,13 +94,18 @@ void NonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); 
 class Session {
  public:
   Session(const RunRequest& request, pid_t pid, int input, int output, int errors)
-      : request_(request), pid_(pid), input_(input) {
+      : request_(request), pid_(pid), input_(input), hide_(request.hideReplies) {
     streams_[0].fd = output;
     streams_[0].target = STDOUT_FILENO;
     streams_[1].fd = errors;
     streams_[1].target = STDERR_FILENO;
+    streams_[1].error = true;
     for (int fd : {input, output, errors}) NonBlocking(fd);
   }
+
+  // The run was stopped rather than ended by the client itself: a signal, no
+  // answer in time, or lftp that did not end.
+  bool Stopped() const { return signal_ != 0 || gaveUp_ || lftpStuck_; }
 
   int Run() {
     QueueNext();
@@ -91,17 +116,24 @@ class Session {
       if (!Poll()) break;
     }
     ReadSignals();
+    if (!reaped_) WaitForClient(0);
     if (signal_ != 0) return 128 + signal_;
     if (gaveUp_) return kFailed;  // the client ended because the adapter stopped it
     if (loginRefused_) return ostrel::kFtpLoginRefused;
+    if (lftpStuck_) {
+      std::fprintf(stderr,
+                   "ostrel-ftp: lftp reported the failure above and did not end; it was "
+                   "stopped\n");
+      return LftpStatus();
+    }
     if (WIFSIGNALED(status_)) return 128 + WTERMSIG(status_);
     int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : kFailed;
     if (code != 0 && request_.lftp) return LftpStatus();
     if (code != 0) return code;
     if (failures_ > 0) {
       if (!stopped_)
-        std::fprintf(stderr, "ostrel-ftp: the FTP client reported %d failure%s\n", failures_,
-                     failures_ == 1 ? "" : "s");
+        std::fprintf(stderr, "ostrel-ftp: the FTP client reported %d failure%s (%s)\n", failures_,
+                     failures_ == 1 ? "" : "s", failedLines_.c_str());
       return kFailed;
     }
     return 0;
@@ -112,10 +144,10 @@ class Session {
     int fd = -1;
     int target = -1;
     bool targetOpen = true;
+    bool error = false;
     std::string partial;
-    OutputReader reader;
   };
-  enum class Wait { None, Open, Login };
+  enum class Wait { None, Command, Open, Login };
 
   // lftp has ended on a failure: the first refusal it reported decides.
   int LftpStatus() const {
@@ -125,6 +157,12 @@ class Session {
         std::fprintf(stderr, "ostrel-ftp: %s refused the login (user ID or password)\n",
                      on.c_str());
         return ostrel::kFtpLoginRefused;
+      case LftpFailure::NoTls:
+        std::fprintf(stderr,
+                     "ostrel-ftp: %s offers no TLS: an ftpes:// address needs a server that "
+                     "turns TLS on (AUTH TLS) before the login; the password was not sent\n",
+                     on.c_str());
+        return kFailed;
       case LftpFailure::Certificate:
         std::fprintf(stderr,
                      "ostrel-ftp: the TLS certificate of %s failed verification (the reason is "
@@ -139,6 +177,7 @@ class Session {
                      "the new one (ssh-keyscan)\n",
                      on.c_str());
         return ostrel::kFtpHostKeyNotKnown;
+      case LftpFailure::LocalFile:
       case LftpFailure::None:
         break;
     }
@@ -163,10 +202,13 @@ class Session {
       fds[count++] = {input_, POLLOUT, 0};
     }
     int timeout = -1;
-    if (wait_ != Wait::None) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
-      timeout = static_cast<int>(std::max<long long>(0, left.count()));
-    }
+    auto until = [&timeout](Clock::time_point when) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now());
+      int ms = static_cast<int>(std::max<long long>(0, left.count()));
+      timeout = timeout < 0 ? ms : std::min(timeout, ms);
+    };
+    if (wait_ == Wait::Open || wait_ == Wait::Login) until(deadline_);
+    if (endBy_) until(*endBy_);
     // The client is gone, but something it started may hold its output open:
     // take what is there now, and no more.
     if (reaped_) timeout = 0;
@@ -183,7 +225,13 @@ class Session {
         for (Stream& s : streams_) EndStream(s);
         return false;
       }
-      if (wait_ != Wait::None && Clock::now() >= deadline_) NoAnswer();
+      if ((wait_ == Wait::Open || wait_ == Wait::Login) && Clock::now() >= deadline_) NoAnswer();
+      if (endBy_ && Clock::now() >= *endBy_) {
+        endBy_.reset();
+        lftpStuck_ = true;
+        Stop(nullptr);
+        EndSession(pid_);
+      }
       return true;
     }
     if (fds[0].revents) ReadSignals();
@@ -201,11 +249,13 @@ class Session {
         continue;
       }
       signal_ = sig;
-      // The handler may have run before the client had its session.
+      // The handler may have run before the client had its session; what the
+      // client started may sit in process groups of its own.
       if (!reaped_) {
         kill(-pid_, SIGTERM);
         kill(pid_, SIGTERM);
       }
+      EndSession(pid_);
       stopped_ = true;
       CloseInput();
     }
@@ -233,16 +283,24 @@ class Session {
     }
   }
 
-  // Queues the script's lines up to and including the next one whose outcome
-  // must be known before more is sent; the input ends after the last line.
+  // Queues the next command of the script and the mark after it (the
+  // adapter's own settings before the script go along without one); the
+  // input ends after the last command.
   void QueueNext() {
-    while (!stopped_ && next_ < request_.script.size()) {
-      const ScriptLine& line = request_.script[next_++];
-      pending_ += line.text + "\n";
-      if (line.role == LineRole::Command) continue;
-      wait_ = line.role == LineRole::Open ? Wait::Open : Wait::Login;
-      token_ = kSyncFolder + std::to_string(++syncs_) + "-";
-      pending_ += "lcd " + token_ + "\n";
+    while (!stopped_ && next_ < request_.steps.size()) {
+      const Step& step = request_.steps[next_++];
+      if (step.toggleVerbose) hide_ = !hide_;
+      if (step.text.empty()) continue;
+      pending_ += step.text;
+      if (step.role == StepRole::Setting) continue;
+      current_ = &step;
+      reader_.Start(step.verb);
+      stepFailed_ = false;
+      mark_ = markPrefix_ + std::to_string(++syncs_) + "-";
+      pending_ += (request_.lftp ? "echo " : std::string("lcd ") + kSyncFolder) + mark_ + "\n";
+      wait_ = step.role == StepRole::Open    ? Wait::Open
+              : step.role == StepRole::Login ? Wait::Login
+                                             : Wait::Command;
       connected_ = loggedIn_ = false;
       deadline_ = Clock::now() + std::chrono::seconds(kAnswerSeconds);
       break;
@@ -261,7 +319,7 @@ class Session {
       }
       pending_.erase(0, static_cast<size_t>(n));
     }
-    if (wait_ == Wait::None && next_ >= request_.script.size()) CloseInput();
+    if (wait_ == Wait::None && next_ >= request_.steps.size()) CloseInput();
   }
 
   void CloseInput() {
@@ -270,11 +328,23 @@ class Session {
     input_ = -1;
   }
 
-  // Nothing after a failed open or login is for the client: a local "!"
-  // command or a "put" meant for that server must not run.
-  void Stop(const char* why) {
-    std::fprintf(stderr, "ostrel-ftp: %s\n", why);
+  void CountFailure() {
+    if (stepFailed_) return;
+    stepFailed_ = true;
     ++failures_;
+    if (!current_) return;
+    if (!failedLines_.empty()) failedLines_ += ", ";
+    failedLines_ += current_->line == 0 ? std::string("the command line")
+                                        : "line " + std::to_string(current_->line);
+    failedLines_ += std::string(": ") + (current_->verb ? current_->verb->name : "?");
+  }
+
+  // Nothing after a failed open, login or change of folder is for the
+  // client: a local "!" command or a "put" meant for that server or folder
+  // must not run.
+  void Stop(const char* why) {
+    if (why) std::fprintf(stderr, "ostrel-ftp: %s\n", why);
+    CountFailure();
     stopped_ = true;
     wait_ = Wait::None;
     CloseInput();
@@ -289,17 +359,40 @@ class Session {
     kill(-pid_, SIGTERM);
   }
 
+  // The listing a command wrote for the screen, shown now that its outcome
+  // is read.
+  void ShowListing(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+      if (streams_[0].targetOpen)
+        streams_[0].targetOpen = WriteAll(STDOUT_FILENO, std::string(buf, static_cast<size_t>(n)));
+    close(fd);
+    unlink(path.c_str());
+  }
+
   void Answered() {
-    Wait was = wait_;
+    const Wait was = wait_;
     wait_ = Wait::None;
-    if (was == Wait::Open && !connected_)
+    if (current_ && !current_->listing.empty()) ShowListing(current_->listing);
+    if (was == Wait::Open && !connected_ && !request_.lftp) {
       Stop("the connection failed; the rest of the script was not run");
-    else if (was == Wait::Login && !loggedIn_) {
+    } else if (was == Wait::Login && !loggedIn_ && !request_.lftp) {
       Stop("the login failed; the rest of the script was not run");
       loginRefused_ = loginReplyFailed_;
-    }
-    else
+    } else if (stepFailed_ && current_ && (current_->verb->flags & kChangesFolder)) {
+      const std::string why = "line " + std::to_string(current_->line) + ": \"" +
+                              current_->verb->name +
+                              "\" failed; the rest of the script was not run, as it would act "
+                              "in the wrong folder";
+      Stop(why.c_str());
+    } else if (stepFailed_ && request_.lftp) {
+      // lftp ends at a failure it sees itself; this one only the adapter saw.
+      Stop("lftp ran the command, but the server refused it; the rest of the script was not run");
+    } else {
       QueueNext();
+    }
   }
 
   // Returns whether there was anything to read.
@@ -329,13 +422,17 @@ class Session {
     s.partial.clear();
     close(s.fd);
     s.fd = -1;
-    // An open or login whose answer can no longer come: the client has ended.
+    // A command whose end can no longer come: the client has ended.
     if (wait_ != Wait::None && streams_[0].fd < 0 && streams_[1].fd < 0) Answered();
   }
 
+  void Pass(Stream& s, const std::string& text, bool ended) {
+    if (s.targetOpen) s.targetOpen = WriteAll(s.target, ended ? text + "\n" : text);
+  }
+
   void OnLine(Stream& s, const std::string& line, bool ended) {
-    if (line.find(kSyncFolder) != std::string::npos) {
-      if (wait_ != Wait::None && line.find(token_) != std::string::npos) {
+    if (line.find(markPrefix_) != std::string::npos) {
+      if (wait_ != Wait::None && line.find(mark_) != std::string::npos) {
         // What the client wrote to its other stream before this line is in
         // that pipe already: read it before deciding.
         Stream& other = &s == &streams_[0] ? streams_[1] : streams_[0];
@@ -346,45 +443,66 @@ class Session {
       return;
     }
     if (request_.lftp) {
-      std::string text = WithoutUrlPassword(line);
-      if (LftpFailure kind = ClassifyLftpLine(text);
-          kind != LftpFailure::None && lftpFailure_ == LftpFailure::None)
-        lftpFailure_ = kind;
-      if (s.targetOpen) s.targetOpen = WriteAll(s.target, ended ? text + "\n" : text);
+      OnLftpLine(s, line, ended);
       return;
     }
     bool prompted = false;
     std::string text = WithoutPrompt(line, prompted);
     if (prompted && text.empty()) return;
-    LineFacts facts = s.reader.Read(text);
-    if (facts.failure) ++failures_;
+    LineFacts facts = reader_.Read(text, s.error);
+    if (facts.failure) CountFailure();
     // A refusal from the server itself ("530 Login incorrect"), not "Not
     // connected." after an open that failed.
     if (wait_ == Wait::Login && facts.failure && facts.reply) loginReplyFailed_ = true;
     if (facts.connected) connected_ = true;
     if (facts.loggedIn) loggedIn_ = true;
-    if (request_.hideReplies && facts.positiveReply) return;
-    if (s.targetOpen) s.targetOpen = WriteAll(s.target, ended ? text + "\n" : text);
+    if (hide_ && facts.positiveReply) return;
+    Pass(s, text, ended);
+  }
+
+  void OnLftpLine(Stream& s, const std::string& line, bool ended) {
+    std::string text = WithoutUrlPassword(line);
+    LftpFailure kind = ClassifyLftpLine(text);
+    if (kind != LftpFailure::None && lftpFailure_ == LftpFailure::None) lftpFailure_ = kind;
+    // lftp sometimes waits for ever after a local file it cannot write,
+    // although cmd:fail-exit should end it.
+    if (kind == LftpFailure::LocalFile && !endBy_)
+      endBy_ = Clock::now() + std::chrono::seconds(kLftpEndSeconds);
+    // quote and site print the server's reply and succeed whatever it says.
+    if (!s.error && current_ && current_->rawReply) {
+      char separator = 0;
+      int code = ReplyCode(text, separator);
+      if (code >= 400 && separator == ' ') CountFailure();
+    }
+    Pass(s, text, ended);
   }
 
   const RunRequest& request_;
   pid_t pid_;
   int input_;
+  bool hide_;
   Stream streams_[2];
+  OutputReader reader_;
   std::string pending_;
   size_t next_ = 0;
+  const Step* current_ = nullptr;
+  bool stepFailed_ = false;
   Wait wait_ = Wait::None;
-  std::string token_;
+  const std::string markPrefix_ = NewMarkPrefix();
+  std::string mark_;
   int syncs_ = 0;
   Clock::time_point deadline_;
+  std::optional<Clock::time_point> endBy_;
   bool connected_ = false;
   bool loggedIn_ = false;
   bool stopped_ = false;
   bool gaveUp_ = false;
+  bool lftpStuck_ = false;
   bool loginRefused_ = false;
   bool loginReplyFailed_ = false;
   LftpFailure lftpFailure_ = LftpFailure::None;
   int failures_ = 0;
+  std::string failedLines_;
   int signal_ = 0;
   bool reaped_ = false;
   int status_ = 0;
@@ -407,13 +525,35 @@ int RunClient(const RunRequest& request) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaction(sig, &on, nullptr);
   // A closed reader of the adapter's output must not end the run half-way.
   signal(SIGPIPE, SIG_IGN);
+  // Local commands ("!") run with /bin/sh, whatever the user's login shell:
+  // the script cuts their standard input off in its words, and a job runs
+  // the same from a window as from cron.
+  setenv("SHELL", "/bin/sh", 1);
 
   ClientPipes pipes;
   pid_t pid = StartClient(request.args, pipes);
   if (pid < 0) return kNoClient;
   // A signal that came before this is in the pipe; the loop passes it on.
   clientGroup = pid;
-  return Session(request, pid, pipes.input, pipes.output, pipes.errors).Run();
+  int keeperPipe = -1;
+  pid_t keeper = StartKeeper(pid, keeperPipe);
+  Session session(request, pid, pipes.input, pipes.output, pipes.errors);
+  int status = session.Run();
+  // A stopped run takes along whatever the client started (a "!" command,
+  // also in a process group of its own, as lftp makes them). A run that ended
+  // by itself leaves alone what a local command started to outlast it (a
+  // viewer that xdg-open opened): the keeper is told so.
+  if (session.Stopped()) EndSession(pid);
+  if (keeper > 0) {
+    if (!session.Stopped()) {
+      ssize_t ignored = write(keeperPipe, "x", 1);
+      (void)ignored;
+    }
+    close(keeperPipe);
+    while (waitpid(keeper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return status;
 }
 
 }  // namespace ostrel_ftp

@@ -1,21 +1,23 @@
-// Runs the FTP client on a script. The client gets the script's lines through
-// a pipe, and its standard output and error pass through to the adapter's own,
-// line by line, while the adapter reads them for the outcome (client_output.h).
-// After an "open" and after a login it feeds nothing more until the client's
-// output has told whether they worked; when they did not, the rest of the
-// script is never sent.
+// Runs the FTP client on a script. The client gets the script one command at
+// a time through a pipe, each followed by a command that marks its end (for
+// the plain clients an "lcd" into a folder that cannot exist, whose error
+// comes once everything before it is done; for lftp an "echo"). Its standard
+// output and error pass through to the adapter's own, line by line, while the
+// adapter reads them for the outcome of the command that runs
+// (client_output.h). After a failed connection, login or change of folder
+// the rest of the script is never sent.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "ftp-adapter/script_filter.h"
+#include "ftp-adapter/steps.h"
 
 namespace ostrel_ftp {
 
 struct RunRequest {
   std::vector<std::string> args;  // the client's path and options
-  std::vector<ScriptLine> script;
+  std::vector<Step> steps;
   bool hideReplies = false;  // -v: server replies from 100 to 399 are not shown
   // The client is lftp: it reports failures in words, not reply codes, and
   // ends itself at the first one; the adapter names the servers (servers:
@@ -28,14 +30,20 @@ struct RunRequest {
 // stops the client.
 constexpr int kAnswerSeconds = 120;
 
+// Seconds lftp has to end after it reported a local file it cannot write:
+// it sometimes waits for a reply that never comes instead.
+constexpr int kLftpEndSeconds = 5;
+
 // Runs the client to its end and returns the adapter's exit status
 // (util/ftp_exit_status.h): 128 + N when the adapter got signal N (SIGINT,
-// SIGTERM, SIGHUP; the client's session gets SIGTERM); 4 when the server
-// refused the login, and with lftp 5 for a certificate and 6 for a host key
-// that failed verification; else the client's status when it is not 0
-// (128 + N when a signal ended it); else 1 when a connection failed, the
-// client gave no answer in time, or a failure showed in its output; else 0.
-// 127 when the client cannot be started, with a message on standard error.
+// SIGTERM, SIGHUP); 4 when the server refused the login, and with lftp 5 for
+// a certificate and 6 for a host key that failed verification; else the
+// client's status when it is not 0 (128 + N when a signal ended it); else 1
+// when a connection failed, the client gave no answer in time, or a failure
+// showed in its output; else 0. 127 when the client cannot be started, with a
+// message on standard error. When the run is stopped (a signal, a time-out,
+// or the adapter killed), whatever the client started ends with it
+// (session_end.h).
 int RunClient(const RunRequest& request);
 
 }  // namespace ostrel_ftp

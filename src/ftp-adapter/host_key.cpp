@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ftp-adapter/client_choice.h"
-#include "ftp-adapter/script_filter.h"
+#include "ftp-adapter/script_text.h"
 
 namespace ostrel_ftp {
 namespace {

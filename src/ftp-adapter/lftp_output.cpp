@@ -2,13 +2,37 @@
 
 namespace ostrel_ftp {
 
+namespace {
+
+// The errors of a local file that a transfer cannot create or write, as
+// strerror words them.
+const char* const kLocalErrors[] = {
+    ": No such file or directory", ": Permission denied",     ": Not a directory",
+    ": Is a directory",            ": Read-only file system", ": No space left on device",
+    ": Disk quota exceeded",       ": File too large",
+};
+
+}  // namespace
+
 LftpFailure ClassifyLftpLine(const std::string& line) {
+  // "cd: Login failed: ftp:ssl-force is set and server does not support or
+  // allow SSL": no login was tried.
+  if (line.find("server does not support or allow SSL") != std::string::npos)
+    return LftpFailure::NoTls;
   if (line.find("Login failed") != std::string::npos) return LftpFailure::Login;
   if (line.find("Certificate verification:") != std::string::npos)
     return LftpFailure::Certificate;
   // ssh's own words when a host key is unknown or changed; lftp passes them on.
   if (line.find("Host key verification failed") != std::string::npos)
     return LftpFailure::HostKey;
+  // "get: down.txt: /missing/x: No such file or directory": the transfer's
+  // name, the remote file, the local one, the error. A server's refusal reads
+  // "get: Access failed: 550 ...".
+  for (const char* verb : {"get: ", "mget: ", "put: ", "mput: "}) {
+    if (!line.starts_with(verb) || line.find("Access failed") != std::string::npos) continue;
+    for (const char* error : kLocalErrors)
+      if (line.ends_with(error)) return LftpFailure::LocalFile;
+  }
   return LftpFailure::None;
 }
 

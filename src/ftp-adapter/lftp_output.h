@@ -7,7 +7,14 @@
 
 namespace ostrel_ftp {
 
-enum class LftpFailure { None, Login, Certificate, HostKey };
+enum class LftpFailure {
+  None,
+  Login,
+  NoTls,  // ftpes:// to a server that does not turn TLS on
+  Certificate,
+  HostKey,
+  LocalFile,  // a local file a transfer cannot write ("get: x: /dir/x: No such ...")
+};
 
 // The kind of failure line reports, None for every other line.
 LftpFailure ClassifyLftpLine(const std::string& line);

@@ -1,22 +1,22 @@
-// Turns a script written for the Windows command-line FTP client into
-// commands for lftp, which speaks the encrypted protocols (FTP over TLS and
-// SFTP). The whole script is translated before lftp starts, so that a line
-// lftp cannot run the same way stops the run before anything reaches a
-// server. lftp stops at the first command that fails (cmd:fail-exit), so
-// nothing after a failed login or transfer runs.
+// The script for lftp, which speaks the encrypted protocols (FTP over TLS and
+// SFTP), written from the parsed commands (script_parse.h). The whole script
+// is written before lftp starts, so that a command lftp cannot run the same
+// way stops the run before anything reaches a server. lftp stops at the first
+// command that fails (cmd:fail-exit), so nothing after a failed login or
+// transfer runs.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "ftp-adapter/address.h"
+#include "ftp-adapter/script_parse.h"
+#include "ftp-adapter/steps.h"
 
 namespace ostrel_ftp {
 
 struct LftpOptions {
-  bool noAutoLogin = false;  // -n: the script logs in with "user"
-  bool quiet = false;        // -v: lftp does not tell what each command did
-  std::string host;          // named on the command line: opened first
+  bool quiet = false;  // -v: lftp does not tell what each command did
   // What a "!pause" line becomes (a local command, with its "!"), or empty
   // to drop it.
   std::string pauseCommand;
@@ -30,25 +30,18 @@ struct LftpOptions {
 };
 
 struct LftpScript {
-  std::vector<std::string> lines;  // lftp commands, without line ends
+  std::vector<Step> steps;  // the settings first, then one step per command
   std::vector<Address> sftpHosts;  // every SFTP server the script opens
-  // Set when a line cannot be translated: "line N: TEXT: why". The lines
+  // Set when a command cannot be written for lftp: "line N: why". The steps
   // are then incomplete and must not be run.
   std::string error;
 };
 
-LftpScript TranslateForLftp(const std::string& script, const LftpOptions& options);
-
-// The translations in words, for --help and the help page.
-const char* LftpTranslationTable();
+LftpScript WriteLftp(const ParsedScript& script, const LftpOptions& options);
 
 // text as one argument for lftp's command parser: in double quotes, with
 // backslash before a double quote or a backslash. Inside them ; & | > # and
 // blanks lose their meaning; glob characters keep theirs for mget and mput.
 std::string LftpArgument(const std::string& text);
-
-// The arguments of a Windows client command line: blanks separate them, and
-// double quotes group blanks into one ("my file.txt").
-std::vector<std::string> SplitArguments(const std::string& text);
 
 }  // namespace ostrel_ftp

@@ -24,12 +24,13 @@
 #include <vector>
 
 #include "ftp-adapter/client_choice.h"
-#include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_run.h"
-#include "ftp-adapter/lftp_script.h"
-#include "ftp-adapter/script_filter.h"
+#include "ftp-adapter/plain_script.h"
+#include "ftp-adapter/script_parse.h"
+#include "ftp-adapter/script_text.h"
+#include "ftp-adapter/verbs.h"
 #include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
@@ -44,12 +45,15 @@ int PrintHelp() {
       "%s\n"
       "Runs FILE, a script written for the Windows command-line FTP client, with\n"
       "tnftp, ftp or inetutils-ftp (the first on PATH), or with the client named in\n"
-      "OSTREL_FTP_CLIENT.\n\n"
+      "OSTREL_FTP_CLIENT. The whole script is read first: a line it cannot run\n"
+      "stops it before anything is sent (exit 2).\n\n"
       "Encrypted transfers: when the host or an \"open\" line names an address\n"
       "ftpes://host[:port] (FTP with explicit TLS), ftps://host[:port] (implicit TLS)\n"
-      "or sftp://host[:port] (SSH), the script runs with lftp instead, translated\n"
-      "line by line before anything is sent; OSTREL_FTP_CLIENT=lftp runs every\n"
-      "script with lftp. A line lftp cannot run the same way stops the run (exit 2).\n"
+      "or sftp://host[:port] (SSH), the script runs with lftp instead;\n"
+      "OSTREL_FTP_CLIENT=lftp runs every script with lftp. An address never holds\n"
+      "a user or password; a port is a number from 1 to 65535.\n\n"
+      "Commands (any unambiguous start of a name will do; the plain clients and\n"
+      "lftp are given what the columns say; \"-\": nothing):\n"
       "%s\n"
       "TLS certificates are checked against the system's CA certificates, plus the\n"
       "CA file in OSTREL_TLS_CA_FILE, or a certificate with the SHA-1 fingerprint in\n"
@@ -59,7 +63,7 @@ int PrintHelp() {
       "without one (accept it with ssh-keyscan).\n\n"
       "  -v  do not show the server's replies (failed ones still show)\n"
       "  -n  no auto-login: the script logs in with \"user\"\n"
-      "  -i  no prompts for multiple-file transfers\n"
+      "  -i  no prompts for multiple-file transfers (always so)\n"
       "  -d  debugging output\n"
       "  -g  no file name globbing\n\n"
       "Exit status: the client's when it is not 0. The clients exit 0 whatever\n"
@@ -69,8 +73,10 @@ int PrintHelp() {
       "4 when the server refused the login, 5 when its TLS certificate failed\n"
       "verification, 6 when an SFTP server's host key is unknown or changed,\n"
       "127 when no client is installed, 2 on bad options, an unreadable script or\n"
-      "a line lftp cannot run, 128+N when ended by signal N.\n",
-      kUsage, LftpTranslationTable(), FailureTable());
+      "a line that cannot run, 128+N when ended by signal N. A stopped run (a\n"
+      "signal, a time-out, ostrel-ftp killed) ends whatever it started, \"!\"\n"
+      "commands too.\n",
+      kUsage, VerbTable().c_str(), FailureTable().c_str());
   return 0;
 }
 
@@ -194,6 +200,32 @@ int PauseOn(const char* ttyPath) {
   return 0;
 }
 
+// A private folder for the listings the plain client writes for the screen
+// (Step::listing), removed with whatever is left in it when the run ends.
+class ListingFolder {
+ public:
+  ListingFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = tmp && *tmp ? tmp : "/tmp";
+    // The client reads the name with its own parser and globbing.
+    if (base.find_first_of(" \t\"'\\*?[]{}~") != std::string::npos) base = "/tmp";
+    std::string pattern = base + "/ostrel-ftp-XXXXXX";
+    if (mkdtemp(pattern.data())) folder_ = pattern;
+  }
+  ~ListingFolder() {
+    if (folder_.empty()) return;
+    unlink(File().c_str());
+    rmdir(folder_.c_str());
+  }
+  ListingFolder(const ListingFolder&) = delete;
+  ListingFolder& operator=(const ListingFolder&) = delete;
+  // Empty when no folder could be made: listings then stay on the screen.
+  std::string File() const { return folder_.empty() ? "" : folder_ + "/listing"; }
+
+ private:
+  std::string folder_;
+};
+
 int Main(int argc, char** argv) {
   // What holds the password must not end up in a core file.
   prctl(PR_SET_DUMPABLE, 0);
@@ -214,41 +246,28 @@ int Main(int argc, char** argv) {
     return kBadUsage;
   }
 
-  FilterOptions filter;
-  filter.noAutoLogin = options.noAutoLogin;
-  filter.host = options.host;
-  std::string tty = OwnTerminal();
-  if (!tty.empty())
-    filter.pauseCommand = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
-  std::vector<ScriptLine> lines = FilterScript(script, filter);
-  const char* chosenClient = std::getenv("OSTREL_FTP_CLIENT");
-  if (IsLftp(chosenClient ? chosenClient : "") || NeedsLftp(lines))
-    return RunWithLftp(script, options, filter.pauseCommand, tty);
-
-  std::string client;
-  if (const char* chosen = std::getenv("OSTREL_FTP_CLIENT"); chosen && *chosen) {
-    client = FindOnPath(chosen);
-    if (client.empty()) {
-      std::fprintf(stderr, "ostrel-ftp: the FTP client %s (OSTREL_FTP_CLIENT) is not installed\n",
-                   chosen);
-      return kNoClient;
-    }
-  } else {
-    for (const char* name : {"tnftp", "ftp", "inetutils-ftp"}) {
-      client = FindOnPath(name);
-      if (!client.empty()) break;
-    }
-    if (client.empty()) {
-      std::fprintf(stderr,
-                   "ostrel-ftp: no FTP client found on PATH (tnftp, ftp or inetutils-ftp); "
-                   "install one, e.g. \"apt install tnftp\", or name one in OSTREL_FTP_CLIENT\n");
-      return kNoClient;
-    }
+  ParsedScript parsed = ParseScript(script, {options.noAutoLogin, options.host});
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "ostrel-ftp: the script cannot run: %s; nothing was sent\n",
+                 parsed.error.c_str());
+    return kBadUsage;
   }
+  std::string pause;
+  std::string tty = OwnTerminal();
+  if (!tty.empty()) pause = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
 
+  const char* named = std::getenv("OSTREL_FTP_CLIENT");
+  ClientChoice client = ChooseClient(parsed, named ? named : "");
+  if (client.path.empty()) {
+    std::fprintf(stderr, "ostrel-ftp: %s\n", client.error.c_str());
+    return kNoClient;
+  }
+  if (client.lftp) return RunWithLftp(client.path, parsed, options, pause, tty);
+
+  ListingFolder listing;
   RunRequest request;
-  request.args = ClientArguments(client, options);
-  request.script = std::move(lines);
+  request.args = ClientArguments(client.path, options);
+  request.steps = WritePlain(parsed, {pause, listing.File()});
   request.hideReplies = options.quiet;
   return RunClient(request);
 }

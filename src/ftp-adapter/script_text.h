@@ -1,5 +1,4 @@
-// Small text helpers shared by the two ways of reading a script: for the
-// plain clients and for lftp.
+// Small text helpers shared by the script's reading and its two writers.
 #pragma once
 
 #include <cctype>
@@ -14,6 +13,19 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// text quoted for a POSIX shell with single quotes.
+inline std::string ShellQuote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
 }
 
 }  // namespace ostrel_ftp

@@ -238,9 +238,44 @@ printf '%s\r\n' "open ftpes://127.0.0.1:${port[explicit]}" demo "$password" "put
    </dev/null >"$work/out.txt" 2>"$work/err.txt")
 status=$?
 check "untranslatable line: exits 2 (got $status)" test $status -eq 2
-check "untranslatable line: the message names it" grep -qF 'line 5: "glob"' "$work/err.txt"
+check "untranslatable line: the message names it" grep -qF 'line 5: glob: this command cannot be run' "$work/err.txt"
 check "untranslatable line: nothing reached the server" \
   test "$(wc -l <"$work/explicit.commands")" -eq "$lines_before"
+
+# --- "op" is "open" whichever client runs the script: the script is read once.
+rm -f "$work/root/op.bin"
+printf '%s\r\n' "op ftps://127.0.0.1:${port[implicit]}" demo "$password" "put payload.bin op.bin" quit \
+  >"$work/local/op.spt"
+(cd "$work/local" && OSTREL_TLS_CA_FILE="$work/cert.pem" timeout 60 "$adapter" -s:op.spt \
+   </dev/null >"$work/out.txt" 2>"$work/err.txt")
+status=$?
+check "op ftps://: exits 0 (got $status; $(tail -1 "$work/err.txt"))" test $status -eq 0
+check "op ftps://: the file arrived" cmp -s "$work/payload.bin" "$work/root/op.bin"
+
+# --- ftpes:// to a server that offers no TLS: said so, not taken for a
+# refused login, and no password sent.
+before=$(grep -c '^PASS' "$work/plain.commands" || true)
+printf '%s\r\n' "open ftpes://127.0.0.1:${port[plain]}" demo "$password" "put payload.bin notls.bin" quit \
+  >"$work/local/notls.spt"
+(cd "$work/local" && timeout 60 "$adapter" -s:notls.spt </dev/null >"$work/out.txt" 2>"$work/err.txt")
+status=$?
+check "ftpes:// without TLS: exits 1 (got $status)" test $status -eq 1
+check "ftpes:// without TLS: says the server offers no TLS" \
+  grep -qF "127.0.0.1:${port[plain]} offers no TLS" "$work/err.txt"
+check "ftpes:// without TLS: not a refused login" bash -c "! grep -q 'refused the login' '$work/err.txt'"
+check "ftpes:// without TLS: no password sent" \
+  test "$(grep -c '^PASS' "$work/plain.commands" || true)" -eq "$before"
+
+# --- An encrypted address that does not parse never reaches a plain client,
+# and its credentials are not repeated.
+printf '%s\r\n' "open ftpes://bob:SeCrEt@127.0.0.1:${port[explicit]}" demo "$password" quit \
+  >"$work/local/creds.spt"
+(cd "$work/local" && OSTREL_FTP_CLIENT=tnftp timeout 60 "$adapter" -s:creds.spt </dev/null \
+   >"$work/out.txt" 2>"$work/err.txt")
+status=$?
+check "credentials in an address: exits 2 (got $status)" test $status -eq 2
+check "credentials in an address: not repeated" bash -c "! grep -q SeCrEt '$work/out.txt' '$work/err.txt'"
+check "credentials in an address: no client ran" bash -c "! grep -qi lookup '$work/err.txt'"
 
 # --- At a terminal (a run from the window), an unknown host key is shown and
 # the answer decides: "yes" adds it to known_hosts and the run goes on.

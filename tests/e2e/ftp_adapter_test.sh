@@ -44,17 +44,19 @@ run_stand_in() {  # run_stand_in CLIENT SCRIPT-TEXT ADAPTER-ARGS... (no terminal
 }
 # name | client | adapter options | script (\n between lines) | expected input | expected args
 cases=(
-  "auto-login answers become one user command|fakeftp|-s:in.spt|open h 21\nbob\nse cret\nget x\n! PAUSE \nquit|open h 21\nuser bob se\\ cret\nget x\nquit|-v -n"
-  "-n leaves the script's own login alone|fakeftp|-n -i -d -g -v -s:in.spt|open h\nuser bob pw\nls|open h\nuser bob pw\nls|-v -n -i -d -g"
-  "-n: a user line without password takes the next line|fakeftp|-n -s:in.spt|open h\nUSER bob\n!pw \"x\"\nls|open h\nuser bob !pw\\ \\\"x\\\"\nls|-v -n"
-  "a host on the command line is opened first|fakeftp|-s:in.spt h|bob\npw\nls|open h\nuser bob pw\nls|-v -n"
-  "a bare open reads the host from the next line|fakeftp|-s:in.spt|OPEN\nh 2121\nbob\npw\nbye|open h 2121\nuser bob pw\nbye|-v -n"
-  "an abbreviated open logs in too; a name with a blank stays one|fakeftp|-s:in.spt|o h\nJohn Smith\npw|open h\nuser John\\ Smith pw|-v -n"
-  "an empty password is the answer to the client's prompt|fakeftp|-s:in.spt|open h\nbob\n\nls|open h\nuser bob\n\nls|-v -n"
-  "a password beginning with ! stays an argument|fakeftp|-s:in.spt|open h\nbob\n!touch x\nls|open h\nuser bob !touch\\ x\nls|-v -n"
-  "tnftp is told to show replies even with -v|tnftp-stand-in|-v -s:in.spt|quit|quit|-v -n"
-  "an ftp:// address becomes host and port|fakeftp|-s:in.spt|open FTP://h:2121/\nbob\npw\nbye|open h 2121\nuser bob pw\nbye|-v -n"
-  "an ftp:// host on the command line too|fakeftp|-s:in.spt ftp://h|bob\npw\nbye|open h\nuser bob pw\nbye|-v -n"
+  "auto-login answers become one user command|fakeftp|-s:in.spt|open h 21\nbob\nse cret\nget x\n! PAUSE \nquit|open h 21\nuser bob se\\ cret\nget x\nbye|-v -n -i"
+  "-n leaves the script's own login alone|fakeftp|-n -i -d -g -v -s:in.spt|open h\nuser bob pw\nls . names|open h\nuser bob pw\nls . names|-v -n -i -d -g"
+  "-n: a user line without password takes the next line|fakeftp|-n -s:in.spt|open h\nUSER bob\n!pw \"x\"\npwd|open h\nuser bob !pw\\ \\\"x\\\"\npwd|-v -n -i"
+  "a host on the command line is opened first|fakeftp|-s:in.spt h|bob\npw\npwd|open h\nuser bob pw\npwd|-v -n -i"
+  "a bare open reads the host from the next line|fakeftp|-s:in.spt|OPEN\nh 2121\nbob\npw\nbye|open h 2121\nuser bob pw\nbye|-v -n -i"
+  "an abbreviated open logs in too; a name with a blank stays one|fakeftp|-s:in.spt|o h\nJohn Smith\npw|open h\nuser John\\ Smith pw|-v -n -i"
+  "an empty password is the answer to the client's prompt|fakeftp|-s:in.spt|open h\nbob\n\npwd|open h\nuser bob\n\npwd|-v -n -i"
+  "a password beginning with ! stays an argument|fakeftp|-s:in.spt|open h\nbob\n!touch x\npwd|open h\nuser bob !touch\\ x\npwd|-v -n -i"
+  "tnftp is told to show replies even with -v|tnftp-stand-in|-v -s:in.spt|quit|bye|-v -n -i"
+  "an ftp:// address becomes host and port|fakeftp|-s:in.spt|open FTP://h:2121/\nbob\npw\nbye|open h 2121\nuser bob pw\nbye|-v -n -i"
+  "an ftp:// host on the command line too|fakeftp|-s:in.spt ftp://h|bob\npw\nbye|open h\nuser bob pw\nbye|-v -n -i"
+  "abbreviations and Windows names get the clients' own|fakeftp|-s:in.spt|op h\nbob\npw\nLIT SITE X\nremotehelp\nlcd\nprompt\nverbose\nget a -|open h\nuser bob pw\nquote SITE X\nrhelp\nlpwd\nget a ./-|-v -n -i"
+  "a local command cannot read the script|fakeftp|-s:in.spt|open h\nbob\npw\n!cat|open h\nuser bob pw\n!exec </dev/null; cat|-v -n -i"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name client opts script input args <<<"$row"
@@ -82,6 +84,32 @@ for row in "${stop_cases[@]}"; do
     diff <(printf '%b\n' "$input") <(script_lines)
 done
 
+# A script that cannot run as a whole is refused before the client starts:
+# exit 2, and the message names the line without repeating what it holds.
+# script | the message says
+refused_cases=(
+  "open h\nbob\npw\ngett report.bin\nquit|line 4: unknown command \"gett\""
+  "open h\nbob\npw\nre report.bin|line 4: ambiguous command \"re\""
+  "open h\nbob\npw\nget|line 4: get: too few arguments"
+  "open h\nbob\npw\n!|line 4: \"!\" alone"
+  "open h 70000\nbob\npw|line 1: open: \"70000\" is not a port number (1 to 65535)"
+  "open ftp://h:0\nbob\npw|line 1: open: \"ftp://h:0\": the port must be a number from 1 to 65535"
+  "open ftpes://bob:SeCrEt@h\nbob\npw|line 1: open: an address holds no user or password"
+  "open bob:SeCrEt@h\nbob\npw|line 1: open: an address holds no user or password"
+)
+for row in "${refused_cases[@]}"; do
+  IFS='|' read -r script says <<<"$row"
+  rm -f "$work/args"
+  printf '%b' "$script" | crlf >"$work/in.spt"
+  (cd "$work" && OSTREL_FTP_CLIENT="$work/bin/fakeftp" timeout 20 "$adapter" -s:in.spt \
+     </dev/null >"$work/out" 2>"$work/err")
+  status=$?
+  check "refused '${script%%\\n*}...': exits 2 (got $status)" test $status -eq 2
+  check "refused: says '$says'" grep -qF "$says" "$work/err"
+  check "refused: the client never started" test ! -e "$work/args"
+  check "refused: no password or address credentials shown" bash -c "! grep -q SeCrEt '$work/out' '$work/err'"
+done
+
 # The client's output passes through unchanged and in full, with no deadlock
 # when it writes a lot to both streams before it reads anything.
 cat >"$work/bin/noisy" <<'NOISY'
@@ -93,18 +121,23 @@ while [ $i -lt 20000 ]; do
   i=$((i + 1))
 done
 printf 'no line end'
-cat >/dev/null
+# Then a client's answers to the adapter's marks after each command.
+while IFS= read -r line; do
+  case "$line" in "lcd /dev/null/"*) echo "noisy: Can't chdir ${line#lcd }" >&2 ;; esac
+done
 NOISY
 chmod +x "$work/bin/noisy"
-printf 'ls\r\nquit\r\n' >"$work/noisy.spt"
+printf 'pwd\r\nquit\r\n' >"$work/noisy.spt"
 OSTREL_FTP_CLIENT="$work/bin/noisy" timeout 60 "$adapter" -s:"$work/noisy.spt" </dev/null \
   >"$work/noisy.out" 2>"$work/noisy.err"
-check "a client that writes a lot: exits 0 (got $?)" test $? -eq 0
+status=$?
+# What a client prints on standard error is its report of a failure.
+check "a client that writes a lot: ends, exit 1 for its errors (got $status)" test $status -eq 1
 check "a client that writes a lot: standard output whole" \
   cmp -s "$work/noisy.out" <(sh -c 'i=0; while [ $i -lt 20000 ]; do
     echo "out line $i with some text to make it longer"; i=$((i + 1)); done; printf "no line end"')
-check "a client that writes a lot: standard error whole" \
-  cmp -s "$work/noisy.err" <(sh -c 'i=0; while [ $i -lt 20000 ]; do
+check "a client that writes a lot: standard error whole, without the marks" \
+  cmp -s <(grep -v '^ostrel-ftp: ' "$work/noisy.err") <(sh -c 'i=0; while [ $i -lt 20000 ]; do
     echo "err line $i with some text to make it longer"; i=$((i + 1)); done')
 
 printf 'quit\r\n' >"$work/quit.spt"
@@ -193,14 +226,22 @@ timeout 20 script -qec "timeout 2 '$adapter' -s:'$work/pause.spt'" /dev/null \
 kill $keyboard
 check "pause waits: the line before ran" grep -q "^before" "$work/pause.out"
 check "pause waits: the line after did not" bash -c "! grep -q '^after' '$work/pause.out'"
-sleep 1
-check "the client ended with the adapter" bash -c "! kill -0 $(cat "$work/client.pid") 2>/dev/null"
+gone() {  # gone PID: waits up to five seconds for PID to end
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  return 1
+}
+check "the client ended with the adapter" gone "$(cat "$work/client.pid")"
 check "the client ran nothing more after the adapter ended" test ! -e "$work/after-ran"
-(sleep 1; printf '\n'; exec sleep 20) >"$work/keyboard" &
-keyboard=$!
+# Enter comes once the pause has asked for it.
+rm -f "$work/pause.out"
 timeout 20 script -qec "'$adapter' -s:'$work/pause.spt'" /dev/null >"$work/pause.out" 2>&1 \
-  <"$work/keyboard"
-kill $keyboard
+  <"$work/keyboard" &
+runner=$!
+exec 7>"$work/keyboard"  # opens once the terminal reads the other end
+for _ in $(seq 200); do grep -q "Press Enter" "$work/pause.out" 2>/dev/null && break; sleep 0.05; done
+printf '\n' >&7
+wait $runner
+exec 7>&-
 check "after Enter the script goes on" grep -q "^after" "$work/pause.out"
 
 
@@ -208,35 +249,76 @@ check "after Enter the script goes on" grep -q "^after" "$work/pause.out"
 # also when the adapter is killed outright and cannot pass anything on.
 printf '%s\r\n' "!echo \$\$ >'$work/sleep.pid'; echo \$PPID >'$work/client.pid'; exec sleep 30" \
   quit >"$work/long.spt"
-for sig in TERM HUP INT KILL; do
-  rm -f "$work/client.pid"
-  "$adapter" -s:"$work/long.spt" </dev/null >/dev/null 2>&1 &
-  adapter_pid=$!
-  for _ in $(seq 100); do [ -s "$work/client.pid" ] && break; sleep 0.1; done
-  client_pid=$(cat "$work/client.pid" 2>/dev/null || echo 0)
-  check "SIG$sig: the client started" test "$client_pid" -gt 0
-  kill -s "$sig" $adapter_pid
-  wait $adapter_pid 2>/dev/null
-  status=$?
-  check "SIG$sig: the adapter exits 128 + $(kill -l "$sig") (got $status)" \
-    test $status -eq $((128 + $(kill -l "$sig")))
-  for _ in $(seq 50); do kill -0 "$client_pid" 2>/dev/null || break; sleep 0.1; done
-  check "SIG$sig: the client ended with the adapter" bash -c "! kill -0 $client_pid 2>/dev/null"
-  kill "$(cat "$work/sleep.pid")" 2>/dev/null
+# What the client runs ends too: lftp puts each "!" command into a process
+# group of its own, which a signal to the client's group would miss.
+signal_clients=(default)
+command -v lftp >/dev/null && signal_clients+=(lftp)
+for client in "${signal_clients[@]}"; do
+  for sig in TERM HUP INT KILL; do
+    rm -f "$work/client.pid" "$work/sleep.pid"
+    if [ $client = lftp ]; then
+      OSTREL_FTP_CLIENT=lftp "$adapter" -s:"$work/long.spt" </dev/null >/dev/null 2>&1 &
+    else
+      "$adapter" -s:"$work/long.spt" </dev/null >/dev/null 2>&1 &
+    fi
+    adapter_pid=$!
+    for _ in $(seq 200); do [ -s "$work/sleep.pid" ] && break; sleep 0.05; done
+    client_pid=$(cat "$work/client.pid" 2>/dev/null || echo 0)
+    sleep_pid=$(cat "$work/sleep.pid" 2>/dev/null || echo 0)
+    check "$client, SIG$sig: the client started its command" test "$sleep_pid" -gt 0
+    kill -s "$sig" $adapter_pid
+    wait $adapter_pid 2>/dev/null
+    status=$?
+    check "$client, SIG$sig: the adapter exits 128 + $(kill -l "$sig") (got $status)" \
+      test $status -eq $((128 + $(kill -l "$sig")))
+    check "$client, SIG$sig: the client ended with the adapter" gone "$client_pid"
+    check "$client, SIG$sig: the client's command ended with the adapter" gone "$sleep_pid"
+    kill "$sleep_pid" 2>/dev/null
+  done
 done
+
+# A run that ends by itself leaves alone what a local command started to
+# outlast it (a viewer that xdg-open opened).
+printf '%s\r\n' "!sleep 30 >/dev/null 2>&1 & echo \$! >'$work/bg.pid'" quit >"$work/bg.spt"
+timeout 20 "$adapter" -s:"$work/bg.spt" </dev/null >/dev/null 2>&1
+check "a run that ended by itself: exits 0 (got $?)" test $? -eq 0
+bg_pid=$(cat "$work/bg.pid" 2>/dev/null || echo 0)
+check "a run that ended by itself: its background command goes on" kill -0 "$bg_pid"
+kill "$bg_pid" 2>/dev/null
 
 # --- The adapter holds the password: it is not dumpable, so that another
 # process of the same user cannot read its memory (nor a core file have it).
 # Seen from another user's process: /proc/PID of a process that is not
 # dumpable belongs to root.
+# The adapter runs as nobody from a copy in this test's own folder: the build
+# tree may sit where nobody cannot enter. It must have started (its local
+# command ran) before its /proc files are looked at, and it is ended after.
 if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
   chmod 711 "$work"
   mkdir -m 755 "$work/shared"
-  printf '!sleep 3\r\nquit\r\n' >"$work/shared/sleep.spt"
+  mkdir -m 777 "$work/shared/run"
+  cp "$adapter" "$work/shared/ostrel-ftp"
+  chmod 755 "$work/shared/ostrel-ftp"
+  printf '%s\r\n' "!touch '$work/shared/run/started'; exec sleep 30" quit >"$work/shared/sleep.spt"
   chmod 644 "$work/shared/sleep.spt"
-  owner=$(runuser -u nobody -- sh -c "'$adapter' -s:'$work/shared/sleep.spt' </dev/null >/dev/null &
-    sleep 1; stat -c %U /proc/\$!/environ; wait")
-  check "the adapter is not dumpable (its /proc files belong to $owner)" test "$owner" = root
+  if ! runuser -u nobody -- test -x "$work/shared/ostrel-ftp"; then
+    echo "SKIPPED the dumpable check: nobody cannot reach $work (its TMPDIR is private)"
+  else
+    owner=$(runuser -u nobody -- sh -c "
+      '$work/shared/ostrel-ftp' -s:'$work/shared/sleep.spt' </dev/null >/dev/null \
+        2>'$work/shared/run/err' &
+      pid=\$!
+      i=0
+      while [ ! -e '$work/shared/run/started' ] && [ \$i -lt 200 ] && kill -0 \$pid 2>/dev/null; do
+        sleep 0.05; i=\$((i + 1))
+      done
+      [ -e '$work/shared/run/started' ] && stat -c %U /proc/\$pid/environ
+      kill \$pid 2>/dev/null
+      wait \$pid")
+    check "the adapter ran as nobody ($(cat "$work/shared/run/err" 2>/dev/null))" \
+      test -e "$work/shared/run/started"
+    check "the adapter is not dumpable (its /proc files belong to '$owner')" test "$owner" = root
+  fi
 else
   echo "SKIPPED the dumpable check: it needs root, runuser and the user nobody"
 fi

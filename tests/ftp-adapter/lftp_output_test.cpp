@@ -25,6 +25,11 @@ TEST(LftpOutputTest, FailureKinds) {
        "requested host name",
        LftpFailure::Certificate},
       {"cd: Fatal error: Host key verification failed.", LftpFailure::HostKey},
+      {"cd: Login failed: ftp:ssl-force is set and server does not support or allow SSL",
+       LftpFailure::NoTls},
+      {"get: down.txt: /missing/dir/x: No such file or directory", LftpFailure::LocalFile},
+      {"get: /tmp/full/big.bin: No space left on device", LftpFailure::LocalFile},
+      {"get: down.txt: /ro/x: Read-only file system", LftpFailure::LocalFile},
       {"get: Access failed: 550 No such file or directory. (missing.txt)", LftpFailure::None},
       {"cd: Fatal error: max-retries exceeded (Connection refused)", LftpFailure::None},
       {"6 bytes transferred", LftpFailure::None},
@@ -73,6 +78,13 @@ TEST(AddressTest, Forms) {
       {"sftp://h:0", false, Scheme::Plain, "", 0},
       {"sftp://h/pub", false, Scheme::Plain, "", 0},
       {"sftp://ann:pw@h", false, Scheme::Plain, "", 0},
+      {"ftpes://bob:PW@host", false, Scheme::Plain, "", 0},
+      {"bob:PW@host", false, Scheme::Plain, "", 0},
+      {"h 70000", false, Scheme::Plain, "", 0},
+      {"h 65535", true, Scheme::Plain, "h", 65535},
+      {"h 0", false, Scheme::Plain, "", 0},
+      {"h 1", true, Scheme::Plain, "h", 1},
+      {"-oProxyCommand=x", false, Scheme::Plain, "", 0},
       {"http://h", false, Scheme::Plain, "", 0},
   };
   for (const Case& c : cases) {
@@ -81,6 +93,8 @@ TEST(AddressTest, Forms) {
     ASSERT_EQ(a.has_value(), c.valid) << c.text << ": " << error;
     if (!a) {
       EXPECT_NE(error, "") << c.text;
+      // Whatever the address held, the message does not repeat a password.
+      EXPECT_EQ(error.find("PW"), std::string::npos) << error;
       continue;
     }
     EXPECT_EQ(a->scheme, c.scheme) << c.text;

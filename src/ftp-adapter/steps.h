@@ -1,0 +1,35 @@
+// What the adapter feeds a client: the script, written for that client, one
+// command at a time (client_run.h waits for each command's outcome before it
+// sends the next).
+#pragma once
+
+#include <string>
+
+#include "ftp-adapter/verbs.h"
+
+namespace ostrel_ftp {
+
+enum class StepRole {
+  Setting,  // the adapter's own lines before the script (lftp's settings): sent
+            // at once, nothing to wait for
+  Command,  // a command of the script
+  Open,     // an "open": the run stops when it did not connect
+  Login,    // a login: the run stops when it was refused
+};
+
+struct Step {
+  std::string text;  // the lines for the client, each ending in "\n"; may be empty
+  StepRole role = StepRole::Command;
+  const Verb* verb = nullptr;  // what runs, for reading its output
+  size_t line = 0;             // the script's line, for messages
+  // A file the client writes a listing to, instead of the screen: the
+  // adapter shows it once the command's outcome is read, so that no listed
+  // name is taken for a reply.
+  std::string listing;
+  bool toggleVerbose = false;  // "verbose": the adapter's -v switches
+  // lftp prints the server's reply to this command as it comes (quote, site):
+  // the adapter reads its code.
+  bool rawReply = false;
+};
+
+}  // namespace ostrel_ftp
