@@ -29,6 +29,7 @@ TEST(ClientOutputTest, FailuresOfEachKindOfCommand) {
       {"get", "550 No such file or directory.", false, true},
       {"put", "550 Not enough privileges.", false, true},
       {"user", "530 Login incorrect.", false, true},
+      {"user", "530 Log in with USER and PASS first.", false, true},
       {"get", "421 Service not available, remote server has closed connection.", false, true},
       {"get", "425 Can't open data connection.", false, true},
       {"put", "452 Insufficient storage space.", false, true},
@@ -95,6 +96,31 @@ TEST(ClientOutputTest, FailuresOfEachKindOfCommand) {
     OutputReader reader;
     reader.Start(V(c.verb));
     EXPECT_EQ(reader.Read(c.line, c.error).failure, c.failure) << c.verb << ": " << c.line;
+  }
+}
+
+// Which lines are replies the server gave gladly: -v hides them.
+TEST(ClientOutputTest, PositiveReplies) {
+  struct Line {
+    const char* verb;
+    const char* text;
+    bool positive;
+  };
+  const Line lines[] = {
+      {"open", "220 pyftpdlib 1.5.7 ready.", true},
+      {"user", "331 Username ok, send password.", true},
+      {"get", "150 File status okay. About to open data connection.", true},
+      {"get", "226 Transfer complete.", true},
+      {"get", "550 No such file or directory.", false},
+      {"get", "local: up.bin remote: up.bin", false},
+      {"get", "5500 bytes received in 0.01 seconds", false},
+      // What a local command prints is no reply.
+      {"!", "226 printed by a local command", false},
+  };
+  for (const Line& l : lines) {
+    OutputReader reader;
+    reader.Start(V(l.verb));
+    EXPECT_EQ(reader.Read(l.text).positiveReply, l.positive) << l.text;
   }
 }
 
