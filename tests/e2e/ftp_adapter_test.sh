@@ -144,6 +144,29 @@ printf 'quit\r\n' >"$work/quit.spt"
 STANDIN_STATUS=5 OSTREL_FTP_CLIENT="$work/bin/fakeftp" "$adapter" -s:"$work/quit.spt" </dev/null
 check "the exit status is the client's" test $? -eq 5
 
+# lftp has been seen to wait for ever after a local file it cannot write,
+# instead of ending at the failure: a stand-in does so, and is ended.
+mkdir -p "$work/lftp-bin"
+cat >"$work/lftp-bin/lftp" <<'STANDIN'
+#!/bin/sh
+while IFS= read -r line; do
+  case "$line" in
+    "echo "*) echo "${line#echo }" ;;
+    get*) echo "get: x: /missing/x: No such file or directory" >&2; exec sleep 60 ;;
+  esac
+done
+STANDIN
+chmod +x "$work/lftp-bin/lftp"
+printf 'get x\r\nquit\r\n' >"$work/stuck.spt"
+started=$SECONDS
+OSTREL_FTP_CLIENT="$work/lftp-bin/lftp" timeout 60 "$adapter" -s:"$work/stuck.spt" </dev/null \
+  >/dev/null 2>"$work/stuck.err"
+status=$?
+check "lftp stuck after a local file error: exits 1 (got $status)" test $status -eq 1
+check "lftp stuck after a local file error: ended within 15 s ($((SECONDS - started)) s)" \
+  test $((SECONDS - started)) -lt 15
+check "lftp stuck after a local file error: says so" grep -q "did not end" "$work/stuck.err"
+
 # --- Exit 127 without a client, 2 on bad options or an unreadable script.
 OSTREL_FTP_CLIENT=/nonexistent/ftp "$adapter" -s:"$work/quit.spt" 2>"$work/err" </dev/null
 check "a missing OSTREL_FTP_CLIENT exits 127" test $? -eq 127
