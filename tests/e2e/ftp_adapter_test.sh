@@ -300,6 +300,14 @@ for client in "${signal_clients[@]}"; do
   done
 done
 
+# A local command that reads its standard input gets nothing of the script,
+# and the script goes on after it.
+printf '%s\r\n' "!cat" "!touch '$work/after-cat'" quit >"$work/cat.spt"
+timeout 20 "$adapter" -s:"$work/cat.spt" </dev/null >"$work/cat.out" 2>&1
+check "a local command that reads its input: exits 0 (got $?)" test $? -eq 0
+check "a local command that reads its input: the next line ran" test -e "$work/after-cat"
+check "a local command that reads its input: it read nothing" test ! -s "$work/cat.out"
+
 # A run that ends by itself leaves alone what a local command started to
 # outlast it (a viewer that xdg-open opened).
 printf '%s\r\n' "!sleep 30 >/dev/null 2>&1 & echo \$! >'$work/bg.pid'" quit >"$work/bg.spt"
