@@ -33,7 +33,10 @@ class ComboNames : public QObject {
       const int room = edit ? edit->width() - 8 : box_->width() - 32;
       return TipIfCut(box_, *static_cast<QHelpEvent*>(event), box_->currentText(), room);
     }
-    if (event->type() == QEvent::FocusOut && watched == box_->lineEdit())
+    // The box itself has the focus for its edit field (which is told only
+    // through the box).
+    if (event->type() == QEvent::FocusOut && box_->lineEdit() &&
+        (watched == box_ || watched == box_->lineEdit()))
       box_->lineEdit()->setCursorPosition(0);
     return QObject::eventFilter(watched, event);
   }

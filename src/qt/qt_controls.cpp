@@ -313,10 +313,15 @@ std::map<QString, QSize>& SeenFrames() {
 // restores about the same size.
 QSize QtFormView::FrameExtra() const {
   auto extra = [](const QWidget* w) { return w->frameGeometry().size() - w->size(); };
+  // A window shown but not framed yet (the window manager answers a moment
+  // later) counts as hidden, so that its size reads the same whenever it is
+  // closed.
   if (w_->isVisible()) {
     const QSize own = extra(w_);
-    if (own != QSize(0, 0) && !w_->objectName().isEmpty()) SeenFrames()[w_->objectName()] = own;
-    return own;
+    if (own != QSize(0, 0)) {
+      if (!w_->objectName().isEmpty()) SeenFrames()[w_->objectName()] = own;
+      return own;
+    }
   }
   if (auto seen = SeenFrames().find(w_->objectName()); seen != SeenFrames().end())
     return seen->second;

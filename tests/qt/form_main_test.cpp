@@ -65,6 +65,7 @@ std::string Caption(const QWidget* w) {
 // The tooltip shown for a help event at `at` in w ("" for none).
 std::string ToolTipAt(QWidget* w, QPoint at) {
   QToolTip::hideText();
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return "(the last tooltip stays)";
   QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
   QApplication::sendEvent(w, &help);
   return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 500) ? FromQ(QToolTip::text())
@@ -76,8 +77,8 @@ std::string ToolTipAt(QWidget* w, QPoint at) {
 // typed and left it, and each shows the whole name in a tooltip. A name
 // that fits needs none.
 TEST_F(FormMainTest, LongNamesShowTheirStartAndTheWholeNameInATooltip) {
-  const std::string ftp = "Central archive " + std::string(50, 'x') + " of the library";
-  const std::string job = "Nightly copy " + std::string(55, 'y') + " for the board";
+  const std::string ftp = "Central archive " + std::string(49, 'x') + " of the library";
+  const std::string job = "Nightly copy " + std::string(53, 'y') + " for the board";
   ASSERT_EQ(80u, ftp.size());
   ASSERT_EQ(80u, job.size());
   ShowActive();

@@ -384,7 +384,7 @@ TEST_F(SetupDialogTest, HelpOpenedFromTheDialogIsUsableWhileTheDialogStaysOpen) 
       QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, at);
       linkFollowed = QTest::qWaitFor([&] { return h->CurrentPage() != before; });
       h->activateWindow();
-      QTest::qWaitFor([h] { return QApplication::activeWindow() == h; });
+      EXPECT_TRUE(QTest::qWaitFor([h] { return QApplication::activeWindow() == h; }));
       QTest::keyClick(text, Qt::Key_Escape);
       escaped = QTest::qWaitFor([h] { return !h->isVisible(); });
       dialogStayed = d.isVisible();
@@ -413,9 +413,8 @@ TEST_F(SetupDialogTest, AltLettersPressButtonsAndNeverTypeIntoAField) {
   OpenSetup("4,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
     auto* runJob = d.findChild<QLineEdit*>("EditRunJob");
     runJob->setFocus();
-    QTest::qWaitFor([runJob] { return runJob->hasFocus(); });
+    EXPECT_TRUE(QTest::qWaitFor([runJob] { return runJob->hasFocus(); }));
     const QString before = runJob->text();
-    QTest::keyClick(runJob, Qt::Key_H, Qt::AltModifier);  // Help
     QTest::keyClick(runJob, Qt::Key_Q, Qt::AltModifier);  // nothing
     QTest::keyClick(runJob, Qt::Key_7, Qt::AltModifier);
     typedRunJob = FromQ(runJob->text().mid(before.size()));
@@ -424,6 +423,8 @@ TEST_F(SetupDialogTest, AltLettersPressButtonsAndNeverTypeIntoAField) {
     EXPECT_TRUE(useIni->hasFocus());
     const QString iniBefore = useIni->text();
     QTest::keyClick(useIni, Qt::Key_K, Qt::AltModifier);
+    QTest::keyClick(useIni, Qt::Key_H, Qt::AltModifier);  // Help, pressed as a click shows
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !help.shown.empty(); }));
     typedUseIni = FromQ(useIni->text().mid(iniBefore.size()));
   });
   EXPECT_EQ("", typedRunJob);
@@ -453,8 +454,9 @@ TEST(SetupDialogButtons, EveryButtonHasAMnemonicOfItsOwnOnItsPage) {
     for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
       if (!b->isVisible() || b->text().isEmpty()) continue;
       const bool has = take(b->text(), b);
-      if (b->text() != "OK" && b->text() != "Cancel")
+      if (b->text() != "OK" && b->text() != "Cancel") {
         EXPECT_TRUE(has) << FromQ(b->text()) << " has no letter";
+      }
     }
     for (QLabel* l : d.findChildren<QLabel*>())
       if (l->isVisible() && l->buddy()) take(l->text(), l);

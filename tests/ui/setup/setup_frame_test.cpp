@@ -207,7 +207,9 @@ TEST_F(SetupFrame, AfterOkTheMainWindowShowsTheFtpIdLastWorkedOn) {
     EXPECT_EQ(c.startOn, shownOnScriptDetail);
     EXPECT_EQ(c.startOn, mainFtp.Text());
     EXPECT_EQ(c.startOn, rules->Values().currentFtp);
-    if (c.edit) EXPECT_EQ("changed", Read(Store(), "Password", c.startOn));
+    if (c.edit) {
+      EXPECT_EQ("changed", Read(Store(), "Password", c.startOn));
+    }
   }
 }
 
