@@ -36,8 +36,7 @@ class AltLetterGuard : public QObject {
 bool IsStrayMnemonic(const QObject* target, const QKeyEvent& key) {
   // Alt alone with the letter (Shift may come along); Ctrl+Alt is AltGr on
   // some keyboards and types characters people need.
-  const Qt::KeyboardModifiers mods =
-      key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   if (mods != Qt::AltModifier) return false;
   const QString text = key.text();
   return !text.isEmpty() && text.at(0).isLetterOrNumber() && IsTextField(target);

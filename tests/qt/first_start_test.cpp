@@ -74,8 +74,7 @@ TEST_F(FirstStart, EmptyStoreOpensOnTheSampleJob) {
   EXPECT_EQ(7u, store.ReadSection("Alias").size());
   EXPECT_EQ(4u, store.ReadSection("Addr").size());
   EXPECT_EQ(6u, store.ReadSection("Scripts").size());
-  EXPECT_EQ(
-      "2", store.ReadString("Scripts", "Debian index|DownLoadDebian archive", ""));
+  EXPECT_EQ("2", store.ReadString("Scripts", "Debian index|DownLoadDebian archive", ""));
 }
 
 // What the window system delivers for the close box or Alt+F4: a

@@ -69,7 +69,7 @@ std::string ToolTipAt(QWidget* w, QPoint at) {
   QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
   QApplication::sendEvent(w, &help);
   return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 500) ? FromQ(QToolTip::text())
-                                                                     : std::string();
+                                                                    : std::string();
 }
 
 // An FTP ID and a job name of 80 characters do not fit the fixed-size

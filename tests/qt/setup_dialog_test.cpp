@@ -12,13 +12,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTextBrowser>
-#include <QTextCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -34,15 +34,15 @@
 #include "qt/qt_dialogs.h"
 #include "qt/qt_grid.h"
 #include "qt/qt_text.h"
+#include "started_program.h"
 #include "store/ini_file.h"
-#include "ui/help/help_map.h"
-#include "support/memory_controls.h"
 #include "support/fresh_dirs.h"
+#include "support/memory_controls.h"
 #include "support/temp_dir.h"
+#include "ui/help/help_map.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
-#include "started_program.h"
 #include "when_modal.h"
 
 namespace ostrel {

@@ -53,12 +53,11 @@ TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   EXPECT_EQ(Value("Addr", "University mirror list"), "ftp.acc.umu.se");
   EXPECT_EQ(Value("FtpUserID", "University archive"), "anonymous");
   EXPECT_EQ(Value("Password", "University mirror list"), "<EMail>");
-  EXPECT_THAT(Keys("Scripts"),
-              ElementsAre(key, "Debian file download|DownLoadDebian archive",
-                          "Index download|DownLoadGNU archive",
-                          "Splash image download|DownLoadUniversity archive",
-                          "Mirror list dir|DownLoadUniversity mirror list",
-                          "FTP Sites|DownLoadUniversity mirror list"));
+  EXPECT_THAT(Keys("Scripts"), ElementsAre(key, "Debian file download|DownLoadDebian archive",
+                                           "Index download|DownLoadGNU archive",
+                                           "Splash image download|DownLoadUniversity archive",
+                                           "Mirror list dir|DownLoadUniversity mirror list",
+                                           "FTP Sites|DownLoadUniversity mirror list"));
   EXPECT_EQ(Value("Scripts", key), "2");
   EXPECT_EQ(Value("Scripts", "Debian file download|DownLoadDebian archive"), "0");
   // Line values as given, "lcd" without the final slash, quotes kept in keys.

@@ -40,8 +40,10 @@ void DropEmptyPlaceholders(JobStore& jobs, const TIniFile& store, const std::str
   for (const TDataRcd* e : jobs.Index().Entries()) {
     if (e->state == jsDelete) continue;
     const std::string ftp = FtpOfDirFtp(e->dirFtp);
-    if (SameText(ftp, merged)) mergedJobs.push_back(e);
-    else if (SameText(ftp, survivor)) survivorJobs.push_back(e);
+    if (SameText(ftp, merged))
+      mergedJobs.push_back(e);
+    else if (SameText(ftp, survivor))
+      survivorJobs.push_back(e);
   }
   auto anyReal = [&store](const std::vector<const TDataRcd*>& list) {
     for (const TDataRcd* e : list)
@@ -55,8 +57,7 @@ void DropEmptyPlaceholders(JobStore& jobs, const TIniFile& store, const std::str
   if (anyReal(mergedJobs))
     for (const TDataRcd* e : survivorJobs)
       if (EmptyPlaceholder(store, *e)) dropped.push_back(JobStore::JobKeyOf(*e, KeyField::Current));
-  for (const std::string& key : dropped)
-    jobs.JobIndexOp(opRegister, key, "", "", false, jsDelete);
+  for (const std::string& key : dropped) jobs.JobIndexOp(opRegister, key, "", "", false, jsDelete);
 }
 
 }  // namespace
