@@ -64,8 +64,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # program links directly.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tnftp | ftp | inetutils-ftp, qt6-qpa-plugins")
 # Runs started from the window show in a terminal window; encrypted transfers
-# (ftpes://, ftps://, sftp:// addresses) run with lftp, SFTP through ssh.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x-terminal-emulator | xterm, lftp, openssh-client")
+# (ftpes://, ftps://, sftp:// addresses) run with lftp, SFTP through ssh; on a
+# Wayland session the window opens without XWayland through Qt's Wayland plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "x-terminal-emulator | xterm, lftp, openssh-client, qt6-wayland")
 # The sample jobs of a new store open files and print.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils, cups-client")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

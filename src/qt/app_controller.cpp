@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "ui/help/help_request.h"
+
 namespace ostrel {
 
 AppController::AppController(TFormMain& window, FormMainRules& rules)
@@ -23,14 +25,7 @@ AppController::AppController(TFormMain& window, FormMainRules& rules)
     QCoreApplication::quit();
   };
   window_.onFirstShow = [this] { rules_.FormPaint(); };
-  window_.onHelpKey = [this](int context) {
-    HelpViewer* help = rules_.editServices.help;
-    if (!help) return;
-    if (context)
-      help->ShowTopic(context);
-    else
-      help->ShowContents();
-  };
+  window_.onHelpKey = [this](int context) { ShowHelpFor(rules_.editServices.help, context); };
   window_.onActivate = [this] { rules_.FormActivate(); };
   window_.onCommand = [this](const std::string& sender) { Command(sender); };
   window_.onControlEvent = [this](const std::string& control, TFormMain::ControlEvent event) {

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "qt/alt_key_guard.h"
 #include "qt/help_key.h"
 #include "qt/named_widget.h"
 #include "qt/qt_text.h"
+#include "ui/help/help_request.h"
 
 namespace ostrel {
 namespace {
@@ -74,7 +76,7 @@ TFormCombineFtp::TFormCombineFtp(CombineRules& rules, QWidget* parent, HelpViewe
   };
   QPushButton* ok = button("BitBtnOK", "OK", kClientWidth - 306, 106);
   QPushButton* cancel = button("BitBtnCancel", "Cancel", kClientWidth - 206, 107);
-  QPushButton* helpBtn = button("BitBtnHelp", "Help", kClientWidth - 106, kHelpContext);
+  QPushButton* helpBtn = button("BitBtnHelp", "&Help", kClientWidth - 106, kHelpContext);
   ok->setDefault(true);
   if (previous) setTabOrder(previous, ok);
   setTabOrder(ok, cancel);
@@ -85,9 +87,8 @@ TFormCombineFtp::TFormCombineFtp(CombineRules& rules, QWidget* parent, HelpViewe
   connect(helpBtn, &QPushButton::clicked, this, [this] {
     if (help_) help_->ShowTopic(kHelpContext);
   });
-  InstallHelpKey(this, [this](int context) {
-    if (help_) help_->ShowTopic(context ? context : kHelpContext);
-  });
+  GuardAltLetters();
+  InstallHelpKey(this, [this](int context) { ShowHelpFor(help_, context); });
 }
 
 void TFormCombineFtp::showEvent(QShowEvent* event) {

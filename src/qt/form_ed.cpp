@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include "qt/alt_key_guard.h"
 #include "qt/help_key.h"
 #include "qt/named_widget.h"
 #include "qt/qt_text.h"
@@ -58,6 +59,7 @@ TFormEd::TFormEd(QWidget* parent) : QDialog(parent) {
   cancel_ = std::make_unique<QtButton>(cancel);
   help_ = std::make_unique<QtButton>(help);
   BuildMenus();
+  GuardAltLetters();
   InstallHelpKey(this, [this](int context) {
     if (onHelpKey) onHelpKey(context);
   });

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <iterator>
 
+#include "qt/alt_key_guard.h"
 #include "qt/help_key.h"
 #include "qt/named_widget.h"
 #include "qt/qt_text.h"
@@ -45,6 +46,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 
   setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
   form_ = std::make_unique<QtFormView>(this, size());
+  GuardAltLetters();
   InstallHelpKey(this, [this](int context) {
     if (onHelpKey) onHelpKey(context);
   });

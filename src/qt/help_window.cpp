@@ -1,8 +1,11 @@
 #include "qt/help_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -45,6 +48,10 @@ HelpWindow::HelpWindow(const std::string& dir, QWidget* parent)
   all->addWidget(browser_, 1);
   resize(640, 560);
 
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
   connect(contents, &QPushButton::clicked, this, [this] { ShowContents(); });
   connect(index, &QPushButton::clicked, this, [this] { ShowIndex(); });
   connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
@@ -65,9 +72,35 @@ void HelpWindow::Open(const std::string& page) {
     if (hash != std::string::npos) url.setFragment(ToQ(page.substr(hash + 1)));
     browser_->setSource(url);
   }
+  StayBeside(QApplication::activeModalWidget());
   show();
   raise();
   activateWindow();
+}
+
+// A modal dialog blocks every window that is not its own. The help window
+// therefore becomes a window of the dialog (which also keeps it above the
+// dialog) while the dialog is shown, and a window of its own again as the
+// dialog goes, before the dialog is freed with its children.
+void HelpWindow::StayBeside(QWidget* modal) {
+  if (modal == this || (modal && modal->window() == this)) return;
+  if (modal == beside_ && (modal == nullptr || parentWidget() == modal)) return;
+  if (beside_) beside_->removeEventFilter(this);
+  const QPoint at = pos();
+  const bool placed = isVisible();
+  setParent(modal, windowFlags() | Qt::Window);
+  beside_ = modal;
+  if (modal) modal->installEventFilter(this);
+  if (placed) move(at);
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == beside_ && event->type() == QEvent::Hide) {
+    const bool open = isVisible();
+    StayBeside(nullptr);
+    if (open) show();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void HelpWindow::ShowContents() { Open(kHelpContentsPage); }

@@ -1,9 +1,13 @@
 // Ostrel's help window: the HTML help pages in a browser with Contents and
 // Index buttons, opened on a page or on the topic of a help context. One
 // window serves the whole program; it is not modal, so it can stay open
-// beside the window it explains.
+// beside the window it explains. Opened while a modal dialog is up, it
+// becomes that dialog's own window for as long as the dialog is shown: it
+// stays above it and takes the keyboard and the mouse, which a modal dialog
+// denies every other window. Escape closes it.
 #pragma once
 
+#include <QPointer>
 #include <QTextBrowser>
 #include <QWidget>
 #include <map>
@@ -36,12 +40,18 @@ class HelpWindow : public QWidget, public HelpViewer {
   std::string CurrentPage() const;
   const std::map<int, std::string>& Topics() const { return topics_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Open(const std::string& page);
+  // Goes beside the modal dialog that is up (a window of its own again when none is).
+  void StayBeside(QWidget* modal);
 
   std::string dir_;
   std::map<int, std::string> topics_;
   QTextBrowser* browser_;
+  QPointer<QWidget> beside_;  // the modal dialog the window belongs to now
 };
 
 }  // namespace ostrel
@@ -52,16 +62,25 @@ namespace ostrel {
 // unattended run should not pay for building it.
 class LazyHelpWindow : public HelpViewer {
  public:
+  LazyHelpWindow() = default;
+  LazyHelpWindow(const LazyHelpWindow&) = delete;
+  LazyHelpWindow& operator=(const LazyHelpWindow&) = delete;
+  // The window may belong to a modal dialog for a while: it goes only if
+  // it is still there.
+  ~LazyHelpWindow() override { delete window_.data(); }
+
   void ShowContents() override { Window().ShowContents(); }
   void ShowIndex() override { Window().ShowIndex(); }
   void ShowTopic(int helpContext) override { Window().ShowTopic(helpContext); }
+  // The window, once made (null before).
+  HelpWindow* Made() const { return window_.data(); }
 
  private:
   HelpWindow& Window() {
-    if (!window_) window_ = std::make_unique<HelpWindow>();
+    if (!window_) window_ = new HelpWindow;
     return *window_;
   }
-  std::unique_ptr<HelpWindow> window_;
+  QPointer<HelpWindow> window_;
 };
 
 }  // namespace ostrel

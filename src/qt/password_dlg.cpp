@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "qt/alt_key_guard.h"
 #include "qt/help_key.h"
 #include "qt/qt_text.h"
 #include "ui/viewer/password_rules.h"
@@ -47,6 +48,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
   cancel->setGeometry(122, 60, 75, 27);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+  GuardAltLetters();
   InstallHelpKey(this, [this](int context) {
     if (onHelpKey) onHelpKey(context);
   });

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "qt/long_names.h"
 #include "qt/qt_text.h"
 #include "util/strbox.h"
 
@@ -47,6 +48,7 @@ void QtRadioGroup::SetItemIndex(int index) {
 QtComboBox::QtComboBox(QComboBox* box) : QtControl(box) {
   w_->setInsertPolicy(QComboBox::NoInsert);
   if (w_->isEditable()) ConfigureEditor();
+  ShowLongNames(w_);
 }
 
 void QtComboBox::ConfigureEditor() {
@@ -55,6 +57,7 @@ void QtComboBox::ConfigureEditor() {
   w_->setCompleter(nullptr);
   // The window's own pop-up menu serves the edit field too.
   w_->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+  ShowLongNames(w_);
 }
 
 std::string QtComboBox::Item(int index) const { return FromQ(w_->itemText(index)); }
@@ -103,6 +106,7 @@ void QtComboBox::SetItemIndex(int index) {
   const QSignalBlocker quiet(w_);
   if (index >= 0 && index < w_->count()) {
     w_->setCurrentIndex(index);
+    ShowNameStart(w_);
     return;
   }
   const QString shown = w_->currentText();
@@ -116,6 +120,7 @@ void QtComboBox::SetText(const std::string& text) {
   const QSignalBlocker quiet(w_);
   if (w_->isEditable()) {
     w_->setEditText(ToQ(text));
+    ShowNameStart(w_);
     return;
   }
   // A pick-only list can show only its entries.
@@ -199,6 +204,7 @@ QtListBox::QtListBox(QListWidget* list) : QtControl(list) {
   // list does not scroll sideways; a name too long for it ends in "...".
   w_->setUniformItemSizes(true);
   w_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ShowLongNames(w_);
 }
 
 QFont QtListBox::EntryFont() const {
@@ -307,10 +313,15 @@ std::map<QString, QSize>& SeenFrames() {
 // restores about the same size.
 QSize QtFormView::FrameExtra() const {
   auto extra = [](const QWidget* w) { return w->frameGeometry().size() - w->size(); };
+  // A window shown but not framed yet (the window manager answers a moment
+  // later) counts as hidden, so that its size reads the same whenever it is
+  // closed.
   if (w_->isVisible()) {
     const QSize own = extra(w_);
-    if (own != QSize(0, 0) && !w_->objectName().isEmpty()) SeenFrames()[w_->objectName()] = own;
-    return own;
+    if (own != QSize(0, 0)) {
+      if (!w_->objectName().isEmpty()) SeenFrames()[w_->objectName()] = own;
+      return own;
+    }
   }
   if (auto seen = SeenFrames().find(w_->objectName()); seen != SeenFrames().end())
     return seen->second;
@@ -323,19 +334,26 @@ QSize QtFormView::FrameExtra() const {
 // with: when the real frame turns out other than assumed, opening and closing
 // the window must still store the placement it was opened with, instead of
 // growing or shrinking by the difference each time.
+//
+// The position is the inside's top-left, read and placed alike. A window is
+// placed before it is shown, when the window system has not framed it yet
+// and puts its inside where it was asked to; read back as the frame's
+// corner, each opening stored a position a title bar higher (and a border
+// further left) than the one it opened at.
 Rect QtFormView::Bounds() const {
-  const QPoint at = w_->pos();  // a window's position is its frame's
+  const QPoint at = w_->geometry().topLeft();
   const QSize size = w_->size() + (placedWith_ ? *placedWith_ : FrameExtra());
   return {at.x(), at.y(), size.width(), size.height()};
 }
 
 void QtFormView::SetBounds(const Rect& b) {
-  w_->move(b.left, b.top);
+  QSize inside = w_->size();
   if (Resizable()) {
     const QSize extra = FrameExtra();
     placedWith_ = extra;
-    w_->resize(std::max(1, b.width - extra.width()), std::max(1, b.height - extra.height()));
+    inside = QSize(std::max(1, b.width - extra.width()), std::max(1, b.height - extra.height()));
   }
+  w_->setGeometry(QRect(QPoint(b.left, b.top), inside));
 }
 
 Rect QtFormView::DesignedBounds() const {

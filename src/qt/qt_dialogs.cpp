@@ -16,6 +16,7 @@
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
 #include "qt/setup_dialog.h"
+#include "ui/help/help_request.h"
 #include "ui/setup/setup_rules.h"
 #include "ui/viewer/form_ed_rules.h"
 
@@ -167,9 +168,7 @@ TextAnswer QtDialogs::PasswordPrompt() {
     if (auto* main = qobject_cast<TFormMain*>(w)) dialog.SetFtpId(main->ComboBoxFtp().Text());
   // Modal to its own window only, so that the help window stays usable.
   dialog.setWindowModality(Qt::WindowModal);
-  dialog.onHelpKey = [this](int context) {
-    if (help_) help_->ShowTopic(context);
-  };
+  dialog.onHelpKey = [this](int context) { ShowHelpFor(help_, context); };
   const NormalPointer pointer;
   return dialog.Ask();
 }

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
+#include "qt/alt_key_guard.h"
 #include "qt/help_key.h"
 #include "qt/key_map.h"
 #include "qt/named_widget.h"
 #include "qt/qt_text.h"
+#include "ui/help/help_request.h"
 #include "ui/setup/setup_focus.h"
 #include "ui/setup/setup_rules.h"
 
@@ -42,13 +44,9 @@ TTabbedNotebookDlg::TTabbedNotebookDlg(SetupRules& rules, QWidget* parent, HelpV
   form_ = std::make_unique<QtFormView>(this, QSize(kClientWidth, kClientHeight));
   pages_ = std::make_unique<QtPageControl>(tabs_);
   Wire();
+  GuardAltLetters();
   InstallHelpKey(this, [this](int context) {
-    HelpViewer* help = rules_.HasEnv() && rules_.Help() ? rules_.Help() : help_;
-    if (!help) return;
-    if (context)
-      help->ShowTopic(context);
-    else
-      help->ShowContents();
+    ShowHelpFor(rules_.HasEnv() && rules_.Help() ? rules_.Help() : help_, context);
   });
   rules_.Attach(*this);
 }

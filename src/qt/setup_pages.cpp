@@ -99,12 +99,12 @@ void TTabbedNotebookDlg::BuildFtpId(QWidget* page) {
 void TTabbedNotebookDlg::BuildAlias(QWidget* page) {
   static const char* const kLines[] = {
       "Optional: Use this form to enter an Alias and its  replacement value.  Example:",
-      "-  Enter Alias=MyPath and Replacement value=C:\\Temp\\ into form below",
+      "-  Enter Alias=MyPath and Replacement value=/home/me/reports/ into form below",
       "-  Use alias in Script Detail. Alias must be surrounded by \"<\" and \">\" brackets, "
       "such as",
-      "\"GET /unixdir/lib/myfile.txt  <MyPath>MyFile.Txt\"",
+      "\"get /pub/lib/myfile.txt  <MyPath>myfile.txt\"",
       "-  The FTP script created when \"Run\" is clicked will be translated to",
-      "\"GET /unixdir/lib/myfile.txt  C:\\Temp\\MyFile.Txt\"",
+      "\"get /pub/lib/myfile.txt  /home/me/reports/myfile.txt\"",
   };
   int y = 4;
   for (const char* line : kLines) {
@@ -131,21 +131,23 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   Caption(program, "&Parameters:", QRect(10, 60, 108, 26), parms);
 
   auto* useIni = Place(EditWidget(page), "EditUseINI", QRect(128, 112, 370, 26));
-  Caption(page, "Use .INI file:", QRect(18, 112, 108, 26), useIni);
-  auto* iniFile = Place(new QPushButton(QStringLiteral("&Browse..."), page), "BitBtnUseIni",
+  Caption(page, "&Use .INI file:", QRect(18, 112, 108, 26), useIni);
+  // Each Browse button answers its own letter: one letter for both would
+  // only move the focus between them.
+  auto* iniFile = Place(new QPushButton(QStringLiteral("Bro&wse..."), page), "BitBtnUseIni",
                         QRect(506, 111, 90, 28));
   for (QPushButton* b : {file, iniFile}) b->setEnabled(false);
 
   auto box = [page](const char* name, const char* text, int y) {
     return Place(new QCheckBox(QString::fromUtf8(text), page), name, QRect(18, y, 440, 24));
   };
-  auto* deleteScript = box("CheckBoxDeleteScript", "Delete Script after running FTP", 148);
-  auto* autoExit = box("CheckBoxAutoExit", "Exit automatically after running FTP", 174);
-  auto* readOnly = box("CheckBoxReadOnly", "Read Only: Do not allow access to Setup form", 200);
-  auto* editScript = box("CheckBoxEditScript", "Enable View script button", 226);
+  auto* deleteScript = box("CheckBoxDeleteScript", "&Delete Script after running FTP", 148);
+  auto* autoExit = box("CheckBoxAutoExit", "E&xit automatically after running FTP", 174);
+  auto* readOnly = box("CheckBoxReadOnly", "&Read Only: Do not allow access to Setup form", 200);
+  auto* editScript = box("CheckBoxEditScript", "Enable &View script button", 226);
 
   auto* timeOut = Place(EditWidget(page), "EditRunTimeOut", QRect(190, 260, 80, 26));
-  Caption(page, "Run time-out (seconds):", QRect(18, 260, 170, 26), timeOut);
+  Caption(page, "Run &time-out (seconds):", QRect(18, 260, 170, 26), timeOut);
 
   editRunJob_ = std::make_unique<QtEditField>(runJob);
   bitBtnFile_ = std::make_unique<QtButton>(file);
@@ -166,7 +168,7 @@ void TTabbedNotebookDlg::BuildButtons() {
   };
   QPushButton* ok = button("OKBtn", "OK", kClientWidth - 284);
   QPushButton* cancel = button("CancelBtn", "Cancel", kClientWidth - 192);
-  helpBtn_ = button("HelpBtn", "Help", kClientWidth - 100);
+  helpBtn_ = button("HelpBtn", "&Help", kClientWidth - 100);
   ok->setDefault(true);
   okBtn_ = std::make_unique<QtButton>(ok);
   cancelBtn_ = std::make_unique<QtButton>(cancel);

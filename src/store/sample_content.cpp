@@ -25,8 +25,8 @@ struct Site {
 
 // Public anonymous FTP archives that have served for decades: Debian (the
 // system's own vendor) through the Swedish university mirror that carries it,
-// and the GNU archive. The old sample hosts no longer exist, and a new user's
-// first Run should reach a server that answers.
+// and the GNU archive. A new user's first Run should reach a server that
+// answers, and each sample is named after the archive it reaches.
 constexpr const char* kMailDomain = "example.com";
 constexpr const char* kToolIndexPath = "/README";
 constexpr const char* kSplashPath =
@@ -74,28 +74,28 @@ std::string WriteSampleContent(TIniFile& store, const SampleSettings& settings) 
   // The FTP clients name a downloaded file after the whole remote path, so
   // every "get" of a file in a folder gives a local name. Local commands run
   // in the shell: texts with parentheses or quotes are quoted.
-  const std::string pickFile = "<:Enter file name from \"MS Software Library Index\" list>";
+  const std::string pickFile = "<:Enter file name from \"Debian index\" list>";
   const std::vector<Site> sites = {
-      {"MicroSoft FTP site",
+      {"Debian archive",
        "ftp.se.debian.org",
        "guest",
        "anonymous",
-       {{"MS Software Library Index",
+       {{"Debian index",
          2,
          {{lcd, false},
           {"<DOS> echo Download Index and Readme files.", false},
-          {"get /debian/dists/stable/Release ms_index.txt", true},
-          {"get /debian/README ms_read.txt", true},
-          {"<DOS> echo Combine two downloaded files into SoftLib.txt", true},
-          {"<DOS> cat ms_read.txt ms_index.txt > SoftLib.txt", true},
-          {"<DOS> rm ms_read.txt", true},
-          {"<DOS> rm ms_index.txt", true},
+          {"get /debian/dists/stable/Release deb_index.txt", true},
+          {"get /debian/README deb_read.txt", true},
+          {"<DOS> echo Combine two downloaded files into DebIndex.txt", true},
+          {"<DOS> cat deb_read.txt deb_index.txt > DebIndex.txt", true},
+          {"<DOS> rm deb_read.txt", true},
+          {"<DOS> rm deb_index.txt", true},
           {"<DOS> echo Open new file with xdg-open", true},
-          {"<DOS> xdg-open SoftLib.txt", true}}},
-        {"MS Software Library Download",
+          {"<DOS> xdg-open DebIndex.txt", true}}},
+        {"Debian file download",
          0,
          {{lcd, false}, {"binary", false}, {"get /debian/" + pickFile + " " + pickFile, false}}}}},
-      {"Developer tools FTP site",
+      {"GNU archive",
        "ftp.gnu.org",
        "<EMail>",
        "anonymous",
@@ -104,32 +104,32 @@ std::string WriteSampleContent(TIniFile& store, const SampleSettings& settings) 
                 std::string("get ") + kToolIndexPath + " " + toolFile, "! xdg-open " + toolFile,
                 printLine},
                false)}}},
-      {"Symantec FTP site",
+      {"University archive",
        "ftp.acc.umu.se",
        "<EMail>",
        "anonymous",
-       {{"Logo download",
+       {{"Splash image download",
          1,
          {{"<DOS> echo 'Download and display a graphics file (png).'", false},
           {"binary", true},
-          {std::string("get ") + kSplashPath + " <DL Dir>SmntcLogo.png", false},
+          {std::string("get ") + kSplashPath + " <DL Dir>splash.png", false},
           {"<DOS> echo 'This uses the file association for \"png\" files'", false},
-          {"<DOS> xdg-open <DL Dir>SmntcLogo.png", false}}}}},
-      // A university archive; Debian's list of mirror sites stands in for the
-      // Usenet list of FTP sites. "prompt" turns off the client's question
+          {"<DOS> xdg-open <DL Dir>splash.png", false}}}}},
+      // The same university archive; Debian's list of mirror sites is the
+      // list of FTP sites. "prompt" turns off the client's question
       // before "dir" and "ls" write a local file, which would otherwise take
       // the next script line as its answer.
-      {"MIT",
+      {"University mirror list",
        "ftp.acc.umu.se",
        "<EMail>",
        "anonymous",
-       {{"Usenet dir", 1,
+       {{"Mirror list dir", 1,
          AllOf({"<DOS> echo Download multiple files and display.", "lcd <Tmp Dir>",
-                "get /debian/README.mirrors.txt mit_ftp.txt", "get /debian/README internet.txt",
-                "prompt", "dir /debian/ mit_dir.txt", "ls /debian/ mit_ls.txt",
+                "get /debian/README.mirrors.txt mirrors.txt", "get /debian/README internet.txt",
+                "prompt", "dir /debian/ dir.txt", "ls /debian/ ls.txt",
                 "<DOS> echo This will display four files with <Ed>.", "<DOS> pause",
-                "<DOS> <Ed> mit_ftp.txt", "<DOS> <Ed> internet.txt", "<DOS> <Ed> mit_dir.txt",
-                "<DOS> <Ed> mit_ls.txt"},
+                "<DOS> <Ed> mirrors.txt", "<DOS> <Ed> internet.txt", "<DOS> <Ed> dir.txt",
+                "<DOS> <Ed> ls.txt"},
                false)},
         {"FTP Sites", 1,
          AllOf({"! # Download multiple files and combine into one file.",

@@ -11,8 +11,7 @@
 namespace ostrel {
 
 // The job that the sample content makes current.
-inline constexpr const char* kSampleCurrentJob =
-    "MS Software Library Index|DownLoadMicroSoft FTP site";
+inline constexpr const char* kSampleCurrentJob = "Debian index|DownLoadDebian archive";
 
 // Writes the sample content into the store (not flushed) and returns the job
 // key of the job to make current. Existing aliases keep their values; the

@@ -83,6 +83,13 @@ for variable in OSTREL_LOG OSTREL_TERMINAL OSTREL_FTP_CLIENT OSTREL_HELP_DIR XDG
   check "ostrel.1 explains $variable" documents "$ostrel_page" "$variable" '(,| |$)'
 done
 
+# The package's relations as CPack writes them: Qt's Wayland plugin lets the
+# window open on a Wayland session that has no XWayland.
+recommends=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "\(.*\)")$/\1/p' \
+  "$build/CPackConfig.cmake")
+check "the package recommends qt6-wayland ($recommends)" \
+  grep -qE '(^|, )qt6-wayland(,|$)' <<<"$recommends"
+
 check "Lanshare.txt is installed" test -s "$share/doc/ostrel/Lanshare.txt"
 check "the copyright file is installed" test -s "$share/doc/ostrel/copyright"
 finish

@@ -60,22 +60,21 @@ TEST_F(FirstStart, EmptyStoreOpensOnTheSampleJob) {
   auto* ftp = p->window.findChild<QComboBox*>("ComboBoxFtp");
   auto* jobs = p->window.findChild<QListWidget*>("ListBoxJobName");
   ASSERT_TRUE(ftp && jobs);
-  EXPECT_EQ("MicroSoft FTP site", FromQ(ftp->currentText()));
+  EXPECT_EQ("Debian archive", FromQ(ftp->currentText()));
   EXPECT_EQ(4, ftp->count());
   EXPECT_EQ(1, p->window.RadioGroupUpDown().ItemIndex()) << "Download";
   EXPECT_EQ("T&o PC from:", p->window.LabelFtp().Caption());
   ASSERT_EQ(2, jobs->count());
   std::vector<std::string> selected;
   for (auto* item : jobs->selectedItems()) selected.push_back(FromQ(item->text()));
-  EXPECT_EQ(std::vector<std::string>{"MS Software Library Index"}, selected);
+  EXPECT_EQ(std::vector<std::string>{"Debian index"}, selected);
   EXPECT_EQ("Ostrel", FromQ(p->window.windowTitle()));
 
   TIniFile store(tmp.File("prog/ostrel.ini"));
   EXPECT_EQ(7u, store.ReadSection("Alias").size());
   EXPECT_EQ(4u, store.ReadSection("Addr").size());
   EXPECT_EQ(6u, store.ReadSection("Scripts").size());
-  EXPECT_EQ(
-      "2", store.ReadString("Scripts", "MS Software Library Index|DownLoadMicroSoft FTP site", ""));
+  EXPECT_EQ("2", store.ReadString("Scripts", "Debian index|DownLoadDebian archive", ""));
 }
 
 // What the window system delivers for the close box or Alt+F4: a

@@ -8,12 +8,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,56 @@ std::string Caption(const QWidget* w) {
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) return FromQ(b->text());
   if (auto* g = qobject_cast<const QGroupBox*>(w)) return FromQ(g->title());
   return {};
+}
+
+// The tooltip shown for a help event at `at` in w ("" for none).
+std::string ToolTipAt(QWidget* w, QPoint at) {
+  QToolTip::hideText();
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return "(the last tooltip stays)";
+  QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+  QApplication::sendEvent(w, &help);
+  return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 500) ? FromQ(QToolTip::text())
+                                                                    : std::string();
+}
+
+// An FTP ID and a job name of 80 characters do not fit the fixed-size
+// window: the FTP ID box shows the name's start, also once the person has
+// typed and left it, and each shows the whole name in a tooltip. A name
+// that fits needs none.
+TEST_F(FormMainTest, LongNamesShowTheirStartAndTheWholeNameInATooltip) {
+  const std::string ftp = "Central archive " + std::string(49, 'x') + " of the library";
+  const std::string job = "Nightly copy " + std::string(53, 'y') + " for the board";
+  ASSERT_EQ(80u, ftp.size());
+  ASSERT_EQ(80u, job.size());
+  ShowActive();
+  form.ComboBoxFtp().AddItem(ftp);
+  form.ComboBoxFtp().AddItem("Short");
+  form.ComboBoxFtp().SetItemIndex(form.ComboBoxFtp().IndexOf(ftp));
+  form.ListBoxJobName().AddItem(job);
+  form.ListBoxJobName().AddItem("Daily");
+
+  QLineEdit* edit = FtpEdit();
+  EXPECT_EQ(0, edit->cursorPosition()) << "the start of the name is in view";
+  EXPECT_EQ(ftp, ToolTipAt(edit, edit->rect().center()));
+  auto* list = Find<QListWidget>("ListBoxJobName");
+  auto at = [list](const char* name) {
+    const auto items = list->findItems(QString::fromLatin1(name), Qt::MatchStartsWith);
+    return list->visualItemRect(items.value(0)).center();
+  };
+  EXPECT_EQ(job, ToolTipAt(list->viewport(), at("Nightly")));
+  EXPECT_EQ("", ToolTipAt(list->viewport(), at("Daily")));
+  auto* box = Find<QComboBox>("ComboBoxFtp");
+  EXPECT_EQ(ftp, FromQ(box->itemData(box->findText(ToQ(ftp)), Qt::ToolTipRole).toString()))
+      << "in the drop-down list too";
+
+  edit->setFocus();
+  edit->end(false);
+  QTest::keyClicks(edit, QStringLiteral(" 2"));
+  list->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }));
+  EXPECT_EQ(0, edit->cursorPosition()) << "left, it shows the start again";
+  form.ComboBoxFtp().SetItemIndex(form.ComboBoxFtp().IndexOf("Short"));
+  EXPECT_EQ("", ToolTipAt(edit, edit->rect().center()));
 }
 
 TEST_F(FormMainTest, EveryControlHasItsNameCaptionAndHelpTopic) {

@@ -10,32 +10,39 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "qt/app_controller.h"
 #include "qt/edit_wiring.h"
+#include "qt/help_window.h"
 #include "qt/qt_clipboard.h"
 #include "qt/qt_dialogs.h"
 #include "qt/qt_grid.h"
 #include "qt/qt_text.h"
+#include "started_program.h"
 #include "store/ini_file.h"
-#include "support/memory_controls.h"
 #include "support/fresh_dirs.h"
+#include "support/memory_controls.h"
 #include "support/temp_dir.h"
+#include "ui/help/help_map.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
-#include "started_program.h"
 #include "when_modal.h"
 
 namespace ostrel {
@@ -346,6 +353,145 @@ TEST_F(SetupDialogTest, NewFtpIdTypedIntoTheGridReachesTheStoreAndTheMainWindow)
   })) << "its first job";
   auto* ftp = window.findChild<QComboBox*>("ComboBoxFtp");
   EXPECT_GE(ftp->findText(QStringLiteral("Site C")), 0) << "the main window lists it";
+}
+
+// Help opened from the modal dialog is usable beside it: the mouse reaches
+// its buttons and links while the dialog stays open, Escape closes it and
+// not the dialog, and it outlives the dialog.
+TEST_F(SetupDialogTest, HelpOpenedFromTheDialogIsUsableWhileTheDialogStaysOpen) {
+  LazyHelpWindow realHelp;
+  rules->Jobs().Store().WriteString("Options", "SetUpPage", "1,0");
+  SetupEnv env{*rules, dialogs, &realHelp};
+  SetupRules setup("1,0", &env);
+  bool f1Opened = false, clicked = false, linkFollowed = false, escaped = false,
+       dialogStayed = false;
+  test::WhenModal<TTabbedNotebookDlg>([&](TTabbedNotebookDlg& d) {
+    EXPECT_TRUE(Activated(d));
+    QTest::keyClick(d.findChild<QPlainTextEdit*>("MemoOpening"), Qt::Key_F1);
+    HelpWindow* h = realHelp.Made();
+    f1Opened = h && QTest::qWaitFor([h] { return h->isVisible(); });
+    if (f1Opened) {
+      QTest::mouseClick(h->findChild<QPushButton*>("ButtonIndex"), Qt::LeftButton);
+      clicked = h->CurrentPage() == kHelpIndexPage;
+      auto* text = h->findChild<QTextBrowser*>("HelpText");
+      // The first link of the index, clicked where it shows.
+      QTextCursor link(text->document());
+      while (!link.atEnd() && !link.charFormat().isAnchor())
+        link.movePosition(QTextCursor::NextCharacter);
+      link.movePosition(QTextCursor::NextCharacter);
+      const QPoint at = text->cursorRect(link).center();
+      const std::string before = h->CurrentPage();
+      QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, at);
+      linkFollowed = QTest::qWaitFor([&] { return h->CurrentPage() != before; });
+      h->activateWindow();
+      EXPECT_TRUE(QTest::qWaitFor([h] { return QApplication::activeWindow() == h; }));
+      QTest::keyClick(text, Qt::Key_Escape);
+      escaped = QTest::qWaitFor([h] { return !h->isVisible(); });
+      dialogStayed = d.isVisible();
+    }
+    QTest::mouseClick(d.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+  });
+  rules->Handle([&] { dialogs.OpenSetupDialog(setup); });
+  rules->Selection().Edit().setupLoaded = false;
+
+  EXPECT_TRUE(f1Opened);
+  EXPECT_TRUE(clicked) << "the Index button took the click";
+  EXPECT_TRUE(linkFollowed) << "a link took the click";
+  EXPECT_TRUE(escaped) << "Escape closed the help";
+  EXPECT_TRUE(dialogStayed) << "and left the dialog open";
+  ASSERT_NE(realHelp.Made(), nullptr) << "the help window outlives the dialog";
+  realHelp.ShowContents();
+  EXPECT_TRUE(realHelp.Made()->isVisible());
+  EXPECT_EQ(realHelp.Made()->parentWidget(), nullptr);
+  realHelp.Made()->close();
+}
+
+// Alt with a letter presses the button or opens the control it names; one
+// that nothing answers types nothing into the field with the focus.
+TEST_F(SetupDialogTest, AltLettersPressButtonsAndNeverTypeIntoAField) {
+  std::string typedRunJob, typedUseIni;
+  OpenSetup("4,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    auto* runJob = d.findChild<QLineEdit*>("EditRunJob");
+    runJob->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([runJob] { return runJob->hasFocus(); }));
+    const QString before = runJob->text();
+    QTest::keyClick(runJob, Qt::Key_Q, Qt::AltModifier);  // nothing
+    QTest::keyClick(runJob, Qt::Key_7, Qt::AltModifier);
+    typedRunJob = FromQ(runJob->text().mid(before.size()));
+    auto* useIni = d.findChild<QLineEdit*>("EditUseINI");
+    QTest::keyClick(runJob, Qt::Key_U, Qt::AltModifier);  // the label's letter
+    EXPECT_TRUE(useIni->hasFocus());
+    const QString iniBefore = useIni->text();
+    QTest::keyClick(useIni, Qt::Key_K, Qt::AltModifier);
+    QTest::keyClick(useIni, Qt::Key_H, Qt::AltModifier);  // Help, pressed as a click shows
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !help.shown.empty(); }));
+    typedUseIni = FromQ(useIni->text().mid(iniBefore.size()));
+  });
+  EXPECT_EQ("", typedRunJob);
+  EXPECT_EQ("", typedUseIni);
+  EXPECT_EQ(std::vector<std::string>{"contents"}, help.shown) << "Alt+H pressed Help";
+}
+
+// On every page of the dialog, each button has a letter of its own (OK and
+// Cancel have Enter and Escape), and no two controls shown share one.
+TEST(SetupDialogButtons, EveryButtonHasAMnemonicOfItsOwnOnItsPage) {
+  SetupRules rules("0,0");
+  TTabbedNotebookDlg d(rules);
+  d.show();
+  auto* tabs = d.findChild<QTabWidget*>("TabbedNotebook1");
+  for (int page = 0; page < tabs->count(); ++page) {
+    tabs->setCurrentIndex(page);
+    SCOPED_TRACE(FromQ(tabs->tabText(page)));
+    std::map<QKeySequence, std::string> letters;
+    auto take = [&](const QString& text, const QWidget* w) {
+      const QKeySequence key = QKeySequence::mnemonic(text);
+      if (key.isEmpty()) return false;
+      auto [it, fresh] = letters.emplace(key, FromQ(text));
+      EXPECT_TRUE(fresh) << FromQ(text) << " and " << it->second << " share "
+                         << FromQ(key.toString()) << " (" << FromQ(w->objectName()) << ")";
+      return true;
+    };
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+      if (!b->isVisible() || b->text().isEmpty()) continue;
+      const bool has = take(b->text(), b);
+      if (b->text() != "OK" && b->text() != "Cancel") {
+        EXPECT_TRUE(has) << FromQ(b->text()) << " has no letter";
+      }
+    }
+    for (QLabel* l : d.findChildren<QLabel*>())
+      if (l->isVisible() && l->buddy()) take(l->text(), l);
+    for (QGroupBox* g : d.findChildren<QGroupBox*>())
+      if (g->isVisible()) take(g->title(), g);
+  }
+}
+
+// The Alias page's example is a Linux one: a folder as the value, and the
+// translated line is the alias line with that value put in its place.
+TEST(SetupAliasPage, TheExampleIsALinuxPathPutInAsTheScriptWouldBe) {
+  SetupRules rules("3,0");
+  TTabbedNotebookDlg d(rules);
+  QWidget* page = d.findChild<QTabWidget*>("TabbedNotebook1")->widget(3);
+  std::string value, aliasLine, translated, all;
+  for (QLabel* l : page->findChildren<QLabel*>()) {
+    const std::string text = FromQ(l->text());
+    all += text + "\n";
+    if (auto at = text.find("Replacement value="); at != std::string::npos) {
+      at += std::string("Replacement value=").size();
+      value = text.substr(at, text.find(' ', at) - at);
+    } else if (text.find("<MyPath>") != std::string::npos) {
+      aliasLine = text;
+    } else if (text.rfind("\"", 0) == 0) {
+      translated = text;
+    }
+  }
+  ASSERT_FALSE(value.empty()) << all;
+  EXPECT_EQ('/', value.front()) << value;
+  EXPECT_EQ(std::string::npos, all.find('\\')) << all;
+  EXPECT_EQ(std::string::npos, all.find("C:")) << all;
+  ASSERT_FALSE(aliasLine.empty()) << all;
+  std::string expected = aliasLine;
+  expected.replace(expected.find("<MyPath>"), 8, value);
+  EXPECT_EQ(expected, translated);
 }
 
 }  // namespace

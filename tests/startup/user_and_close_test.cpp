@@ -148,6 +148,8 @@ TEST_F(ExitAndClose, AnUnattendedRunKeepsThePlacementItFound) {
   } cases[] = {
       {"", {"/R"}, "<missing>"},
       {"MainForm=100,200,330,400,0\n", {"/R"}, "100,200,330,400,0"},
+      {"", {"/E", "/R"}, "<missing>"},
+      {"MainForm=100,200,330,400,0\n", {"/R", "/E"}, "100,200,330,400,0"},
       {"", {}, "0,0,330,400,0"},  // a person's exit keeps even the corner
   };
   for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "job_store_fixture.h"
+#include "util/strbox.h"
 
 namespace ostrel::test {
 namespace {
@@ -33,7 +34,7 @@ std::string WithAliasesAs(const std::string& line, const std::string& word) {
 TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   Load("");
   const std::string key = jobs->SelectCurrentJob(window.comboBoxFtp, "", false);
-  EXPECT_EQ(key, "MS Software Library Index|DownLoadMicroSoft FTP site");
+  EXPECT_EQ(key, "Debian index|DownLoadDebian archive");
   EXPECT_TRUE(dialogs.shown.empty());
 
   const std::string home = context.sample.homeDir;
@@ -43,36 +44,48 @@ TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   EXPECT_EQ(Value("Alias", "ScriptFile"), home + "ostrel.spt");
   EXPECT_EQ(Value("Alias", "Tmp Dir"), "/tmp");
   EXPECT_EQ(Value("Alias", "GetExt"), ":Enter local file extension (txt, exe, ...)");
-  EXPECT_THAT(Keys("Addr"), ElementsAre("MicroSoft FTP site", "Developer tools FTP site",
-                                        "Symantec FTP site", "MIT"));
-  EXPECT_EQ(Value("FtpUserID", "Symantec FTP site"), "anonymous");
-  EXPECT_EQ(Value("Password", "MIT"), "<EMail>");
-  EXPECT_THAT(Keys("Scripts"),
-              ElementsAre(key, "MS Software Library Download|DownLoadMicroSoft FTP site",
-                          "Index download|DownLoadDeveloper tools FTP site",
-                          "Logo download|DownLoadSymantec FTP site", "Usenet dir|DownLoadMIT",
-                          "FTP Sites|DownLoadMIT"));
+  // Each sample is named after the archive it reaches.
+  EXPECT_THAT(Keys("Addr"), ElementsAre("Debian archive", "GNU archive", "University archive",
+                                        "University mirror list"));
+  EXPECT_EQ(Value("Addr", "Debian archive"), "ftp.se.debian.org");
+  EXPECT_EQ(Value("Addr", "GNU archive"), "ftp.gnu.org");
+  EXPECT_EQ(Value("Addr", "University archive"), "ftp.acc.umu.se");
+  EXPECT_EQ(Value("Addr", "University mirror list"), "ftp.acc.umu.se");
+  EXPECT_EQ(Value("FtpUserID", "University archive"), "anonymous");
+  EXPECT_EQ(Value("Password", "University mirror list"), "<EMail>");
+  EXPECT_THAT(Keys("Scripts"), ElementsAre(key, "Debian file download|DownLoadDebian archive",
+                                           "Index download|DownLoadGNU archive",
+                                           "Splash image download|DownLoadUniversity archive",
+                                           "Mirror list dir|DownLoadUniversity mirror list",
+                                           "FTP Sites|DownLoadUniversity mirror list"));
   EXPECT_EQ(Value("Scripts", key), "2");
-  EXPECT_EQ(Value("Scripts", "MS Software Library Download|DownLoadMicroSoft FTP site"), "0");
+  EXPECT_EQ(Value("Scripts", "Debian file download|DownLoadDebian archive"), "0");
   // Line values as given, "lcd" without the final slash, quotes kept in keys.
   const auto lines = Keys(key);
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "lcd " + home.substr(0, home.size() - 1));
   EXPECT_EQ(Value(key, lines[0]), "0");
-  EXPECT_EQ(Value(key, "get /debian/dists/stable/Release ms_index.txt"), "1");
-  EXPECT_EQ(Keys("MS Software Library Download|DownLoadMicroSoft FTP site").back(),
-            "get /debian/<:Enter file name from \"MS Software Library Index\" list> "
-            "<:Enter file name from \"MS Software Library Index\" list>");
-  EXPECT_EQ(Keys("FTP Sites|DownLoadMIT")[5], "mget  README.mirrors.*");
+  EXPECT_EQ(Value(key, "get /debian/dists/stable/Release deb_index.txt"), "1");
+  EXPECT_EQ(Keys("Debian file download|DownLoadDebian archive").back(),
+            "get /debian/<:Enter file name from \"Debian index\" list> "
+            "<:Enter file name from \"Debian index\" list>");
+  EXPECT_EQ(Keys("FTP Sites|DownLoadUniversity mirror list")[5], "mget  README.mirrors.*");
+  // No sample names a maker or place it does not reach, in its names or files.
+  for (const std::string& job : Keys("Scripts")) {
+    std::string all = job;
+    for (const std::string& line : Keys(job)) all += "\n" + line;
+    for (const char* gone : {"microsoft", "ms ", "ms_", "symantec", "smntc", "mit", "usenet"})
+      EXPECT_EQ(LowerCase(all).find(gone), std::string::npos) << gone << " in " << all;
+  }
 
   // The main window opens on the current job: its FTP ID, Download.
   EXPECT_EQ(window.comboBoxFtp.items.size(), 4u);
-  EXPECT_EQ(window.comboBoxFtp.text, "MicroSoft FTP site");
-  EXPECT_EQ(window.comboBoxFtp.items.at(window.comboBoxFtp.index), "MicroSoft FTP site");
+  EXPECT_EQ(window.comboBoxFtp.text, "Debian archive");
+  EXPECT_EQ(window.comboBoxFtp.items.at(window.comboBoxFtp.index), "Debian archive");
   EXPECT_EQ(window.radioGroupUpDown.index, 1);
-  EXPECT_EQ(values.currentFtp, "MicroSoft FTP site");
+  EXPECT_EQ(values.currentFtp, "Debian archive");
   EXPECT_EQ(jobs->Index().Size(), 6u);
-  EXPECT_EQ(jobs->FillJobList(), "MS Software Library Index");
+  EXPECT_EQ(jobs->FillJobList(), "Debian index");
 }
 
 TEST_F(JobStoreTest, RemovingEveryFtpIdBringsTheSamplesBackWithAMessage) {
@@ -88,7 +101,7 @@ TEST_F(JobStoreTest, RemovingEveryFtpIdBringsTheSamplesBackWithAMessage) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   EXPECT_EQ(dialogs.shown[0].buttons, static_cast<unsigned>(mbOK));
   EXPECT_EQ(window.comboBoxFtp.items.size(), 5u);  // the samples, and Gone from its job
-  EXPECT_EQ(window.comboBoxFtp.text, "MicroSoft FTP site");
+  EXPECT_EQ(window.comboBoxFtp.text, "Debian archive");
   EXPECT_TRUE(window.bitBtnRun.enabled && window.bitBtnEditScript.enabled);
   EXPECT_EQ(Value("Alias", "Ed"), "vi");
   EXPECT_EQ(Value("Alias", "DOS"), "!");
@@ -128,7 +141,7 @@ TEST(SampleContentTest, PrintLineFollowsTheVersionText) {
     TempDir dir;
     TIniFile ini(dir.File("s.ini"));
     WriteSampleContent(ini, {"/h/", "/", c.version});
-    auto lines = ini.ReadSection("Index download|DownLoadDeveloper tools FTP site");
+    auto lines = ini.ReadSection("Index download|DownLoadGNU archive");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "get /README /h/ToolNdx.<GetExt>");
     EXPECT_EQ(lines[3], c.line);

@@ -239,6 +239,21 @@ TEST_F(ScriptViewer, ClosingStoresTheBoundsAndFlushes) {
   EXPECT_EQ(StoredEditForm(), "30,60,410,520,0");
 }
 
+TEST_F(ScriptViewer, TheViewerOfAnUnattendedRunStoresNoPlacement) {
+  state.store->WriteString("Options", "EditForm", "100,50,400,500,0");
+  state.store->Flush();
+  for (const char mode : {'B', 'R'}) {
+    SCOPED_TRACE(mode);
+    state.runMode = mode;
+    view.form.closed = false;
+    ASSERT_TRUE(Open());
+    view.form.bounds = {60, 30, 520, 410};
+    rules->BitBtnRunClick();
+    EXPECT_EQ(StoredEditForm(), "100,50,400,500,0");
+    EXPECT_FALSE(state.store->Dirty());
+  }
+}
+
 struct MaximisedCase {
   const char* stored;  // nullptr: no EditForm in the store
   const char* want;

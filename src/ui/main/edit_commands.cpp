@@ -3,6 +3,7 @@
 #include <map>
 
 #include "store/store_routines.h"
+#include "ui/help/help_request.h"
 #include "ui/main/clipboard_commands.h"
 #include "ui/main/menu_rules.h"
 #include "util/strbox.h"
@@ -404,12 +405,7 @@ void EditCommands::About() {
 }
 
 void EditCommands::PopupHelp() {
-  if (!services_.help) return;
-  const FocusedTarget t = Focused();
-  if (t.helpContext)
-    services_.help->ShowTopic(t.helpContext);
-  else
-    services_.help->ShowContents();
+  if (services_.help) ShowHelpFor(services_.help, Focused().helpContext);
 }
 
 }  // namespace ostrel

@@ -265,9 +265,10 @@ void FormMainRules::FormPaint() {
 
 void FormMainRules::BitBtnCancelClick() {
   Guarded([&] {
-    // Nobody placed the window of an unattended run: saving its placement
-    // would move the next person's window to wherever it happened to be.
-    if (state_.runMode == 'R') return;
+    // Nobody placed the window of an unattended run (/R, or /E with /R):
+    // saving its placement would move the next person's window to wherever
+    // it happened to be.
+    if (state_.runMode == 'R' || state_.runMode == 'B') return;
     std::string placement = BuildPlacement(view_.Form());
     if (state_.readOnlyMode) {
       state_.remembered.mainForm =

@@ -233,6 +233,10 @@ BoxAction MainSelection::Decide(const BoxBinding& b, const std::string& rawOld,
         return BoxAction::None;
     }
   }
+  // A placeholder is named by the first name typed over it, also when it is
+  // the only entry: a new FTP ID's one job "New Job" is renamed, not joined
+  // by a second job beside an empty one.
+  if (StartsWithText(old, b.Placeholder()) && text != old) return BoxAction::Change;
   return BoxAction::Add;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/setup/ftp_id_page.h"
 
+#include <vector>
+
 #include "store/store_routines.h"
 #include "ui/setup/combine_rules.h"
 #include "ui/setup/grid_rows.h"
@@ -13,6 +15,50 @@ namespace {
 constexpr int kCols = 4;
 const char* const kHeaders[kCols] = {"FTP ID", "FTP address", "Ftp UserID", "Password"};
 const char* const kSections[] = {"Addr", "FtpUserID", "Password"};  // columns 1 to 3
+
+// The FTP ID of a dir FTP: what follows its direction word.
+std::string FtpOfDirFtp(const std::string& dirFtp) {
+  for (const char* word : {kUpLoad, kDownLoad})
+    if (StartsWithText(dirFtp, word)) return dirFtp.substr(std::string(word).size());
+  return dirFtp;
+}
+
+// A job that holds nothing: the placeholder "New Job" (or "New Job~n") that
+// a new FTP ID starts with, never given a line.
+bool EmptyPlaceholder(const TIniFile& store, const TDataRcd& job) {
+  return StartsWithText(job.name, "New Job") &&
+         SectionKeyCount(store, JobStore::JobKeyOf(job, KeyField::Old)) <= 0 &&
+         SectionKeyCount(store, JobStore::JobKeyOf(job, KeyField::Current)) <= 0;
+}
+
+// Before merged's jobs join survivor's: an empty placeholder stays only while
+// its FTP ID would have no other job, so that the merge neither brings a
+// "New Job~1" nor keeps an empty job beside real ones.
+void DropEmptyPlaceholders(JobStore& jobs, const TIniFile& store, const std::string& merged,
+                           const std::string& survivor) {
+  std::vector<const TDataRcd*> mergedJobs, survivorJobs;
+  for (const TDataRcd* e : jobs.Index().Entries()) {
+    if (e->state == jsDelete) continue;
+    const std::string ftp = FtpOfDirFtp(e->dirFtp);
+    if (SameText(ftp, merged))
+      mergedJobs.push_back(e);
+    else if (SameText(ftp, survivor))
+      survivorJobs.push_back(e);
+  }
+  auto anyReal = [&store](const std::vector<const TDataRcd*>& list) {
+    for (const TDataRcd* e : list)
+      if (!EmptyPlaceholder(store, *e)) return true;
+    return false;
+  };
+  std::vector<std::string> dropped;
+  if (!survivorJobs.empty())
+    for (const TDataRcd* e : mergedJobs)
+      if (EmptyPlaceholder(store, *e)) dropped.push_back(JobStore::JobKeyOf(*e, KeyField::Current));
+  if (anyReal(mergedJobs))
+    for (const TDataRcd* e : survivorJobs)
+      if (EmptyPlaceholder(store, *e)) dropped.push_back(JobStore::JobKeyOf(*e, KeyField::Current));
+  for (const std::string& key : dropped) jobs.JobIndexOp(opRegister, key, "", "", false, jsDelete);
+}
 
 }  // namespace
 
@@ -84,6 +130,7 @@ bool FtpIdPage::StringGridTcpSelectCell(int col, int row) {
 void FtpIdPage::StringGridTcpEnter() {
   Grid& grid = GridView();
   if (entry_.row < 0) GridRows(frame_, grid, entry_, 1).Remember(grid.Col(), grid.Row());
+  workedOn_.clear();
   frame_.SetUndoEnabled(false);
 }
 
@@ -98,7 +145,19 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
   TIniVal& values = frame_.Values();
   JobStore& jobs = frame_.Jobs();
   ComboBox& box = frame_.View().ComboBoxSuFtp();
-  const std::string name = grid.Row() < grid.RowCount() ? grid.Cell(0, grid.Row()) : "";
+  std::string name = grid.Row() < grid.RowCount() ? grid.Cell(0, grid.Row()) : "";
+  // The FTP ID the person worked on goes on with them: the row last written
+  // here, not the next row Tab moved on to; and the blank row, reached by
+  // tabbing past the last FTP ID, chooses nothing, so the current one stays.
+  auto listed = [&grid](const std::string& ftp) {
+    for (int r = 1; r < grid.RowCount() - 1; ++r)
+      if (grid.Cell(0, r) == ftp) return true;
+    return false;
+  };
+  if (!workedOn_.empty() && listed(workedOn_))
+    name = workedOn_;
+  else if (Trim(name).empty() && listed(values.currentFtp))
+    name = values.currentFtp;
   if (entry_.changed != 1) {
     if (name != values.currentFtp) frame_.Context().marks.setupComboBoxFtp = 1;
   } else {
@@ -214,8 +273,10 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     DeleteFtpId(store, merged, false, values.ftpBackupFlag);
     for (int c = 1; c < kCols; ++c)
       store.WriteString(kSections[c - 1], survivor, grid.Cell(c, row));
+    DropEmptyPlaceholders(jobs, store, merged, survivor);
     jobs.JobIndexOp(opChangeFtpJobs, merged, "", survivor, false, kFtpRenamed);
     entry_.combinePending.clear();
+    workedOn_ = survivor;
     return;
   }
   if (!old.empty() && !nowText.empty()) {
@@ -227,9 +288,11 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
       if (!grid.Cell(c, left).empty())
         store.WriteString(kSections[c - 1], name, grid.Cell(c, left));
     if (entry_.col == 0) jobs.JobIndexOp(opChangeFtpJobs, old, "", name, false, jsChange);
+    workedOn_ = name;
     return;
   }
   if (!old.empty()) {
+    workedOn_ = entry_.col == 0 ? "" : old;
     switch (entry_.col) {
       case 0:
         jobs.JobIndexOp(opChangeFtpJobs, old, "", "", true, jsDelete);
@@ -248,6 +311,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
   const std::string name = grid.Cell(0, left);
   if (nowText.empty() || name.empty()) return;
   for (int c = 1; c < kCols; ++c) store.WriteString(kSections[c - 1], name, grid.Cell(c, left));
+  workedOn_ = name;
   // A new FTP ID starts with one job in the direction shown.
   const std::string key = jobs.NewName(jobs.ActiveDirFtp(-1, false) + name, NameKind::Job);
   jobs.JobIndexOp(opRegister, key, "", "", false, jsAdd, true);

@@ -47,6 +47,9 @@ class FtpIdPage {
   SetupRules& frame_;
   TGridEntryVal entry_;
   bool okFocus_ = false;  // the focus is going to OK: a commit runs even for an unchanged cell
+  // The FTP ID whose row this visit of the grid last wrote: the one the
+  // person worked on, whichever row Tab has moved on to since.
+  std::string workedOn_;
 };
 
 }  // namespace ostrel

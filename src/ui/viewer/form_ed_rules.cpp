@@ -125,8 +125,11 @@ std::string FormEdRules::ClosePlacement() const {
 void FormEdRules::FormClose() {
   if (closed_) return;
   closed_ = true;
-  const std::string placement = ClosePlacement();
   Session& state = *request_.state;
+  // The viewer of an unattended run (/E with /R) keeps no placement, as its
+  // main window keeps none.
+  if (state.runMode == 'R' || state.runMode == 'B') return;
+  const std::string placement = ClosePlacement();
   if (state.readOnlyMode) {
     // Unchanged when the window is where it opened, so that a Read Only
     // user's state file is not rewritten for nothing.

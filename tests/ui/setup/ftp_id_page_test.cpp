@@ -319,5 +319,53 @@ TEST_F(FtpIdPageTest, ANewFtpIdIsListedOnScriptDetailWhateverRowTheGridIsLeftOn)
   EXPECT_EQ("gammapw", Read(Store(), "Password", "Gamma"));
 }
 
+// A new FTP ID starts with the placeholder job "New Job". The first name
+// typed into the Job Name box renames it (no second job beside an empty
+// one), and a later merge of another new FTP ID into it brings no
+// "New Job~1": an empty placeholder has nothing to bring.
+TEST_F(FtpIdPageTest, ANewFtpIdsPlaceholderJobIsRenamedByTheFirstNameTyped) {
+  Driver grid = Tcp();
+  grid.At(0, 3, "Gamma");
+  grid.At(1, 3, "gamma.example.org");
+  ASSERT_TRUE(grid.Go(2, 3));
+  ASSERT_TRUE(HasJob("New Job|UpLoadGamma"));
+  grid.Leave("ComboBoxJobName");
+  ASSERT_EQ("Gamma", view.comboBoxSuFtp.text);
+  ASSERT_EQ(std::vector<std::string>{"New Job"}, view.comboBoxJobName.items);
+
+  setup->Handle([&] {
+    view.comboBoxJobName.SetText("Nightly");
+    setup->ScriptDetail().ComboBoxJobNameChange();
+    setup->ScriptDetail().ComboBoxJobNameExit();
+  });
+  EXPECT_EQ(std::vector<std::string>{"Nightly"}, view.comboBoxJobName.items);
+  EXPECT_TRUE(HasJob("Nightly|UpLoadGamma"));
+  EXPECT_FALSE(HasJob("New Job|UpLoadGamma")) << "the placeholder is renamed, not left behind";
+  EXPECT_TRUE(Shown().empty()) << "a rename asks nothing";
+
+  // Another new FTP ID, renamed onto Gamma and merged into it.
+  dialogs.onCombine = [](CombineRules& r) {
+    r.BitBtnOKClick();
+    return std::uint16_t{mrOk};
+  };
+  view.focused = "StringGridTcp";
+  grid.At(0, 4, "Delta");
+  grid.At(1, 4, "delta.example.org");
+  ASSERT_TRUE(grid.Go(0, 4));
+  ASSERT_TRUE(HasJob("New Job|UpLoadDelta"));
+  grid.Type("Gamma");
+  grid.Go(1, 3);
+  EXPECT_EQ(1, dialogs.combines);
+  EXPECT_FALSE(HasJob("New Job~1|UpLoadGamma"));
+  EXPECT_FALSE(HasJob("New Job|UpLoadGamma"));
+  EXPECT_FALSE(HasJob("New Job|UpLoadDelta"));
+
+  setup->Handle([&] { setup->OKBtnClick(); });
+  std::vector<std::string> gammaJobs;
+  for (const std::string& key : OnDisk("Scripts"))
+    if (key.ends_with("Gamma") || key.ends_with("Delta")) gammaJobs.push_back(key);
+  EXPECT_EQ(std::vector<std::string>{"Nightly|UpLoadGamma"}, gammaJobs);
+}
+
 }  // namespace
 }  // namespace ostrel::test

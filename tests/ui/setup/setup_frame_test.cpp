@@ -158,6 +158,61 @@ TEST_F(SetupFrame, OnlyTheSavedPositionIsTakenAndEveryCloseSavesItWithoutMaximiz
             Read(Store(), "Options", "SetupForm"));
 }
 
+// After OK the main window shows the FTP ID the person last worked on in
+// the grid: not the next row that Tab moved on to after an edit (whose job
+// Run would then start), and not the first FTP ID when Tab went on past the
+// last row into the blank one.
+TEST_F(SetupFrame, AfterOkTheMainWindowShowsTheFtpIdLastWorkedOn) {
+  struct Case {
+    const char* name;
+    const char* startOn;  // the main window's FTP ID as Setup opens
+    int row;              // the row tabbed through, its password edited when edit
+    bool edit;
+    const char* leaveFor;  // where the focus goes from the grid
+  };
+  const Case cases[] = {
+      {"password edited, Tab onto the next row, OK", "Alpha", 1, true, "OKBtn"},
+      {"password edited, Tab into the blank row, OK", "Beta", 2, true, "OKBtn"},
+      {"nothing edited, Tab into the blank row, Script Detail", "Beta", 2, false,
+       "RadioGroupSuUpDown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartFresh("", {});
+    ComboBox& mainFtp = window.comboBoxFtp;
+    mainFtp.SetItemIndex(mainFtp.IndexOf(c.startOn));
+    rules->HandleControlEvent("ComboBoxFtp", ControlEvent::Change);
+    rules->HandleControlEvent("ComboBoxFtp", ControlEvent::Pick);
+    ASSERT_EQ(c.startOn, rules->Values().currentFtp);
+    rules->Jobs().Store().WriteString("Options", "SetUpPage", "2,0");
+
+    std::string shownOnScriptDetail;
+    OpenSetup(SetupOutcome::Accepted, [&](SetupRules& r, MemSetupView& v) {
+      MemGrid& grid = v.stringGridTcp;
+      ASSERT_EQ(c.startOn, grid.Cell(0, grid.Row()));
+      // Tab from cell to cell along the row, and on into the next row.
+      for (int col = 1; col <= 4; ++col) {
+        const int toCol = col % 4, toRow = col < 4 ? c.row : c.row + 1;
+        ASSERT_TRUE(r.FtpId().StringGridTcpSelectCell(toCol, toRow));
+        grid.SetCurrent(toCol, toRow);
+        if (c.edit && toCol == 3) {
+          grid.SetCell(3, c.row, "changed");
+          r.FtpId().StringGridTcpSetEditText(3, c.row, "changed");
+        }
+      }
+      v.focused = c.leaveFor;
+      r.FtpId().StringGridTcpExit(c.leaveFor);
+      shownOnScriptDetail = v.comboBoxSuFtp.Text();
+    });
+    EXPECT_EQ(c.startOn, shownOnScriptDetail);
+    EXPECT_EQ(c.startOn, mainFtp.Text());
+    EXPECT_EQ(c.startOn, rules->Values().currentFtp);
+    if (c.edit) {
+      EXPECT_EQ("changed", Read(Store(), "Password", c.startOn));
+    }
+  }
+}
+
 TEST_F(SetupFrame, CaptionNamesTheMainWindow) {
   std::string caption;
   OpenSetup(SetupOutcome::Cancelled,
