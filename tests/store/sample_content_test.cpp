@@ -40,7 +40,7 @@ TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   EXPECT_THAT(Keys("Alias"),
               ElementsAre("DL Dir", "Ed", "DOS", "EMail", "GetExt", "ScriptFile", "Tmp Dir"));
   EXPECT_EQ(Value("Alias", "DL Dir"), home);
-  EXPECT_EQ(Value("Alias", "ScriptFile"), home + "ostrel.spt");
+  EXPECT_EQ(Value("Alias", "ScriptFile"), "ostrel.spt") << "in each user's own script folder";
   EXPECT_EQ(Value("Alias", "Tmp Dir"), "/tmp");
   EXPECT_EQ(Value("Alias", "GetExt"), ":Enter local file extension (txt, exe, ...)");
   EXPECT_THAT(Keys("Addr"), ElementsAre("MicroSoft FTP site", "Developer tools FTP site",
