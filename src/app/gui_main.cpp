@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/stop_signals.h"
-#include "script/script_file.h"
 #include "qt/app_controller.h"
 #include "qt/edit_wiring.h"
 #include "qt/form_main.h"
@@ -23,6 +22,7 @@
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
+#include "script/script_file.h"
 #include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"

@@ -321,10 +321,9 @@ void TExecFile::WaitForEnd() {
   Clock::time_point last = Clock::now();
   bool programEnded = false;
   const std::string status = runFolder_.empty() ? "" : runFolder_ + "status";
-  const int pauseFd =
-      limited && !runFolder_.empty()
-          ? open((runFolder_ + "pause").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)
-          : -1;
+  const int pauseFd = limited && !runFolder_.empty()
+                          ? open((runFolder_ + "pause").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)
+                          : -1;
   // A stop signal ends the program with Ostrel; when the program leads a
   // process group of its own, the whole group goes.
   const bool group = getpgid(pid_) == pid_;

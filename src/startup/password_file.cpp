@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace ostrel {
 namespace {
 
@@ -29,8 +28,8 @@ std::optional<std::string> ReadPasswordFile(const std::string& path, std::string
   // Judged before it is opened (a FIFO would wait for a writer, a device may
   // act on being opened) and again on what was opened.
   if (stat(path.c_str(), &st) != 0) return cannotRead(errno);
-  const int fd = S_ISREG(st.st_mode) ? open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)
-                                     : -1;
+  const int fd =
+      S_ISREG(st.st_mode) ? open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK) : -1;
   if (S_ISREG(st.st_mode) && fd < 0) return cannotRead(errno);
   if (fd >= 0 && fstat(fd, &st) != 0) {
     const int err = errno;
@@ -47,14 +46,16 @@ std::optional<std::string> ReadPasswordFile(const std::string& path, std::string
   // Another user's file could be swapped for one of their choosing at any time.
   if (st.st_uid != geteuid())
     return refuse("ostrel: the password file " + path + " belongs to another user (uid " +
-                  std::to_string(st.st_uid) + "). It is not used; it must be a file of the user "
+                  std::to_string(st.st_uid) +
+                  "). It is not used; it must be a file of the user "
                   "who runs Ostrel\n");
   if ((st.st_mode & 077) != 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
     return refuse("ostrel: permissions " + std::string(mode) + " for the password file " + path +
                   " are too open: other users may read it. It is not used; make it readable by "
-                  "its owner only: chmod 600 " + path + "\n");
+                  "its owner only: chmod 600 " +
+                  path + "\n");
   }
   // The first line only, and no more of it than a password can be: a huge
   // or endless file must cost no memory.
@@ -84,8 +85,8 @@ std::optional<std::string> ReadPasswordFile(const std::string& path, std::string
   if (line.find('\r') != std::string::npos)
     return refuse("ostrel: the first line of the password file " + path +
                   " holds a line break (CR); it is not used\n");
-  if (line.empty()) return refuse("ostrel: the password file " + path +
-                                  " has no password on its first line\n");
+  if (line.empty())
+    return refuse("ostrel: the password file " + path + " has no password on its first line\n");
   return line;
 }
 

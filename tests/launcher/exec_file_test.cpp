@@ -523,12 +523,13 @@ class SlowPerson : public EventPump {
 // working is still stopped.
 TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
   // Pauses as ostrel-ftp's "!pause" does: locks the file, asks, waits for Enter.
-  const std::string pause = Script(
-      "pause", "exec python3 -c \"import fcntl, os, sys\n"
-               "f = open(os.environ['OSTREL_PAUSE_LOCK'], 'r+')\n"
-               "fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
-               "sys.stdout.write('Press Enter to continue . . . '); sys.stdout.flush()\n"
-               "sys.stdin.readline()\"");
+  const std::string pause =
+      Script("pause",
+             "exec python3 -c \"import fcntl, os, sys\n"
+             "f = open(os.environ['OSTREL_PAUSE_LOCK'], 'r+')\n"
+             "fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
+             "sys.stdout.write('Press Enter to continue . . . '); sys.stdout.flush()\n"
+             "sys.stdin.readline()\"");
   struct Case {
     const char* name;
     std::string client;  // what the FTP program does
@@ -578,8 +579,8 @@ TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
 TEST_F(ExecFileTest, AFailedProgramsOwnReasonIsKeptForTheMessage) {
   PtyTerminal pty;
   ASSERT_TRUE(pty.Ok());
-  std::string terminal = Script("pty-term", "shift\nexec \"$@\" <'" + pty.SlaveName() + "' >'" +
-                                                pty.SlaveName() + "' 2>&1");
+  std::string terminal = Script(
+      "pty-term", "shift\nexec \"$@\" <'" + pty.SlaveName() + "' >'" + pty.SlaveName() + "' 2>&1");
   ScopedEnv own("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
   TExecFile exec;
   exec.CommandLine = Script("client",

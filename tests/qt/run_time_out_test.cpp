@@ -97,7 +97,7 @@ TEST(RunTimeOut, ThePersonsPauseIsNotCountedTheProgramsWorkIs) {
   ASSERT_TRUE(server.Ok()) << server.Problem();
   tmp.Write("slow-terminal.py", kSlowTerminal);
   ScopedEnv terminal("OSTREL_TERMINAL", "python3 \"" + tmp.File("slow-terminal.py") + "\" 3 \"" +
-                                             tmp.File("screen") + "\"");
+                                            tmp.File("screen") + "\"");
 
   struct Case {
     const char* name;
@@ -109,8 +109,8 @@ TEST(RunTimeOut, ThePersonsPauseIsNotCountedTheProgramsWorkIs) {
   };
   const std::string lcd = "lcd " + tmp.File("data") + "=1\n";
   const Case cases[] = {
-      {"a finished transfer waiting at ! pause", "s3cret",
-       lcd + "put report.txt sent.txt=1\n", "sent.txt", "", 0},
+      {"a finished transfer waiting at ! pause", "s3cret", lcd + "put report.txt sent.txt=1\n",
+       "sent.txt", "", 0},
       {"a failed transfer waiting at ! pause, then for Enter", "s3cret",
        lcd + "get missing.txt=1\n", "", "ostrel-ftp: the FTP client reported 1 failure", 3},
       {"a job that keeps working", "s3cret", lcd + "put report.txt hung.txt=1\n! sleep 41.7=1\n",
@@ -144,7 +144,8 @@ TEST(RunTimeOut, ThePersonsPauseIsNotCountedTheProgramsWorkIs) {
     if (*c.message) {
       ASSERT_EQ(1u, dialogs.shown.size()) << shown;
       EXPECT_NE(std::string::npos, dialogs.shown[0].text.find(c.message))
-          << dialogs.shown[0].text << "\n" << shown;
+          << dialogs.shown[0].text << "\n"
+          << shown;
     } else {
       EXPECT_EQ(std::vector<std::string>{}, dialogs.Texts()) << shown;
     }

@@ -30,14 +30,14 @@
 #include "qt/qt_dialogs.h"
 #include "qt/qt_grid.h"
 #include "qt/qt_text.h"
+#include "started_program.h"
 #include "store/ini_file.h"
-#include "support/memory_controls.h"
 #include "support/fresh_dirs.h"
+#include "support/memory_controls.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
-#include "started_program.h"
 #include "when_modal.h"
 
 namespace ostrel {

@@ -120,11 +120,11 @@ TEST_F(StartupSequence, TheDefaultScriptGoesToTheUsersOwnFolder) {
   runner = &ftp;
   struct Case {
     const char* label;
-    std::string alias;    // the store's [Alias] lines
-    bool runtime;         // the session has $XDG_RUNTIME_DIR
-    std::string folder;   // where the run's script was
-    std::string stored;   // [Alias] ScriptFile afterwards
-    bool ownName;         // the run wrote a script of its own name there
+    std::string alias;   // the store's [Alias] lines
+    bool runtime;        // the session has $XDG_RUNTIME_DIR
+    std::string folder;  // where the run's script was
+    std::string stored;  // [Alias] ScriptFile afterwards
+    bool ownName;        // the run wrote a script of its own name there
   };
   const std::string runtime = tmp.File("runtime/ostrel/");
   const Case cases[] = {
@@ -132,8 +132,8 @@ TEST_F(StartupSequence, TheDefaultScriptGoesToTheUsersOwnFolder) {
       {"none named, no runtime folder", "", false, tmp.File("state/"), "ostrel.spt", true},
       {"the old default beside the program", "ScriptFile=" + tmp.File("prog/ostrel.spt") + "\n",
        true, runtime, "ostrel.spt", true},
-      {"the old default in the config folder",
-       "ScriptFile=" + tmp.File("config/ostrel.spt") + "\n", true, runtime, "ostrel.spt", true},
+      {"the old default in the config folder", "ScriptFile=" + tmp.File("config/ostrel.spt") + "\n",
+       true, runtime, "ostrel.spt", true},
       {"a name without a folder", "ScriptFile=mine.spt\n", true, runtime, "mine.spt", false},
       {"a name of the user's choosing", "ScriptFile=" + tmp.File("cwd/job.spt") + "\n", true,
        tmp.File("cwd/"), tmp.File("cwd/job.spt"), false},
@@ -147,7 +147,8 @@ TEST_F(StartupSequence, TheDefaultScriptGoesToTheUsersOwnFolder) {
     tmp.Write("cwd/ostrel.ini", "[Options]\nRunJob=" + tmp.File("prog/ostrel-ftp") +
                                     "\n[Users]\nann=1\n[Addr]\nA=a.example.org\n[FtpUserID]\nA=u\n"
                                     "[Password]\nA=p\n[Scripts]\nJob|UpLoadA=1\n[Job|UpLoadA]\n"
-                                    "put x=1\n[Alias]\n" + c.alias);
+                                    "put x=1\n[Alias]\n" +
+                                    c.alias);
     Start({"/R"}, tmp.File("state/ostrel.log"));
     rules->FormPaint();
     ASSERT_EQ(1u, ftp.calls.size()) << tmp.Read("state/ostrel.log");

@@ -66,7 +66,8 @@ TEST_F(StoreFailure, AFifoNamedByIIsRefusedWithoutOpeningIt) {
   // so that the test fails instead of hanging.
   std::atomic<bool> done{false};
   std::thread release([&] {
-    for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 50 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (done) return;
     const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) close(fd);

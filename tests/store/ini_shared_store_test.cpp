@@ -154,8 +154,8 @@ TEST_F(SharedStoreTest, OneMarkedSectionKeepsOnlyTheLastWritersMark) {
   EXPECT_EQ(current, Keys{"user4"});
   Keys listed = after.ReadSection("Users");
   std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (Keys{"anonymous", "carol", "guest", "user0", "user1", "user2", "user3",
-                          "user4"}));
+  EXPECT_EQ(listed,
+            (Keys{"anonymous", "carol", "guest", "user0", "user1", "user2", "user3", "user4"}));
 }
 
 TEST_F(SharedStoreTest, EveryFlushSeesTheOtherWritersLatestVersion) {

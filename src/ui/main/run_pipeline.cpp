@@ -102,8 +102,9 @@ std::string RunPipeline::ClientFailedText(int status) const {
         "install one (\"apt install xterm\"; any x-terminal-emulator serves, or name one in "
         "$OSTREL_TERMINAL).";
   } else if (reason.empty() && lastOutcome_.failureText.empty()) {
-    text += "\rThe FTP program gave no reason that Ostrel could read; its terminal window showed "
-            "its output.";
+    text +=
+        "\rThe FTP program gave no reason that Ostrel could read; its terminal window showed "
+        "its output.";
   }
   // The adapter's status when no client program is installed: the reason is
   // then worth saying here too, since it is not the server's doing.
@@ -362,8 +363,7 @@ void RunPipeline::Steps(RunSender sender) {
   // A stored time-out that is no number of seconds would mean no limit at
   // all: nothing starts until it is put right.
   if (Go() && sender != RunSender::FileMenuSave && !ctx_.values.runTimeOutFault.empty()) {
-    Message(RunTimeOutFaultText(ctx_.values.runTimeOutFault), MsgKind::Error, mbOK,
-            "Run time-out");
+    Message(RunTimeOutFaultText(ctx_.values.runTimeOutFault), MsgKind::Error, mbOK, "Run time-out");
     status = Unattended() ? rsEndProgram : rsKeepWindow;
   }
   if (Go() && view_.FocusedControl() == "ComboBoxUserID")

@@ -384,10 +384,12 @@ TEST_F(OptionsPageTest, AStoredNonNumberTimeOutIsShownToBePutRight) {
   Live().WriteString("Options", "RunTimeOut", "2s");
   Live().Flush();
   std::string shown;
-  InSetup([&](SetupRules&, MemSetupView& v) {
-    shown = v.editRunTimeOut.text;
-    Type(v.editRunTimeOut, "30");
-  }, SetupOutcome::Accepted, "4,0");
+  InSetup(
+      [&](SetupRules&, MemSetupView& v) {
+        shown = v.editRunTimeOut.text;
+        Type(v.editRunTimeOut, "30");
+      },
+      SetupOutcome::Accepted, "4,0");
   EXPECT_EQ("2s", shown);
   EXPECT_EQ("30", Read(Store(), "Options", "RunTimeOut"));
   EXPECT_EQ(30, rules->Values().runTimeOut);
