@@ -22,6 +22,7 @@
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
+#include "script/script_file.h"
 #include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
   // memory: no core dump, and no other process of the user, may read them.
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Every start wipes the scripts (with their passwords) that killed runs
+  // left in the user's own script folder, even one refused right here.
+  WipeLeftScripts(ProgramPaths::FromProcess().ScriptDir() + kDefaultScriptName);
   std::string timeOutError;
   const std::optional<int> timeOut = TakeTimeOutOption(args, timeOutError);
   if (!timeOutError.empty()) {
@@ -127,7 +131,10 @@ int main(int argc, char** argv) {
 
   InstallStopSignalHandlers();
   rules.FormCreate(args);
-  if (timeOut) rules.Values().runTimeOut = *timeOut;
+  if (timeOut) {
+    rules.Values().runTimeOut = *timeOut;
+    rules.Values().runTimeOutFault.clear();
+  }
   window.show();
   // Finding the icon in the icon theme reads the theme's index files, about a
   // quarter of the work of starting the window. It is set after the window's

@@ -16,6 +16,7 @@
 #include "platform/log_file.h"
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
+#include "script/script_file.h"
 #include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
@@ -43,7 +44,10 @@ int RunWithoutDisplay(const std::vector<std::string>& args,
   FormMainRules rules(window, dialogs, clock, screen, environment);
   window.form.onClose = [&rules] { rules.FormClose(); };
   rules.FormCreate(args);
-  if (timeOut) rules.Values().runTimeOut = *timeOut;
+  if (timeOut) {
+    rules.Values().runTimeOut = *timeOut;
+    rules.Values().runTimeOutFault.clear();
+  }
   if (rules.State().runStatus == rsParametersRejected) return kExitRejected;
   // Start-up stopped on a store it could not read or write, and said so: that
   // failure is the outcome, not the missing display.
@@ -91,6 +95,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Every start wipes the scripts (with their passwords) that killed runs
+  // left in the user's own script folder, even one refused right here.
+  WipeLeftScripts(ProgramPaths::FromProcess().ScriptDir() + kDefaultScriptName);
   std::string timeOutError;
   const std::optional<int> timeOut = TakeTimeOutOption(args, timeOutError);
   if (!timeOutError.empty()) {

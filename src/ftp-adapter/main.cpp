@@ -186,10 +186,32 @@ std::string OwnTerminal() {
   return "";
 }
 
+// While "!pause" waits for Enter, Ostrel's run time-out stands still: it
+// sees the lock held on the file that $OSTREL_PAUSE_LOCK names. The lock goes
+// with the descriptor, or with this process however it ends. -1 for none.
+int HoldPauseLock() {
+  const char* file = std::getenv("OSTREL_PAUSE_LOCK");
+  if (!file || !*file) return -1;
+  const int fd = open(file, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(fd, F_SETLK, &lock) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // ostrel-ftp --pause TTY: what a "!pause" line runs inside the client.
 int PauseOn(const char* ttyPath) {
+  const int held = HoldPauseLock();
   int tty = open(ttyPath, O_RDWR | O_NOCTTY);
-  if (tty < 0) return 0;
+  if (tty < 0) {
+    if (held >= 0) close(held);
+    return 0;
+  }
   const char prompt[] = "Press Enter to continue . . . ";
   ssize_t ignored = write(tty, prompt, sizeof prompt - 1);
   (void)ignored;
@@ -197,6 +219,7 @@ int PauseOn(const char* ttyPath) {
   while (read(tty, &c, 1) == 1 && c != '\n') {
   }
   close(tty);
+  if (held >= 0) close(held);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "launcher/exec_file.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "launcher/command_text.h"
 #include "launcher/spawn.h"
@@ -69,23 +71,39 @@ std::vector<std::string> TerminalPrefix(TWindowStyle style, const std::string& t
   return {};
 }
 
-// The shell that runs the program inside its terminal window. A terminal's
-// own exit status says nothing about the program in it, so the shell writes
-// the program's status to the file named by $1 (when there is one). A
-// terminal closes the moment its program ends, which would take a failed
-// run's error text with it, so after a failure the window waits for Enter
-// (only on a real terminal: a stand-in without one must not hang).
+// The shell that runs the program inside its terminal window, with the
+// run's private folder as $1 (or "" for none). A terminal's own exit status
+// says nothing about the program in it, so the shell writes the program's
+// status to "status" there; Ostrel's run time-out stops counting once it is
+// written, since the program has ended. The program's standard error is
+// also copied to "errors", so that Ostrel can name the reason for a failure
+// after the window is gone. A terminal closes the moment its program ends,
+// which would take a failed run's error text with it, so after a failure
+// the window waits for Enter (only on a real terminal: a stand-in without
+// one must not hang).
 constexpr const char* kTerminalShell =
-    "f=$1; shift\n"
-    "\"$@\"\n"
+    "d=$1; shift\n"
+    "e=\n"
+    "if [ -n \"$d\" ] && command -v tee >/dev/null 2>&1 &&\n"
+    "   mkfifo -m 600 \"$d/errors.pipe\" 2>/dev/null; then\n"
+    "  tee \"$d/errors\" <\"$d/errors.pipe\" >&2 &\n"
+    "  e=$d/errors.pipe\n"
+    "fi\n"
+    "if [ -n \"$e\" ]; then \"$@\" 2>\"$e\"; else \"$@\"; fi\n"
     "s=$?\n"
-    "if [ -n \"$f\" ]; then echo $s >\"$f\"; fi\n"
+    "if [ -n \"$d\" ]; then echo $s >\"$d/status\"; fi\n"
     "if [ $s -ne 0 ] && [ -t 0 ]; then\n"
     "  echo \"Ostrel: the FTP program ended with exit status $s. "
     "Press Enter to close this window.\"\n"
     "  read -r _\n"
     "fi\n"
     "exit $s\n";
+
+// How often a limited wait looks whether the program waits for the person.
+constexpr int kClockTickMs = 100;
+
+// The most of the program's error output read for its failure lines.
+constexpr off_t kErrorTail = 64 * 1024;
 
 std::string TempDirectory() {
   const char* dir = std::getenv("TMPDIR");
@@ -99,6 +117,52 @@ std::optional<int> ReadStatusFile(const std::string& path) {
   int status = 0;
   if (in >> status) return status;
   return std::nullopt;
+}
+
+bool HasBytes(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// Whether another process holds a lock on fd's file: the adapter does while
+// its "!pause" waits for Enter. Nothing is locked here.
+bool LockHeld(int fd) {
+  if (fd < 0) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  return fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// The lines of ostrel-ftp's own ("ostrel-ftp: ...") in the last part of the
+// error output, "\r" between them.
+std::string AdapterLines(const std::string& path) {
+  constexpr std::string_view kHead = "ostrel-ftp: ";
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return "";
+  struct stat st {};
+  std::string bytes;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const off_t from = st.st_size > kErrorTail ? st.st_size - kErrorTail : 0;
+    bytes.resize(static_cast<size_t>(st.st_size - from));
+    const ssize_t n = pread(fd, bytes.data(), bytes.size(), from);
+    bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  }
+  close(fd);
+  std::string lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, kHead.size()) == kHead) {
+      if (!lines.empty()) lines += '\r';
+      lines.append(line);
+    }
+    at = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -117,7 +181,18 @@ int NiceValue(TPriorityClass priority) {
   return 0;
 }
 
-TExecFile::~TExecFile() { CollectUnwaited(); }
+TExecFile::~TExecFile() {
+  CollectUnwaited();
+  RemoveRunFolder();
+}
+
+void TExecFile::RemoveRunFolder() {
+  if (runFolder_.empty()) return;
+  for (const char* name : {"status", "pause", "errors", "errors.pipe"})
+    unlink((runFolder_ + name).c_str());
+  rmdir(runFolder_.c_str());
+  runFolder_.clear();
+}
 
 void TExecFile::CollectUnwaited() {
   std::erase_if(unwaited_, [](pid_t pid) {
@@ -140,27 +215,39 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
   if (program.empty()) return StartErrorCode(err);
   args[0] = program;
 
-  if (!Environment.empty()) {
+  std::vector<std::string> prefix;
+  if (inTerminal) prefix = TerminalPrefix(WindowStyle, Title);
+  terminalMissing_ = inTerminal && prefix.empty();
+  RemoveRunFolder();
+  // A waited run in a terminal, or one with a time-out, gets a private
+  // folder for what the program's side reports back (see kTerminalShell).
+  const bool limited = wantStatus && TimeOutSeconds > 0;
+  if ((wantStatus && !prefix.empty()) || limited) {
+    std::string name = TempDirectory() + "ostrel-run-XXXXXX";
+    if (mkdtemp(name.data())) runFolder_ = name + "/";
+  }
+  std::vector<std::string> environment = Environment;
+  if (limited && !runFolder_.empty()) {
+    // The adapter holds a lock on this file while "!pause" waits for Enter;
+    // the time-out does not count that wait.
+    const std::string pause = runFolder_ + "pause";
+    const int fd = open(pause.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      close(fd);
+      environment.push_back("OSTREL_PAUSE_LOCK=" + pause);
+    }
+  }
+  if (!environment.empty()) {
     std::string env = FindProgram("env", err);
     if (env.empty()) return StartErrorCode(err);
     std::vector<std::string> withEnvironment{env};
-    withEnvironment.insert(withEnvironment.end(), Environment.begin(), Environment.end());
+    withEnvironment.insert(withEnvironment.end(), environment.begin(), environment.end());
     args.insert(args.begin(), withEnvironment.begin(), withEnvironment.end());
   }
 
-  std::vector<std::string> prefix;
-  if (inTerminal) prefix = TerminalPrefix(WindowStyle, Title);
-  statusFile_.clear();
   if (!prefix.empty()) {
-    if (wantStatus) {
-      std::string name = TempDirectory() + "ostrel-status-XXXXXX";
-      int fd = mkstemp(name.data());
-      if (fd >= 0) {
-        close(fd);
-        statusFile_ = name;
-      }
-    }
-    std::vector<std::string> shell{"/bin/sh", "-c", kTerminalShell, "ostrel-run", statusFile_};
+    std::vector<std::string> shell{"/bin/sh", "-c", kTerminalShell, "ostrel-run",
+                                   wantStatus ? runFolder_ : std::string()};
     args.insert(args.begin(), shell.begin(), shell.end());
     args.insert(args.begin(), prefix.begin(), prefix.end());
   }
@@ -172,8 +259,7 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
   startedArgs_ = args;
   pid_t pid = SpawnProgram(args[0], args, options);
   if (pid < 0) {
-    if (!statusFile_.empty()) unlink(statusFile_.c_str());
-    statusFile_.clear();
+    RemoveRunFolder();
     return StartErrorCode(static_cast<int>(-pid));
   }
   pid_ = pid;
@@ -184,6 +270,8 @@ bool TExecFile::Execute() {
   CollectUnwaited();
   exitStatus_.reset();
   timedOut_ = false;
+  terminalMissing_ = false;
+  failureText_.clear();
   // The whole command text goes to the new process: cutting it short would run
   // a different command.
   std::string text = CommandLine + " " + Parameters;
@@ -204,6 +292,7 @@ bool TExecFile::Execute() {
   }
   if (code != 0) return Fail(code);
   if (!Wait) {
+    RemoveRunFolder();
     unwaited_.push_back(pid_);
     return true;
   }
@@ -211,20 +300,30 @@ bool TExecFile::Execute() {
   running_ = true;
   WaitForEnd();
   running_ = false;
-  if (!statusFile_.empty()) {
+  if (!runFolder_.empty()) {
     if (exitStatus_) {
-      if (std::optional<int> own = ReadStatusFile(statusFile_)) exitStatus_ = own;
+      if (std::optional<int> own = ReadStatusFile(runFolder_ + "status")) exitStatus_ = own;
     }
-    unlink(statusFile_.c_str());
-    statusFile_.clear();
+    if (exitStatus_ && *exitStatus_ != 0) failureText_ = AdapterLines(runFolder_ + "errors");
+    RemoveRunFolder();
   }
   return true;
 }
 
 void TExecFile::WaitForEnd() {
   using Clock = std::chrono::steady_clock;
+  // The time-out bounds the program's own work: the clock stands still
+  // while the adapter's "!pause" waits for Enter, and stops for good once
+  // the program has ended and only its terminal waits for the person.
   const bool limited = TimeOutSeconds > 0;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(TimeOutSeconds);
+  const Clock::duration limit = std::chrono::seconds(TimeOutSeconds);
+  Clock::duration counted{};
+  Clock::time_point last = Clock::now();
+  bool programEnded = false;
+  const std::string status = runFolder_.empty() ? "" : runFolder_ + "status";
+  const int pauseFd = limited && !runFolder_.empty()
+                          ? open((runFolder_ + "pause").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)
+                          : -1;
   // A stop signal ends the program with Ostrel; when the program leads a
   // process group of its own, the whole group goes.
   const bool group = getpgid(pid_) == pid_;
@@ -243,15 +342,22 @@ void TExecFile::WaitForEnd() {
     }
     int waitMs = pumping || endFd < 0 ? kPumpIntervalMs : -1;
     if (limited) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) {
+      const Clock::time_point now = Clock::now();
+      if (!programEnded && !status.empty() && HasBytes(status)) programEnded = true;
+      const bool waitingForPerson = programEnded || LockHeld(pauseFd);
+      if (!waitingForPerson) counted += now - last;
+      last = now;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - counted);
+      if (!waitingForPerson && left.count() <= 0) {
         exitStatus_ = StopProcess(pid_, group, kStopGraceMs);
         ClearRunningProcess();
         if (*exitStatus_ < 0) exitStatus_.reset();
         timedOut_ = true;
         break;
       }
-      if (waitMs < 0 || left.count() < waitMs) waitMs = static_cast<int>(left.count());
+      int tick = kClockTickMs;
+      if (!waitingForPerson && left.count() < tick) tick = static_cast<int>(left.count());
+      if (waitMs < 0 || tick < waitMs) waitMs = tick;
     }
     if (endFd >= 0) {
       pollfd p{endFd, POLLIN, 0};
@@ -262,6 +368,7 @@ void TExecFile::WaitForEnd() {
   }
   ClearRunningProcess();
   if (endFd >= 0) close(endFd);
+  if (pauseFd >= 0) close(pauseFd);
 }
 
 }  // namespace ostrel

@@ -77,8 +77,12 @@ class TExecFile {
   // window started through a terminal server does not pass Ostrel's
   // environment on. Never a secret: they show in the process list.
   std::vector<std::string> Environment;
-  // With Wait: the longest the program may run, in seconds (0: no limit).
+  // With Wait: the longest the program may work, in seconds (0: no limit).
   // Past it the program and its process group get SIGTERM, then SIGKILL.
+  // Time the person takes does not count: while a file named by
+  // $OSTREL_PAUSE_LOCK (given to the program) is locked by another process
+  // (ostrel-ftp does so at "!pause" until Enter), and from the moment the
+  // program has ended in a terminal window that waits for Enter.
   int TimeOutSeconds = 0;
   // Called with this instance when a start fails, before Execute returns false.
   std::function<void(TExecFile&)> OnFail;
@@ -105,6 +109,12 @@ class TExecFile {
   std::optional<int> ExitStatus() const { return exitStatus_; }
   // Whether the last wait ended the program because its time was up.
   bool TimedOut() const { return timedOut_; }
+  // Whether the last start wanted a terminal window and found no terminal
+  // program, so that the program ran in Ostrel's own output instead.
+  bool TerminalMissing() const { return terminalMissing_; }
+  // After a waited program in a terminal window failed: the lines ostrel-ftp
+  // wrote to its error output (each "ostrel-ftp: ...", "\r" between), or "".
+  const std::string& FailureText() const { return failureText_; }
   // The document opener found by the last association fallback.
   const std::string& AssociatedExecutable() const { return associated_; }
   // The process of the last start.
@@ -117,19 +127,25 @@ class TExecFile {
   // Starts args[0] found on $PATH; the start error code on failure, else 0.
   int Start(std::vector<std::string> args, bool inTerminal, bool wantStatus);
   void WaitForEnd();
+  // Removes the run's private folder and what the run left in it.
+  void RemoveRunFolder();
   // A process started without Wait is collected once it has ended, so that
   // started-and-forgotten programs leave no zombie behind.
   void CollectUnwaited();
 
   bool running_ = false;
   bool timedOut_ = false;
+  bool terminalMissing_ = false;
+  std::string failureText_;
   int errorCode_ = 0;
   std::optional<int> exitStatus_;
   std::string associated_;
   pid_t pid_ = 0;
   std::vector<pid_t> unwaited_;
   std::vector<std::string> startedArgs_;
-  std::string statusFile_;  // where the terminal's shell leaves the program's status
+  // The run's private folder (ending in '/'), or "": where the terminal's
+  // shell leaves the program's status and error output, and the pause lock.
+  std::string runFolder_;
 };
 
 }  // namespace ostrel

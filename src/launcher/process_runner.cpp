@@ -20,9 +20,11 @@ RunOutcome ExecFileRunner::RunWithTimeOut(const std::string& commandLine,
   RunOutcome outcome;
   outcome.started = exec_.Execute();
   exec_.TimeOutSeconds = 0;
+  outcome.terminalMissing = exec_.TerminalMissing();
   if (outcome.started) {
     outcome.exitStatus = exec_.ExitStatus();
     outcome.timedOut = exec_.TimedOut();
+    outcome.failureText = exec_.FailureText();
   } else {
     outcome.errorCode = exec_.ErrorCode();
   }

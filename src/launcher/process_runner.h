@@ -15,6 +15,10 @@ struct RunOutcome {
   int errorCode = 0;              // start error code (start_error.h) when not started
   std::optional<int> exitStatus;  // how the process ended, when it was waited for to the end
   bool timedOut = false;          // it ran past its time and was ended (see exitStatus)
+  // Its terminal window was wanted but no terminal program is installed.
+  bool terminalMissing = false;
+  // After a failure: what ostrel-ftp said went wrong ("\r" between lines), or "".
+  std::string failureText{};
 };
 
 class ProcessRunner {

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,6 +67,9 @@ ProgramPaths ProgramPaths::FromProcess() {
   p.configDir = XdgDir("XDG_CONFIG_HOME", ".config/") + "ostrel/";
   p.systemDir = "/etc/ostrel/";
   p.stateDir = XdgDir("XDG_STATE_HOME", ".local/state/") + "ostrel/";
+  // The XDG rules ignore a relative value, as for the other variables.
+  const std::string runtime = Env("XDG_RUNTIME_DIR");
+  if (!runtime.empty() && runtime.front() == '/') p.runtimeDir = WithSlash(runtime) + "ostrel/";
   std::string tmp = Env("TMPDIR");
   p.tempDir = WithSlash(tmp.empty() ? "/tmp" : tmp);
   return p;
@@ -78,6 +82,24 @@ std::string ProgramPaths::HomeDir() const {
   // names the file.
   if (!configDir.empty()) MakeDirectories(configDir, 0700);
   return configDir;
+}
+
+std::string ProgramPaths::ScriptDir() const {
+  if (!runtimeDir.empty() && MakePrivateFolder(runtimeDir)) return runtimeDir;
+  // A failure shows up as the script's own write error, which names the file.
+  MakePrivateFolder(stateDir);
+  return stateDir;
+}
+
+bool MakePrivateFolder(const std::string& dir) {
+  if (dir.empty() || !MakeDirectories(dir, 0700)) return false;
+  struct stat st {};
+  std::string path = dir;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    return false;
+  if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), st.st_mode & 0700) != 0) return false;
+  return true;
 }
 
 std::string WithSlash(const std::string& dir) {

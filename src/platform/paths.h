@@ -14,16 +14,32 @@ struct ProgramPaths {
   std::string configDir;    // $XDG_CONFIG_HOME/ostrel/ or ~/.config/ostrel/
   std::string systemDir;    // /etc/ostrel/
   std::string stateDir;     // $XDG_STATE_HOME/ostrel/ or ~/.local/state/ostrel/
+  std::string runtimeDir;   // $XDG_RUNTIME_DIR/ostrel/, or "" without that variable
   std::string tempDir;      // $TMPDIR or /tmp/
 
   // Reads the running process's environment.
   static ProgramPaths FromProcess();
 
-  // Where a new store and the default script file are created: the program
-  // directory when it is writable, else the per-user config directory, which
-  // is then created (mode 0700, with its missing parents) when missing.
+  // Where a new store is created: the program directory when it is
+  // writable, else the per-user config directory, which is then created
+  // (mode 0700, with its missing parents) when missing.
   std::string HomeDir() const;
+
+  // The user's own folder for scripts, which hold passwords: runtimeDir when
+  // it is (or can be made) a folder of this user's that only they may enter,
+  // else stateDir, made so (mode 0700) when missing. Never the program
+  // directory, whoever may write there.
+  std::string ScriptDir() const;
 };
+
+// The name of the default script file in ScriptDir(); a ScriptFile alias
+// without a folder names a file there too.
+inline constexpr const char* kDefaultScriptName = "ostrel.spt";
+
+// Makes dir (with missing parents, mode 0700) when missing and checks that it
+// is a folder of this user's, not a link, that nobody else may enter (its
+// group and other bits are taken away when they are set). False otherwise.
+bool MakePrivateFolder(const std::string& dir);
 
 // Ensures a trailing '/'; an empty directory (the working one) stays empty.
 std::string WithSlash(const std::string& dir);

@@ -241,6 +241,7 @@ void TTabbedNotebookDlg::Exit(const std::string& control, const std::string& nex
   if (control == "StringGridAlias") rules_.Alias().StringGridAliasExit(next);
   if (control == "MemoFtpCommands") rules_.ScriptDetail().MemoFtpCommandsExit(next);
   if (control == "EditUseINI") rules_.Options().EditUseINIExit(next);
+  if (control == "EditRunTimeOut") rules_.Options().EditRunTimeOutExit(next);
   if (control == "ComboBoxSuFtp") rules_.ScriptDetail().ComboBoxSuFtpExit();
   if (control == "ComboBoxJobName") rules_.ScriptDetail().ComboBoxJobNameExit();
   if (control == "ComboBoxRunJobParms") rules_.Options().ComboBoxRunJobParmsExit();

@@ -224,7 +224,12 @@ std::string AliasEngine::UserAliasValue(const std::string& name, const std::stri
     } else {
       const std::string question = prompt.empty() ? "Enter replacement value for " + name : prompt;
       TextAnswer answer = ctx_.dialogs.InputBox("Enter alias value", question, "");
-      if (answer.result == mrOk) {
+      if (answer.result == mrOk && HoldsLineBreak(answer.text)) {
+        // Pasted lines would each become a line of the script (a "!"
+        // command among them): refused before anything takes the value.
+        Report("Enter alias value", LineBreakAnswerText(name));
+        status = ctx_.Unattended() ? rsEndProgram : rsKeepWindow;
+      } else if (answer.result == mrOk) {
         StoreRunAlias(name, answer.text);
         value = answer.text;
       } else {

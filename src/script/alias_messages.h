@@ -13,6 +13,18 @@ inline std::string UnattendedPromptText(const std::string& line) {
          "FtpID Password or Alias Replacement.";
 }
 
+// A CR or LF in a value would end its script line and make the rest lines
+// of their own; no value holding one is used, wherever it comes from.
+inline bool HoldsLineBreak(const std::string& value) {
+  return value.find_first_of("\r\n") != std::string::npos;
+}
+
+inline std::string LineBreakAnswerText(const std::string& name) {
+  return "The value entered for <" + name +
+         "> holds a line break, which would make the rest of it lines of their own in the "
+         "script.\rThe run did not start. Enter the value on one line.";
+}
+
 inline const char* const kUnattendedPasswordText =
     "<Password> alias (prompt for password) is included in script being executed.\rInclude "
     "Password parameter when running job with /R Start up parameter.\rExample: \"ostrel /R "

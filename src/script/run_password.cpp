@@ -54,6 +54,11 @@ bool AliasEngine::AskRunPassword() {
   }
   TextAnswer answer = ctx_.dialogs.PasswordPrompt();
   if (answer.result != mrOk) return false;
+  if (HoldsLineBreak(answer.text)) {
+    Report("Password", LineBreakAnswerText("Password"));
+    ctx_.state.runStatus = ctx_.Unattended() ? rsEndProgram : rsKeepWindow;
+    return false;
+  }
   ctx_.values.runPassword = answer.text;
   return true;
 }

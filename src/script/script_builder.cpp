@@ -1,5 +1,7 @@
 #include "script/script_builder.h"
 
+#include <poll.h>
+
 #include <cerrno>
 
 #include "platform/paths.h"
@@ -54,26 +56,46 @@ std::string ScriptBuilder::WorkCopyName(const std::string& scriptFile) {
   return ChangeExtension(scriptFile, ".@NW");
 }
 
-void ScriptBuilder::ResolveScriptFile() {
-  ReleaseRunLock();
-  const std::string startupName = aliases_.ScriptFileOverride();
-  std::string name = startupName;
-  if (name.empty()) {
-    name = ctx_.Store().ReadString("Alias", "ScriptFile", "");
-    if (name.empty()) {
-      name = defaultScriptFile_;
-      ctx_.Store().WriteString("Alias", "ScriptFile", name);
-    }
-  }
-  // Decided here, not by the run's checks later: the name goes into the
-  // parameter line, which the FTP program reads.
+std::string ScriptBuilder::ConfiguredScriptFile() const {
+  std::string name = aliases_.ScriptFileOverride();
+  if (name.empty()) name = ctx_.Store().ReadString("Alias", "ScriptFile", "");
+  if (name.empty()) return defaultScriptFile_;
+  // A name without a folder is in the user's own script folder.
   const std::size_t slash = defaultScriptFile_.rfind('/');
   if (name.find('/') == std::string::npos && slash != std::string::npos)
     name = defaultScriptFile_.substr(0, slash + 1) + name;
+  return name;
+}
+
+void ScriptBuilder::WipeDeadRuns() {
+  const std::string name = ConfiguredScriptFile();
+  WipeLeftScripts(defaultScriptFile_);
+  if (name == defaultScriptFile_) return;
+  WipeLeftScripts(name);
+  // A pinned script whose run record nobody holds was left by a run that is
+  // gone; with DeleteScript off the person keeps their scripts.
+  if (!DeleteScriptOn()) return;
+  FileLock probe;
+  if (probe.TryLock(RunRecordName(name), false) != FileLock::Result::Locked) return;
+  WipeFile(name);
+  WipeFile(WorkCopyName(name));
+  probe.Release(false);
+}
+
+void ScriptBuilder::ResolveScriptFile() {
+  ReleaseRunLock();
+  const std::string startupName = aliases_.ScriptFileOverride();
+  // The store keeps the default as a name without a folder: each user's
+  // runs then write to their own script folder.
+  if (startupName.empty() && ctx_.Store().ReadString("Alias", "ScriptFile", "").empty())
+    ctx_.Store().WriteString("Alias", "ScriptFile", FileNameOf(defaultScriptFile_));
+  // Decided here, not by the run's checks later: the name goes into the
+  // parameter line, which the FTP program reads.
+  const std::string name = ConfiguredScriptFile();
   ctx_.values.scriptFile = name;
 
-  // Start-up writes the default name into every store, so only a name the
-  // user chose is pinned: a custom command line or a person may rely on it.
+  // Only a name the user chose is pinned: a custom command line or a person
+  // may rely on it.
   const bool pinned = !startupName.empty() || name != defaultScriptFile_;
   WipeLeftScripts(name);
   if (!pinned) {
@@ -89,7 +111,13 @@ void ScriptBuilder::ResolveScriptFile() {
     }
     return;
   }
-  const FileLock::Result lock = runLock_.TryLock(RunRecordName(name), true);
+  // Another start looking for a dead run's script holds the record for a
+  // moment only: that is not a run using it.
+  FileLock::Result lock = FileLock::Result::Busy;
+  for (int attempt = 0; attempt < 10 && lock == FileLock::Result::Busy; ++attempt) {
+    if (attempt > 0) ::poll(nullptr, 0, 50);
+    lock = runLock_.TryLock(RunRecordName(name), true);
+  }
   if (lock == FileLock::Result::Locked) {
     // No run holds it, so a script there was left by a run that is gone.
     if (DeleteScriptOn()) {
@@ -210,6 +238,16 @@ void ScriptBuilder::WriteScriptLine(const std::string& line) {
 void ScriptBuilder::WritePlainLine(const std::string& line) {
   if (writeFailed_) return;
   if (!writer_) throw FileIoError("File Input/Output error: " + ctx_.values.scriptFile);
+  // Whatever a value held, one line of the job stays one line of the script;
+  // the line itself is not quoted, since it may hold the password.
+  if (line.find_first_of("\r\n") != std::string::npos) {
+    FailWrite("");
+    ctx_.messages.Show(
+        "A value put into the script holds a line break, which would make the rest of it lines "
+        "of their own.\rThe run did not start, and the script was wiped.",
+        MsgKind::Error, mbOK, 0, "Run validation", ctx_.state.logFile);
+    return;
+  }
   try {
     writer_->WriteLine(line);
   } catch (const FileIoError& e) {

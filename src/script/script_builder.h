@@ -31,8 +31,11 @@ namespace ostrel {
 
 class ScriptBuilder {
  public:
-  // defaultScriptFile is used, and written to [Alias] / "ScriptFile", when the
-  // store names no script file.
+  // defaultScriptFile (in the user's own script folder) is used when the
+  // store names no script file, or names one without a folder: such a name
+  // is in defaultScriptFile's folder. A store without a ScriptFile gets the
+  // default's name without its folder, so that every user of the store has
+  // their own.
   ScriptBuilder(const ScriptContext& context, AliasEngine& aliases, std::string defaultScriptFile);
   ~ScriptBuilder();
   ScriptBuilder(const ScriptBuilder&) = delete;
@@ -49,6 +52,11 @@ class ScriptBuilder {
   // are gone left there, and takes the run's lock; a pinned script in use by
   // another run is reported and ends the request (run status).
   void ResolveScriptFile();
+
+  // What every start does, whatever it does next: wipes the scripts (and
+  // work copies) that runs which are gone left beside the default and the
+  // configured script, and a pinned script whose run record nobody holds.
+  void WipeDeadRuns();
 
   // Creates (or truncates) the script file for writing. With makeWorkCopy the
   // file as it stands is first copied to the work copy and read from there.
@@ -92,6 +100,9 @@ class ScriptBuilder {
   static std::string WorkCopyName(const std::string& scriptFile);
 
  private:
+  // The script file name a run would take before its own unique name: the
+  // start-up value, the store's, or the default.
+  std::string ConfiguredScriptFile() const;
   std::vector<std::string> DetailLines(const std::string& jobKey) const;
   std::vector<std::string> MissingDetailLines(const std::string& jobKey);
   void WritePlainLine(const std::string& line);

@@ -41,10 +41,17 @@ void LoadOptions(Session& state, TIniVal& values, const ProgramPaths& paths, For
   values.mainFormPlacement = placement;
   ApplyPlacement(form, placement, false, screen);
 
-  // A missing option gets its default written back, so that Setup shows it.
+  // A missing option gets its default written back, so that Setup shows it:
+  // a name without a folder, which is in each user's own script folder. The
+  // default that earlier versions wrote (beside the program, or in the
+  // config folder) is taken for that default too: the script holds the
+  // password and must not lie in a folder that others may enter.
   values.scriptFile = store.ReadString("Alias", "ScriptFile", "ERROR");
-  if (values.scriptFile == "ERROR") {
-    values.scriptFile = paths.HomeDir() + "ostrel.spt";
+  const std::string ownDefault = kDefaultScriptName;
+  if (values.scriptFile == "ERROR" ||
+      values.scriptFile == WithSlash(paths.programDir) + ownDefault ||
+      values.scriptFile == WithSlash(paths.configDir) + ownDefault) {
+    values.scriptFile = ownDefault;
     store.WriteString("Alias", "ScriptFile", values.scriptFile);
   }
 
@@ -66,7 +73,9 @@ void LoadOptions(Session& state, TIniVal& values, const ProgramPaths& paths, For
 
   if (!store.KeyExists("Options", "AutoExit")) store.WriteString("Options", "AutoExit", "0");
   values.testOnly = store.ReadBool("Options", "TestOnly", false);
-  values.runTimeOut = ReadRunTimeOut(store);
+  const std::optional<int> timeOut = ReadRunTimeOut(store);
+  values.runTimeOut = timeOut.value_or(0);
+  values.runTimeOutFault = timeOut ? "" : store.ReadString("Options", "RunTimeOut", "");
   if (!store.KeyExists("Options", "DeleteScript"))
     store.WriteString("Options", "DeleteScript", "1");
 

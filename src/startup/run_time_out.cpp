@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kOption = "--timeout=";
 
+// A whole, non-negative number of seconds and nothing else.
 std::optional<int> Seconds(std::string_view text) {
   int value = 0;
   const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -18,8 +19,21 @@ std::optional<int> Seconds(std::string_view text) {
 
 }  // namespace
 
-int ReadRunTimeOut(const TIniFile& store) {
-  return Seconds(store.ReadString("Options", "RunTimeOut", "")).value_or(0);
+std::optional<int> ParseRunTimeOut(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  if (text.empty()) return 0;
+  return Seconds(text);
+}
+
+std::optional<int> ReadRunTimeOut(const TIniFile& store) {
+  return ParseRunTimeOut(store.ReadString("Options", "RunTimeOut", ""));
+}
+
+std::string RunTimeOutFaultText(const std::string& stored) {
+  return "The run time-out \"" + stored +
+         "\" ([Options] RunTimeOut) is not a whole number of seconds, so the run did not "
+         "start.\rCorrect \"Run time-out\" on Setup form Options page (empty or 0 means no limit).";
 }
 
 std::optional<int> TakeTimeOutOption(std::vector<std::string>& args, std::string& error) {

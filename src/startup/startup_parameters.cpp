@@ -170,6 +170,19 @@ std::string StartupParameters::InvalidParameter(const SplitParameter& p) {
   return text + ValidParametersText();
 }
 
+bool StartupParameters::UseFilePassword(const std::string& password) {
+  if (in_.prm.password.empty()) {
+    Password(password);
+    return true;
+  }
+  message_ =
+      "Start up parameter --password-file\rThe password is given twice, by --password-file and "
+      "by /P=.\rGive it one way only (--password-file keeps it out of the process list).";
+  in_.messages.Show(message_, MsgKind::Error, mbOK, 0, "Invalid run parm", in_.state.logFile);
+  in_.state.runStatus = rsParametersRejected;
+  return false;
+}
+
 std::string StartupParameters::Password(const std::string& value) {
   if (value.empty())
     return std::string(kNoValue) +

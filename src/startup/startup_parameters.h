@@ -47,7 +47,9 @@ class StartupParameters {
   bool Examine(const std::vector<std::string>& args);
 
   // The password of --password-file, which stands for /P= (after Examine).
-  void UseFilePassword(const std::string& password) { Password(password); }
+  // Given together with /P=, neither is chosen: the start is rejected (run
+  // status 4) with a message, and false is returned.
+  bool UseFilePassword(const std::string& password);
 
   // The message that the last examination produced ("" when none).
   const std::string& Message() const { return message_; }

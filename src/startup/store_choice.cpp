@@ -1,5 +1,7 @@
 #include "startup/store_choice.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +30,16 @@ bool SameFile(const std::string& a, const std::string& b) {
 // Opens the store, naming the file and the system's reason when it exists
 // but cannot be read: the INI layer only says that reading failed.
 std::unique_ptr<TIniFile> OpenStore(const std::string& path, FileWriter* writer) {
+  // A FIFO named by /I= would hold the start until something writes to it,
+  // and opening a device may already do something: refused before any open.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    throw FileIoError(path + " is not a regular file: it is not an Ostrel store.");
   try {
-    return std::make_unique<TIniFile>(path, writer);
+    auto store = std::make_unique<TIniFile>(path, writer);
+    // One user is current ("1"), whichever runs saved the store at once.
+    store->KeepOneMark("Users", "1", "0");
+    return store;
   } catch (const FileIoError&) {
     throw FileIoError("File Input/Output error: " + path + ": " + std::strerror(ReadError(path)));
   }

@@ -105,6 +105,8 @@ struct TIniFile::Impl {
   // document, the other writer's keys would be erased by such a rewrite.
   bool merging = false;
   std::string base;  // only while merging; else base is onDisk
+  // Sections that keep one mark between their keys through a merge.
+  std::vector<ini::OneMark> oneMarks;
 
   void Apply(ini::Change change) {
     if (change == ini::Change::kRefused) throw StoreWriteError(fileName);
@@ -189,6 +191,13 @@ void TIniFile::EraseKey(const std::string& section, const std::string& key) {
   impl_->Apply(impl_->document.EraseKey(section, key));
 }
 
+void TIniFile::KeepOneMark(const std::string& section, const std::string& on,
+                           const std::string& off) {
+  for (const ini::OneMark& mark : impl_->oneMarks)
+    if (ini::SameName(mark.section, section)) return;
+  impl_->oneMarks.push_back({section, on, off});
+}
+
 void TIniFile::Flush() {
   Impl& d = *impl_;
   if (!d.dirty) return;
@@ -226,7 +235,7 @@ void TIniFile::Flush() {
     const ini::IniDocument base = d.merging       ? ini::IniDocument::Parse(d.base)
                                   : d.onDiskKnown ? ini::IniDocument::Parse(*d.onDisk)
                                                   : ini::IniDocument{};
-    ini::ReplayChanges(base, d.document, fresh);
+    ini::ReplayChanges(base, d.document, fresh, d.oneMarks);
     bytes = fresh.Serialize();
     write = bytes != *disk;
   } else if (disk && d.document.SerializesTo(*disk)) {

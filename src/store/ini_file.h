@@ -65,6 +65,10 @@ class TIniFile {
   // StoreWriteError ("Unable to write to {file}") when the write fails; the
   // file on disk is then the previous one, and the changes stay pending.
   void Flush();
+  // From now on, a flush that merges with another writer's file keeps one
+  // key of section marked with on: when this store set the mark on a key,
+  // the other writer's marked keys get off (the last writer's mark stands).
+  void KeepOneMark(const std::string& section, const std::string& on, const std::string& off);
   bool Dirty() const;
   // Number of times the file was written: one flush, one write.
   int WriteCount() const;

@@ -22,6 +22,9 @@ struct TIniVal {
   bool ftpBackupFlag = false;
   bool testOnly = false;
   int runTimeOut = 0;  // seconds the FTP program may run; 0: no limit
+  // A stored RunTimeOut that is not a whole number of seconds: no run starts
+  // while it is in force (--timeout or Setup's OK replaces it).
+  std::string runTimeOutFault;
   std::string currentDirFtp;
   std::string currentJobKey;  // the current job when it cannot be marked in the store
   std::string reassignedFtpProgram;

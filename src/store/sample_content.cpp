@@ -63,7 +63,8 @@ std::string WriteSampleContent(TIniFile& store, const SampleSettings& settings) 
   WriteAliasIfMissing(store, "DOS", "!");
   WriteAliasIfMissing(store, "EMail", std::string("<UserID>@") + kMailDomain);
   WriteAliasIfMissing(store, "GetExt", ":Enter local file extension (txt, exe, ...)");
-  WriteAliasIfMissing(store, "ScriptFile", home + "ostrel.spt");
+  // Without a folder: in each user's own script folder (it holds passwords).
+  WriteAliasIfMissing(store, "ScriptFile", "ostrel.spt");
   WriteAliasIfMissing(store, "Tmp Dir", tmp);
 
   const std::string toolFile = home + "ToolNdx.<GetExt>";

@@ -99,6 +99,8 @@ void SaveUsers(TIniFile& store, ComboBox& users, const std::string& currentUser,
   std::vector<std::pair<std::string, std::string>> stored;
   for (const auto& key : store.ReadSection("Users"))
     stored.emplace_back(key, store.ReadString("Users", key, ""));
+  // One user is current, whoever else saved the store meanwhile.
+  store.KeepOneMark("Users", "1", "0");
   if (stored != entries) {
     store.EraseSection("Users");
     for (const auto& [user, value] : entries) store.WriteString("Users", user, value);

@@ -87,9 +87,12 @@ std::uint16_t MessageHelper::Show(const std::string& text, MsgKind kind, unsigne
                                   int helpContext, const std::string& title,
                                   const std::string& logFile) {
   std::string shown = text;
+  // A note ("Using store ...") is for the log only: the error stream, which
+  // cron mails, carries warnings, failures and questions nobody answered.
+  const bool note = kind == MsgKind::Information && buttons == mbOK;
   if (!logFile.empty()) {
     // The error stream first: should the log fail, the message is still seen.
-    if (echo_) Echo(*echo_, title, text);
+    if (echo_ && !note) Echo(*echo_, title, text);
     try {
       const std::string stamp = FormatStamp(clock_.Now());
       log_.Append(logFile, LogHeader(logFile, stamp), LogEntry(stamp, title, text));
@@ -99,9 +102,12 @@ std::uint16_t MessageHelper::Show(const std::string& text, MsgKind kind, unsigne
       // moving files: the message has been seen on the error stream, so only
       // the note follows it there, and a window (when there is one) shows
       // the message with the note. Without one the dialogs answer unseen.
-      const std::string note = std::string("Not written to the message log: ") + e.what();
-      if (echo_) *echo_ << "  (" << note << ")\n" << std::flush;
-      shown += "\r\r" + note;
+      const std::string lost = std::string("Not written to the message log: ") + e.what();
+      if (echo_) {
+        if (note) Echo(*echo_, title, text);
+        *echo_ << "  (" << lost << ")\n" << std::flush;
+      }
+      shown += "\r\r" + lost;
     }
   }
 

@@ -1,7 +1,8 @@
 // The message helper: the one routine through which every message and
 // question passes. With an empty log file name it shows a modal dialog
 // through Dialogs; otherwise it echoes the message to the error stream (when
-// one is given), appends a dated entry to the log file and returns mrNone.
+// one is given, and unless the message is a note: Information with only OK),
+// appends a dated entry to the log file and returns mrNone.
 // A log that cannot be written never throws: the error stream gets a note
 // after the message, and the message goes to Dialogs with the same note.
 #pragma once

@@ -38,7 +38,7 @@ STORE
 run_ostrel() {
   local dir=$1; shift
   (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$dir/home" \
-     XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$dir/ostrel.log" \
+     XDG_CONFIG_HOME= XDG_STATE_HOME= XDG_RUNTIME_DIR= OSTREL_LOG="$dir/ostrel.log" \
      timeout 60 "$work/bin/ostrel" "/I=$dir/ostrel.ini" /R "/J=Fetch|DownLoadLocal" "$@" \
      </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
 }
@@ -61,6 +61,25 @@ for round in 1 2 3; do
     test -z "$(ls -A "$shared" | grep '^\.ostrel\.ini\.')"
 done
 
+# Twenty runs started together, each with a user of its own (/U=): every
+# user is listed afterwards, and exactly one is current, the one of the run
+# that saved last, whatever order the merges took.
+crowd="$work/crowd"
+mkdir -p "$crowd/home"
+write_store "$crowd"
+sed -i 's/^\[Options\]$/[Options]\nTestOnly=1/' "$crowd/ostrel.ini"
+pids=()
+for n in $(seq 20); do
+  run_ostrel "$crowd" "/U=user$n" & pids+=($!)
+done
+statuses=0
+for p in "${pids[@]}"; do wait "$p" || statuses=$((statuses + 1)); done
+check "the twenty runs exit 0 ($statuses did not)" test $statuses -eq 0
+current=$(sed -n '/^\[Users\]/,/^\[/p' "$crowd/ostrel.ini" | grep -c '=1$')
+check "exactly one user is current after twenty runs at once (found $current)" test "$current" -eq 1
+listed=$(sed -n '/^\[Users\]/,/^\[/p' "$crowd/ostrel.ini" | grep -c '^user[0-9]*=')
+check "all twenty users are listed (found $listed)" test "$listed" -eq 20
+
 # A store owned by root, mode 0644, in a folder anyone may write: a run as
 # another user must not replace it.
 protected="$work/protected"
@@ -76,7 +95,8 @@ else
 fi
 cp -p "$protected/ostrel.ini" "$work/protected.before"
 (cd "$protected" && as_user env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-   HOME="$protected/home" XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$protected/home/ostrel.log" \
+   HOME="$protected/home" XDG_CONFIG_HOME= XDG_STATE_HOME= XDG_RUNTIME_DIR= \
+   OSTREL_LOG="$protected/home/ostrel.log" \
    timeout 60 "$work/bin/ostrel" "/I=$protected/ostrel.ini" /R "/J=Fetch|DownLoadLocal" /U=carol \
    </dev/null >"$protected/out.txt" 2>"$protected/err.txt")
 status=$?

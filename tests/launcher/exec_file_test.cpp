@@ -467,6 +467,164 @@ TEST_F(ExecFileTest, AfterAFailureTheTerminalWindowWaitsForEnter) {
   }
 }
 
+// A terminal window on a pseudo-terminal like PtyTerminal, whose person
+// presses Enter at each "Press Enter" only after enterAfter has passed, as a
+// person who reads first, or who went for coffee, does.
+class SlowPerson : public EventPump {
+ public:
+  explicit SlowPerson(std::chrono::milliseconds enterAfter) : enterAfter_(enterAfter) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && (grantpt(master_) != 0 || unlockpt(master_) != 0)) {
+      close(master_);
+      master_ = -1;
+    }
+    if (master_ >= 0) fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  ~SlowPerson() override {
+    if (master_ >= 0) close(master_);
+  }
+  bool Ok() const { return master_ >= 0; }
+  std::string SlaveName() const { return ptsname(master_); }
+
+  bool ProcessPendingEvents() override {
+    char buf[512];
+    ssize_t n;
+    while ((n = read(master_, buf, sizeof buf)) > 0) screen.append(buf, static_cast<size_t>(n));
+    const auto now = std::chrono::steady_clock::now();
+    const size_t prompt = screen.find("Press Enter", answered_);
+    if (prompt == std::string::npos) return true;
+    if (!asked_) {
+      asked_ = true;
+      askedAt_ = now;
+    }
+    if (now - askedAt_ >= enterAfter_ && write(master_, "\n", 1) == 1) {
+      ++presses;
+      asked_ = false;
+      answered_ = prompt + 1;
+    }
+    return true;
+  }
+
+  std::string screen;
+  int presses = 0;
+
+ private:
+  std::chrono::milliseconds enterAfter_;
+  int master_ = -1;
+  size_t answered_ = 0;
+  bool asked_ = false;
+  std::chrono::steady_clock::time_point askedAt_;
+};
+
+// The run time-out bounds the FTP program's own work. A person reading at a
+// "!pause" (ostrel-ftp holds a lock on $OSTREL_PAUSE_LOCK meanwhile; here a
+// stand-in does, as ostrel-ftp --pause does) or at the terminal's "Press
+// Enter" after the program has ended is not counted; a program that keeps
+// working is still stopped.
+TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
+  // Pauses as ostrel-ftp's "!pause" does: locks the file, asks, waits for Enter.
+  const std::string pause =
+      Script("pause",
+             "exec python3 -c \"import fcntl, os, sys\n"
+             "f = open(os.environ['OSTREL_PAUSE_LOCK'], 'r+')\n"
+             "fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
+             "sys.stdout.write('Press Enter to continue . . . '); sys.stdout.flush()\n"
+             "sys.stdin.readline()\"");
+  struct Case {
+    const char* name;
+    std::string client;  // what the FTP program does
+    bool timedOut;
+    std::optional<int> status;
+  };
+  const std::vector<Case> cases = {
+      {"a pause at !pause", "sleep 0.3\n'" + pause + "'\nsleep 0.3\nexit 0", false, 0},
+      {"Press Enter after a failure", "sleep 0.3\nexit 1", false, 1},
+      {"a pause, then work past the time-out", "'" + pause + "'\nexec sleep 30", true,
+       std::nullopt},
+      {"work past the time-out", "exec sleep 30", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SlowPerson person(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(person.Ok());
+    std::string terminal = Script("pty-term", "shift\nexec \"$@\" <'" + person.SlaveName() +
+                                                  "' >'" + person.SlaveName() + "' 2>&1");
+    ScopedEnv own("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
+    TExecFile exec;
+    exec.CommandLine = Script("client", c.client);
+    exec.DisplayAvailable = true;
+    exec.Wait = true;
+    exec.WaitStyle = wRegular;
+    exec.Pump = &person;
+    exec.TimeOutSeconds = 1;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(exec.Execute()) << c.name;
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(exec.TimedOut(), c.timedOut) << c.name << ":\n" << person.screen;
+    if (c.status) {
+      EXPECT_EQ(exec.ExitStatus(), c.status) << c.name;
+    }
+    if (!c.timedOut) {
+      EXPECT_EQ(person.presses, 1) << c.name << ":\n" << person.screen;
+      EXPECT_GE(took, std::chrono::milliseconds(2500)) << c.name;
+    } else {
+      // The pause (2.5 s) and the time-out (1 s), then the stop's grace.
+      EXPECT_LT(took, std::chrono::seconds(c.client.find("pause") != std::string::npos ? 8 : 5))
+          << c.name;
+    }
+  }
+}
+
+// After a failure the terminal window is gone by the time the person reads
+// Ostrel's message: it must say the reason itself, as ostrel-ftp gave it.
+TEST_F(ExecFileTest, AFailedProgramsOwnReasonIsKeptForTheMessage) {
+  PtyTerminal pty;
+  ASSERT_TRUE(pty.Ok());
+  std::string terminal = Script(
+      "pty-term", "shift\nexec \"$@\" <'" + pty.SlaveName() + "' >'" + pty.SlaveName() + "' 2>&1");
+  ScopedEnv own("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
+  TExecFile exec;
+  exec.CommandLine = Script("client",
+                            "echo 530 Login incorrect.\n"
+                            "echo 'ftp: Login failed' >&2\n"
+                            "echo 'ostrel-ftp: the login failed; the rest of the script was not "
+                            "run' >&2\n"
+                            "echo 'ostrel-ftp: 127.0.0.1 refused the login (user ID or password)' "
+                            ">&2\nexit 4");
+  exec.DisplayAvailable = true;
+  exec.Wait = true;
+  exec.WaitStyle = wRegular;
+  exec.Pump = &pty;
+  ASSERT_TRUE(exec.Execute());
+  EXPECT_EQ(exec.ExitStatus(), 4);
+  EXPECT_EQ(exec.FailureText(),
+            "ostrel-ftp: the login failed; the rest of the script was not run\r"
+            "ostrel-ftp: 127.0.0.1 refused the login (user ID or password)");
+  // The terminal still showed all of it.
+  pty.ProcessPendingEvents();
+  EXPECT_NE(pty.screen.find("ftp: Login failed"), std::string::npos) << pty.screen;
+  EXPECT_NE(pty.screen.find("ostrel-ftp: the login failed"), std::string::npos) << pty.screen;
+  EXPECT_FALSE(exec.TerminalMissing());
+}
+
+// With a display but no terminal program, the program runs in Ostrel's own
+// output, and the run says so, so that the message can say what to install.
+TEST_F(ExecFileTest, NoTerminalProgramIsReported) {
+  const std::string tools = dir_.path() + "no-terminals/";
+  mkdir(tools.c_str(), 0755);
+  ScopedEnv path("PATH", tools);
+  ScopedEnv own("OSTREL_TERMINAL", std::nullopt);
+  for (bool display : {true, false}) {
+    TExecFile exec;
+    exec.CommandLine = Script("client", "exit 1");
+    exec.DisplayAvailable = display;
+    exec.Wait = true;
+    exec.WaitStyle = wSuspend;
+    ASSERT_TRUE(exec.Execute());
+    EXPECT_EQ(exec.ExitStatus(), 1);
+    EXPECT_EQ(exec.TerminalMissing(), display) << "display " << display;
+  }
+}
+
 TEST_F(ExecFileTest, AssociateOpensADocumentWithXdgOpen) {
   dir_.Write("report.txt", "a document\n");
   std::string tools = dir_.path() + "tools/";

@@ -114,6 +114,54 @@ TEST(ProgramPaths, HomeDirIsTheProgramDirectoryOnlyWhenWritable) {
   }
 }
 
+// Scripts hold passwords: their folder is the user's own, made for them
+// alone, in the session's runtime folder when there is one, else in the
+// state folder; never the program's folder, writable or not.
+TEST(ProgramPaths, ScriptDirIsTheUsersOwnPrivateFolder) {
+  {
+    EnvGuard env;
+    env.Set("XDG_RUNTIME_DIR", "/run/user/1234");
+    EXPECT_EQ(ProgramPaths::FromProcess().runtimeDir, "/run/user/1234/ostrel/");
+    env.Set("XDG_RUNTIME_DIR", "relative/run");
+    EXPECT_EQ(ProgramPaths::FromProcess().runtimeDir, "") << "relative values are ignored";
+    env.Set("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(ProgramPaths::FromProcess().runtimeDir, "");
+  }
+  test::TempDir dir;
+  ProgramPaths p;
+  p.programDir = dir.path();  // writable, as /usr/bin is for root
+  p.stateDir = dir.File("home/.local/state/ostrel/");
+  p.runtimeDir = dir.File("run/ostrel/");
+  struct stat st {};
+  EXPECT_EQ(p.ScriptDir(), p.runtimeDir);
+  ASSERT_EQ(stat(dir.File("run/ostrel").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // A folder of the user's that others may enter is closed to them.
+  ASSERT_EQ(chmod(dir.File("run/ostrel").c_str(), 0755), 0);
+  EXPECT_EQ(p.ScriptDir(), p.runtimeDir);
+  ASSERT_EQ(stat(dir.File("run/ostrel").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // Without a runtime folder, or with one that is a link, the state folder.
+  p.runtimeDir.clear();
+  EXPECT_EQ(p.ScriptDir(), p.stateDir);
+  ASSERT_EQ(stat(dir.File("home/.local/state/ostrel").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(mkdir(dir.File("elsewhere").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(dir.File("elsewhere").c_str(), dir.File("linked").c_str()), 0);
+  p.runtimeDir = dir.File("linked/");
+  EXPECT_EQ(p.ScriptDir(), p.stateDir);
+
+  // Another user's folder (root can make one) is not taken either.
+  if (geteuid() == 0) {
+    ASSERT_EQ(mkdir(dir.File("theirs").c_str(), 0700), 0);
+    ASSERT_EQ(chown(dir.File("theirs").c_str(), 65534, 65534), 0);
+    p.runtimeDir = dir.File("theirs/");
+    EXPECT_EQ(p.ScriptDir(), p.stateDir);
+  }
+}
+
 TEST(PathHelpers, SplitAndJoinWithoutChangingCase) {
   struct {
     const char* call;

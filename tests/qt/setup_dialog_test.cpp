@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -175,6 +177,66 @@ TEST_F(SetupDialogTest, RefusedCloseKeepsTheDialogOpenOnScriptDetail) {
   EXPECT_EQ(pgScriptDetail, pageAfterFirst);
   EXPECT_EQ("ComboBoxSuFtp", focusAfterFirst);
   EXPECT_FALSE(openAfterSecond);
+}
+
+// The help says a run time-out that is no whole number of seconds is refused
+// when the box is left: Tab out of it brings the message and the saved value
+// back. Typed and then OK (here by Enter), it keeps Setup open on the box,
+// with nothing saved of the other changes.
+TEST_F(SetupDialogTest, ARunTimeOutThatIsNoNumberIsRefusedWhereTheHelpSays) {
+  std::vector<std::string> said;
+  const auto answerNextMessage = [&said] {
+    test::WhenModal<QMessageBox>([&said](QMessageBox& box) {
+      said.push_back(FromQ(box.text()));
+      box.accept();
+    });
+  };
+  std::string textAfterTab, focusAfterTab, focusAfterOk;
+  bool openAfterOk = false;
+  int pageAfterOk = -1;
+  size_t saidAfterTab = 0;
+  const SetupOutcome outcome = OpenSetup("4,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    auto* box = d.findChild<QLineEdit*>("EditRunTimeOut");
+    ASSERT_NE(nullptr, box);
+    box->setFocus();
+    QTest::keyClicks(box, "abc");
+    answerNextMessage();
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !said.empty(); }, 3000));
+    saidAfterTab = said.size();
+    textAfterTab = FromQ(box->text());
+    // The dialog's own focus: offscreen, the closed message box does not
+    // give the window back its activation.
+    focusAfterTab = d.focusWidget() ? FromQ(d.focusWidget()->objectName()) : "";
+
+    d.findChild<QCheckBox*>("CheckBoxDeleteScript")->click();
+    // The message box gone, the window system gives the dialog the keyboard back.
+    d.activateWindow();
+    EXPECT_TRUE(Activated(d));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "2s");
+    answerNextMessage();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return said.size() > saidAfterTab; }, 3000))
+        << "focus " << d.FocusedControl() << ", box " << FromQ(box->text()) << ", visible "
+        << d.isVisible();
+    openAfterOk = d.isVisible();
+    pageAfterOk = d.TabbedNotebook1().ActivePage();
+    focusAfterOk = d.focusWidget() ? FromQ(d.focusWidget()->objectName()) : "";
+  });
+  ASSERT_EQ(2u, said.size());
+  EXPECT_NE(std::string::npos, said[0].find("whole number of seconds")) << said[0];
+  EXPECT_EQ(1u, saidAfterTab);
+  EXPECT_EQ("", textAfterTab) << "the saved value (none) is back";
+  EXPECT_EQ("EditRunTimeOut", focusAfterTab);
+  EXPECT_TRUE(openAfterOk);
+  EXPECT_EQ(pgOptions, pageAfterOk);
+  EXPECT_EQ("EditRunTimeOut", focusAfterOk);
+  EXPECT_EQ(SetupOutcome::Cancelled, outcome);
+  TIniFile store(tmp.File("prog/ostrel.ini"));
+  EXPECT_EQ("1", store.ReadString("Options", "DeleteScript", "")) << "nothing saved half-way";
+  EXPECT_EQ("<none>", store.ReadString("Options", "RunTimeOut", "<none>"));
 }
 
 TEST_F(SetupDialogTest, PageMemoryChoosesThePageAndTheFocusedControl) {

@@ -73,9 +73,9 @@ TEST(ViewScript, TheViewerShowsNoPasswordAndRunWritesItAfterwards) {
       << shownInViewer;
   EXPECT_EQ(std::string::npos, shownInViewer.find("guest")) << "no password in the viewer";
   ASSERT_EQ(1, runner.runs);
-  // The run's own script, beside the default one.
+  // The run's own script, beside the default one in the user's own folder.
   const std::string script = runner.script;
-  EXPECT_EQ(0u, script.find(tmp.File("prog/ostrel-"))) << script;
+  EXPECT_EQ(0u, script.find(tmp.File("state/ostrel-"))) << script;
   EXPECT_EQ(tmp.File("prog/ostrel-ftp") + " -s:" + script, runner.command);
   EXPECT_NE(std::string::npos,
             runner.seenByProgram.find("open ftp.se.debian.org\nanonymous\nguest\n"))

@@ -323,7 +323,8 @@ TEST_F(ScriptBuilderTest, ScriptFileNameFromStartUpThenStoreThenDefault) {
   // beside it.
   builder.ResolveScriptFile();
   EXPECT_TRUE(IsOwnNameBeside(values.scriptFile, "default", ".spt")) << values.scriptFile;
-  EXPECT_EQ(Store().ReadString("Alias", "ScriptFile", "NotFound"), dir.File("default.spt"));
+  // Without its folder: each user of the store has their own.
+  EXPECT_EQ(Store().ReadString("Alias", "ScriptFile", "NotFound"), "default.spt");
   builder.WipeScript();
 
   Alias("ScriptFile", "/srv/jobs/run.spt");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "store/ini_file.h"
@@ -33,6 +34,8 @@ class StartupFixture : public ::testing::Test {
   ProcessRunner* runner = nullptr;
   // How the store and state files are written; null writes real files.
   FileWriter* writer = nullptr;
+  // The password read from --password-file, when the start had one.
+  std::optional<std::string> filePassword;
 
   void SetUp() override { paths = FreshProgramPaths(tmp); }
 
@@ -43,6 +46,7 @@ class StartupFixture : public ::testing::Test {
     env.echo = &echo;
     env.runner = runner;
     env.writer = writer;
+    env.filePassword = filePassword;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
     InstallSetupDialog(*rules, dialogs, &help);
     rules->FormCreate(args);

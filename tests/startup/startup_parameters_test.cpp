@@ -306,6 +306,27 @@ TEST_F(StartupParameterEffects, ValueWithALineBreakChangesNothingInTheStore) {
   EXPECT_EQ("1", Read(Store(), "Parms", "-s:<ScriptFile>")) << "[Parms] keeps its current line";
 }
 
+// Two passwords for one run: neither is silently chosen.
+TEST_F(StartupParameterEffects, APasswordFileTogetherWithPIsRejected) {
+  for (const char* given : {"/P=typed", "/<Password>=typed"}) {
+    rules.reset();
+    dialogs = ScriptedDialogs();
+    filePassword = "from the file";
+    Start({"/R", given, "/J=Report|DownLoadBeta"});
+    EXPECT_EQ(rsParametersRejected, rules->State().runStatus) << given;
+    ASSERT_EQ(1u, dialogs.shown.size()) << given;
+    EXPECT_NE(dialogs.shown[0].text.find("given twice, by --password-file and by /P="),
+              std::string::npos)
+        << dialogs.shown[0].text;
+    EXPECT_EQ("Invalid run parm", dialogs.shown[0].caption);
+  }
+  rules.reset();
+  dialogs = ScriptedDialogs();
+  Start({"/R", "/J=Report|DownLoadBeta"});
+  EXPECT_EQ(rsGoOn, rules->State().runStatus);
+  EXPECT_EQ("from the file", rules->Values().runPassword) << "alone, the file's password serves";
+}
+
 TEST_F(StartupParameterEffects, AddressOverrideReplacesTheCurrentFtpIdsAddressUntilClose) {
   Start({"/J=Report|DownLoadBeta", "/<ADDR>=override.example.org"});
   EXPECT_EQ(rsGoOn, rules->State().runStatus);

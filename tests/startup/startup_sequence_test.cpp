@@ -6,6 +6,7 @@
 #include "startup/search_list.h"
 #include "startup/store_choice.h"
 #include "startup_fixture.h"
+#include "support/recording_runner.h"
 
 namespace ostrel::test {
 namespace {
@@ -29,7 +30,8 @@ TEST_F(StartupSequence, FreshStartCreatesStoreInProgramDirectoryWithEveryDefault
       {"Users", "anonymous", "0"},
       {"Users", "guest", "0"},
       {"Users", "New User ID", "1"},
-      {"Alias", "ScriptFile", tmp.File("prog/ostrel.spt")},
+      // In each user's own script folder, never beside the program.
+      {"Alias", "ScriptFile", "ostrel.spt"},
       {"Options", "RunJob", tmp.File("prog/ostrel-ftp")},
       {"Parms", "-s:<ScriptFile>", "1"},
       {"Options", "AutoExit", "0"},
@@ -107,6 +109,64 @@ TEST_F(StartupSequence, StoreOnTheSearchListIsPreferredInListOrder) {
   EXPECT_FALSE(std::filesystem::exists(tmp.File("prog/ostrel.ini")));
 }
 
+// The script holds the password: by default it is written to the user's
+// own folder ($XDG_RUNTIME_DIR/ostrel, else the state folder), made for them
+// alone, and never beside the program, even when the program's folder may be
+// written (as root's /usr/bin may). The default that earlier versions wrote
+// into the store (beside the program, or in the config folder) counts as
+// the default; a name the store gives stays the user's choice.
+TEST_F(StartupSequence, TheDefaultScriptGoesToTheUsersOwnFolder) {
+  RecordingRunner ftp;
+  runner = &ftp;
+  struct Case {
+    const char* label;
+    std::string alias;   // the store's [Alias] lines
+    bool runtime;        // the session has $XDG_RUNTIME_DIR
+    std::string folder;  // where the run's script was
+    std::string stored;  // [Alias] ScriptFile afterwards
+    bool ownName;        // the run wrote a script of its own name there
+  };
+  const std::string runtime = tmp.File("runtime/ostrel/");
+  const Case cases[] = {
+      {"none named, a runtime folder", "", true, runtime, "ostrel.spt", true},
+      {"none named, no runtime folder", "", false, tmp.File("state/"), "ostrel.spt", true},
+      {"the old default beside the program", "ScriptFile=" + tmp.File("prog/ostrel.spt") + "\n",
+       true, runtime, "ostrel.spt", true},
+      {"the old default in the config folder", "ScriptFile=" + tmp.File("config/ostrel.spt") + "\n",
+       true, runtime, "ostrel.spt", true},
+      {"a name without a folder", "ScriptFile=mine.spt\n", true, runtime, "mine.spt", false},
+      {"a name of the user's choosing", "ScriptFile=" + tmp.File("cwd/job.spt") + "\n", true,
+       tmp.File("cwd/"), tmp.File("cwd/job.spt"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    rules.reset();
+    ftp.calls.clear();
+    paths = FreshProgramPaths(tmp);
+    paths.runtimeDir = c.runtime ? runtime : "";
+    tmp.Write("cwd/ostrel.ini", "[Options]\nRunJob=" + tmp.File("prog/ostrel-ftp") +
+                                    "\n[Users]\nann=1\n[Addr]\nA=a.example.org\n[FtpUserID]\nA=u\n"
+                                    "[Password]\nA=p\n[Scripts]\nJob|UpLoadA=1\n[Job|UpLoadA]\n"
+                                    "put x=1\n[Alias]\n" +
+                                    c.alias);
+    Start({"/R"}, tmp.File("state/ostrel.log"));
+    rules->FormPaint();
+    ASSERT_EQ(1u, ftp.calls.size()) << tmp.Read("state/ostrel.log");
+    const std::string script = ftp.calls[0].parameters.substr(3);
+    EXPECT_EQ(c.folder, DirectoryOf(script));
+    EXPECT_EQ(c.ownName, FileNameOf(script).rfind("ostrel-", 0) == 0) << script;
+    EXPECT_FALSE(ftp.calls[0].script.empty()) << "the script was there when the program started";
+    EXPECT_EQ(c.stored, Read(tmp.File("cwd/ostrel.ini"), "Alias", "ScriptFile"));
+    struct stat st {};
+    ASSERT_EQ(0, stat(c.folder.c_str(), &st));
+    if (c.folder != tmp.File("cwd/")) {
+      EXPECT_EQ(0700u, st.st_mode & 0777u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("prog/ostrel.spt")));
+    std::filesystem::remove_all(tmp.File("runtime"));
+  }
+}
+
 TEST_F(StartupSequence, UseIniRedirectsToAnotherStore) {
   const std::string other = tmp.File("other.ini");
   tmp.Write("other.ini", "[Users]\nbob=1\n");
@@ -129,6 +189,8 @@ TEST_F(StartupSequence, LoggedRunSaysWhichStoreUseIniSentItTo) {
   EXPECT_NE(tmp.Read("state/ostrel.log").find("     Using store " + other + "\n"),
             std::string::npos)
       << tmp.Read("state/ostrel.log");
+  // cron mails the error stream: a note is no warning.
+  EXPECT_EQ(std::string::npos, echo.str().find("Using store")) << echo.str();
 }
 
 TEST_F(StartupSequence, UseIniNamingTheSameFileKeepsIt) {

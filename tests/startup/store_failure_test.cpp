@@ -1,6 +1,13 @@
 // A store that cannot be read or written: the person hears about it once,
 // with the file and the system's reason, and can still close the program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "startup_fixture.h"
 #include "util/errors.h"
@@ -47,6 +54,32 @@ TEST_F(StoreFailure, UnreadableStoreNamesTheFileAndTheReason) {
   Start({"/R", "/I=" + store}, tmp.File("state/ostrel.log"));
   EXPECT_EQ(rules->State().exitStatus, 1);
   EXPECT_EQ(echo.str(), "File Input/Output error: " + store + ": Input/output error\n");
+}
+
+// /I= naming a FIFO would hold the start until something writes to it (a
+// scheduled run then hangs until it is killed): refused before it is opened,
+// as the store found on the search list is.
+TEST_F(StoreFailure, AFifoNamedByIIsRefusedWithoutOpeningIt) {
+  const std::string fifo = tmp.File("cwd/store.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Should the start open the FIFO, this writer lets it go on after 5 s,
+  // so that the test fails instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread release([&] {
+    for (int i = 0; i < 50 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (done) return;
+    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  Start({"/R", "/I=" + fifo, "/J=Job"}, tmp.File("state/ostrel.log"));
+  const auto took = std::chrono::steady_clock::now() - started;
+  done = true;
+  release.join();
+  EXPECT_LT(took, std::chrono::seconds(4)) << "the start opened the FIFO and waited";
+  EXPECT_EQ(rules->State().exitStatus, 1);
+  EXPECT_EQ(echo.str(), fifo + " is not a regular file: it is not an Ostrel store.\n");
 }
 
 }  // namespace

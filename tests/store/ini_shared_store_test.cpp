@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,38 @@ TEST_F(SharedStoreTest, AListRewrittenAgainFromWhatWasReadAtTheStartKeepsTheOthe
   EXPECT_EQ(after.ReadSection("Users"), (Keys{"alice", "anonymous", "guest", "bob"}));
   EXPECT_EQ(after.ReadString("Options", "AutoExit", ""), "1");
   EXPECT_EQ(after.ReadString("Scripts", "Get|DownLoadHome", ""), "1");
+}
+
+// [Users] marks one user current. Runs started together with /U= each mark
+// their own: after the merges exactly one is current, the last writer's,
+// and every user any of them added stays listed.
+TEST_F(SharedStoreTest, OneMarkedSectionKeepsOnlyTheLastWritersMark) {
+  dir_.Write("ostrel.ini", kStore);
+  std::vector<std::unique_ptr<TIniFile>> runs;
+  for (int i = 0; i < 5; ++i) {
+    runs.push_back(std::make_unique<TIniFile>(Path()));
+    runs.back()->KeepOneMark("Users", "1", "0");
+  }
+  for (int i = 0; i < 5; ++i) {
+    const std::string me = "user" + std::to_string(i);
+    SaveUsers(*runs[i], {{"anonymous", "0"}, {"guest", "0"}, {me, "1"}});
+    runs[i]->Flush();
+  }
+  // A writer that did not touch the mark leaves it where the last one put it.
+  TIniFile other(Path());
+  other.KeepOneMark("Users", "1", "0");
+  other.WriteString("Users", "carol", "0");
+  other.Flush();
+
+  TIniFile after(Path());
+  std::vector<std::string> current;
+  for (const std::string& user : after.ReadSection("Users"))
+    if (after.ReadString("Users", user, "") == "1") current.push_back(user);
+  EXPECT_EQ(current, Keys{"user4"});
+  Keys listed = after.ReadSection("Users");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed,
+            (Keys{"anonymous", "carol", "guest", "user0", "user1", "user2", "user3", "user4"}));
 }
 
 TEST_F(SharedStoreTest, EveryFlushSeesTheOtherWritersLatestVersion) {

@@ -41,7 +41,7 @@ TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   EXPECT_THAT(Keys("Alias"),
               ElementsAre("DL Dir", "Ed", "DOS", "EMail", "GetExt", "ScriptFile", "Tmp Dir"));
   EXPECT_EQ(Value("Alias", "DL Dir"), home);
-  EXPECT_EQ(Value("Alias", "ScriptFile"), home + "ostrel.spt");
+  EXPECT_EQ(Value("Alias", "ScriptFile"), "ostrel.spt") << "in each user's own script folder";
   EXPECT_EQ(Value("Alias", "Tmp Dir"), "/tmp");
   EXPECT_EQ(Value("Alias", "GetExt"), ":Enter local file extension (txt, exe, ...)");
   // Each sample is named after the archive it reaches.

@@ -22,8 +22,12 @@ class ScriptedDialogs : public Dialogs {
   std::vector<MessageRequest> shown;
   std::deque<std::uint16_t> answers;
 
+  // Called with each message as it is shown, before it is answered.
+  std::function<void(const MessageRequest&)> onShow;
+
   std::uint16_t ShowMessage(const MessageRequest& request) override {
     shown.push_back(request);
+    if (onShow) onShow(request);
     if (!answers.empty()) {
       auto a = answers.front();
       answers.pop_front();

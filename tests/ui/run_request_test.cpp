@@ -166,7 +166,13 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
   // 9: a status ostrel-ftp gives no reason of its own for (a client's).
   const std::string failed5 =
       "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 9.";
-  const std::string why = "\rThe FTP program's output in its terminal window tells why.";
+  // The terminal window is closed when the message shows: it says why itself.
+  const std::string why =
+      "\rThe FTP program gave no reason that Ostrel could read; its terminal window showed its "
+      "output.";
+  const std::string failed1 =
+      "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 1.";
+  const std::string said = "ostrel-ftp: the login failed; the rest of the script was not run";
   const std::string unattended5 = "The FTP program ended with exit status 9.";
   struct Case {
     std::string label;
@@ -178,8 +184,20 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
     std::string notLogged;  // a text the log must not hold
     bool closes;
     int exitStatus;
+    std::string failureText = "";   // what ostrel-ftp said, kept from its terminal
+    bool terminalMissing = false;   // no terminal program was found to run it in
   };
   const std::vector<Case> cases = {
+      {"window, ostrel-ftp's reason", false, {}, "", 1, failed1 + "\r" + said, "", false, 3, said},
+      {"window, no terminal installed", false, {}, "", 1,
+       failed1 + "\rNo terminal program is installed, so the FTP program's output could not be "
+                 "shown: install one (\"apt install xterm\"; any x-terminal-emulator serves, or "
+                 "name one in $OSTREL_TERMINAL).",
+       "", false, 3, "", true},
+      {"unattended, ostrel-ftp's reason", true, {"/R"}, "", 1,
+       "The FTP program ended with exit status 1: a connection, transfer or command failed.\n  " +
+           said,
+       "failed:", true, 3, said},
       {"window", false, {}, "", 9, failed5 + why, "", false, 3},
       {"window, AutoExit", false, {}, "AutoExit=1\n", 9, failed5 + why, "", true, 3},
       {"window, no client installed",
@@ -220,6 +238,8 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
     const std::string log = "state/log" + std::to_string(++n);
     logFile = c.logged ? tmp.File(log) : "";
     ftp.outcome = RunOutcome{true, 0, c.status};
+    ftp.outcome.failureText = c.failureText;
+    ftp.outcome.terminalMissing = c.terminalMissing;
     StartWith(c.options, c.args);
     if (c.args.empty()) {
       rules->RunRequest(RunSender::BitBtnRun);
@@ -243,6 +263,71 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
       EXPECT_TRUE(dialogs.shown.empty()) << c.label;
       EXPECT_EQ(1, Count(text, c.message)) << c.label << ":\n" << text;
       EXPECT_EQ(0, Count(text, c.notLogged)) << c.label << ":\n" << text;
+    }
+  }
+}
+
+// The script holds the password: it is gone before any message at the end
+// of a run waits for the person's OK.
+TEST_F(RunRequest, TheScriptIsWipedBeforeAnyEndOfRunMessageIsShown) {
+  struct Case {
+    const char* label;
+    RunOutcome outcome;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"time-out", RunOutcome{true, 0, 143, true}, "Run"},
+      {"failed client", RunOutcome{true, 0, 1}, "Run"},
+      {"start failure", RunOutcome{false, 2, std::nullopt}, "Run validation"},
+  };
+  for (const Case& c : cases) {
+    rules.reset();
+    dialogs = ScriptedDialogs();
+    ftp.calls.clear();
+    StartWith("RunTimeOut=5\n");
+    ftp.outcome = c.outcome;
+    std::vector<bool> scriptThere;
+    dialogs.onShow = [&](const MessageRequest&) { scriptThere.push_back(ScriptExists()); };
+    rules->RunRequest(RunSender::BitBtnRun);
+    ASSERT_EQ(1u, ftp.calls.size()) << c.label;
+    ASSERT_EQ(1u, dialogs.shown.size()) << c.label;
+    EXPECT_EQ(c.caption, dialogs.shown[0].caption) << c.label;
+    EXPECT_EQ(std::vector<bool>{false}, scriptThere) << c.label << ": shown with the script on disk";
+  }
+}
+
+// Pasted into the "Enter alias value" box, lines would each become a line of
+// the script, a "!" command among them: the answer is refused and nothing runs.
+TEST_F(RunRequest, ALineBreakInAnAnswerIsRefusedBeforeAnythingRuns) {
+  struct Case {
+    const char* label;
+    std::string detailLine;  // added to Backup|UpLoadAlpha
+    std::string password;    // Alpha's stored password
+    bool prompt;             // answered in the alias box, else the password prompt
+  };
+  const Case cases[] = {
+      {"alias prompt", "get <:Enter file name>", "alphapw", true},
+      {"password prompt", "put backup.tar", "<Password>", false},
+  };
+  for (const Case& c : cases) {
+    for (const char* pasted : {"a.txt\n!touch X\nput b.txt", "a.txt\r!touch X", "a.txt\r\n"}) {
+      SCOPED_TRACE(std::string(c.label) + ": " + ::testing::PrintToString(std::string(pasted)));
+      rules.reset();
+      dialogs = ScriptedDialogs();
+      ftp.calls.clear();
+      StartWith("");
+      rules->State().store->WriteString("Backup|UpLoadAlpha", c.detailLine, "1");
+      rules->State().store->WriteString("Password", "Alpha", c.password);
+      (c.prompt ? dialogs.inputAnswers : dialogs.passwordAnswers).push_back({mrOk, pasted});
+      rules->RunRequest(RunSender::BitBtnRun);
+      EXPECT_TRUE(ftp.calls.empty()) << "the FTP program ran";
+      EXPECT_FALSE(ScriptExists());
+      ASSERT_EQ(1u, dialogs.shown.size());
+      EXPECT_NE(std::string::npos, dialogs.shown[0].text.find("holds a line break"))
+          << dialogs.shown[0].text;
+      EXPECT_EQ(std::string::npos, dialogs.shown[0].text.find("touch")) << "the value is not quoted";
+      EXPECT_EQ(rsKeepWindow, rules->State().runStatus);
+      EXPECT_FALSE(window.form.closed);
     }
   }
 }
@@ -287,7 +372,8 @@ TEST_F(RunRequest, TheClientWindowIsTitledWithTheJobsAndFtpIdOnly) {
   ASSERT_EQ(1u, dialogs.shown.size());
   EXPECT_EQ(
       "Jobs \"Fetch\", \"Logs\" on FTP ID \"Alpha\" failed: the FTP program ended with exit "
-      "status 1.\rThe FTP program's output in its terminal window tells why.",
+      "status 1.\rThe FTP program gave no reason that Ostrel could read; its terminal window "
+      "showed its output.",
       dialogs.shown[0].text);
   EXPECT_EQ(std::string::npos, dialogs.shown[0].text.find("alphapw"));
 }

@@ -160,6 +160,27 @@ TEST_F(MessageTest, TextThatOpensWithItsTitleIsEchoedWithTheTitleOnce) {
       << "the log keeps the title as its own column";
 }
 
+// cron mails what a run writes to the error stream: a note such as the store
+// in use belongs in the log only, while warnings, failures and questions
+// that nobody can answer are written to both.
+TEST_F(MessageTest, NotesGoToTheLogOnlyWarningsAndFailuresToTheErrorStreamToo) {
+  const std::string log = dir.File("x.log");
+  helper.Show("Using store /srv/ostrel.ini", MsgKind::Information, mbOK, 0, "", log);
+  EXPECT_EQ(echo.str(), "") << "a note is not echoed";
+  EXPECT_NE(dir.Read("x.log").find("Using store /srv/ostrel.ini"), std::string::npos);
+
+  helper.Show("careful", MsgKind::Warning, mbOK, 0, "Run", log);
+  helper.Show("failed", MsgKind::Error, mbOK, 0, "Run", log);
+  helper.Show("Reassign?", MsgKind::Information, mbYes | mbNo, 0, "Enter Executable", log);
+  EXPECT_EQ(echo.str(), "Run: careful\nRun: failed\nEnter Executable: Reassign?\n");
+
+  // A note the log cannot take is not lost: it goes to the error stream.
+  echo.str("");
+  helper.Show("Using store x", MsgKind::Information, mbOK, 0, "", dir.path());
+  EXPECT_EQ(echo.str().rfind("Using store x\n  (Not written to the message log: ", 0), 0u)
+      << echo.str();
+}
+
 TEST_F(MessageTest, UnwritableLogNeverEndsTheProgramAndSaysSoOnce) {
   dir.Write("plain", "a file, not a directory");
   const struct {

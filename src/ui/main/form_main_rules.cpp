@@ -5,6 +5,7 @@
 #include "platform/log_file.h"
 #include "platform/os_version.h"
 #include "platform/paths.h"
+#include "script/script_file.h"
 #include "startup/option_loading.h"
 #include "startup/placement.h"
 #include "startup/run_environment.h"
@@ -150,6 +151,10 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
   state_.runStatus = rsGoOn;
   startFailed_ = !Guarded([&] {
     BuildPathsAndTitle();
+    // Every start, whatever it does next, wipes the scripts (with their
+    // passwords) that killed runs left in the user's own script folder; the
+    // configured folder follows once the store is read (below).
+    WipeLeftScripts(env_.paths.ScriptDir() + kDefaultScriptName);
     ChooseStore(args, env_.paths, state_, messages_, env_.writer);
     values_.programIni = state_.defaultStoreName;
     values_.useIni = state_.currentIniName;
@@ -184,6 +189,9 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
         parameters.UseFilePassword(*env_.filePassword);
       context_.logFile = state_.logFile;
     }
+    // With the start-up values known (a <SCRIPTFILE> among them), whether or
+    // not the start goes on.
+    if (builder_) builder_->WipeDeadRuns();
     ApplyModeLayout();
     context_.marks.comboBoxFtp = 0;
     context_.marks.comboBoxUserID = 0;
@@ -210,7 +218,7 @@ void FormMainRules::BuildRunObjects() {
       ScriptContext{state_, values_, prmVal_, dialogs_, messages_, clock_});
   aliases_ = std::make_unique<AliasEngine>(*scriptContext_);
   builder_ = std::make_unique<ScriptBuilder>(*scriptContext_, *aliases_,
-                                             env_.paths.HomeDir() + "ostrel.spt");
+                                             env_.paths.ScriptDir() + kDefaultScriptName);
   // The builder reaches Setup through the same command as everything else;
   // the commands are made after it, so the request looks them up when made.
   builder_->openSetup = [this](const std::string& page) {

@@ -6,6 +6,7 @@
 #include "launcher/start_error.h"
 #include "platform/file_writer.h"
 #include "platform/paths.h"
+#include "startup/run_time_out.h"
 #include "store/session.h"
 #include "store/store_routines.h"
 #include "util/errors.h"
@@ -87,13 +88,24 @@ std::string RunPipeline::ClientFailedText(int status) const {
   std::string text = std::string(launchedJobs_.size() == 1 ? "Job " : "Jobs ") +
                      QuotedList(launchedJobs_) + " on FTP ID \"" + launchedFtpId_ +
                      "\" failed: the FTP program ended with exit status " + std::to_string(status) +
-                     ".\r";
-  // A plain failure's reason ("a transfer failed") is what the terminal
-  // window shows better; a refusal's names what to put right.
+                     ".";
+  // The terminal window is closed by now: the message says why itself. A
+  // refusal's status names what to put right; a plain failure's reason is
+  // what ostrel-ftp said.
   const std::string reason =
       status == kFtpFailed ? "" : FtpAdapterReason(launchedProgram_, status);
-  text += reason.empty() ? "The FTP program's output in its terminal window tells why."
-                         : "Reason: " + reason + ".";
+  if (!reason.empty()) text += "\rReason: " + reason + ".";
+  if (!lastOutcome_.failureText.empty()) text += "\r" + lastOutcome_.failureText;
+  if (lastOutcome_.terminalMissing) {
+    text +=
+        "\rNo terminal program is installed, so the FTP program's output could not be shown: "
+        "install one (\"apt install xterm\"; any x-terminal-emulator serves, or name one in "
+        "$OSTREL_TERMINAL).";
+  } else if (reason.empty() && lastOutcome_.failureText.empty()) {
+    text +=
+        "\rThe FTP program gave no reason that Ostrel could read; its terminal window showed "
+        "its output.";
+  }
   // The adapter's status when no client program is installed: the reason is
   // then worth saying here too, since it is not the server's doing.
   if (status == 127)
@@ -326,7 +338,10 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     runner_.SetEnvironment(FtpProgramEnvironment(ctx_.Store()));
     launchedProgram_ = program;
     RunOutcome outcome = runner_.RunWithTimeOut(program, Trim(tail), ctx_.values.runTimeOut);
+    // The script holds the password: it goes before any message waits for OK.
+    builder_.WipeScript();
     timedOut_ = outcome.timedOut;
+    lastOutcome_ = outcome;
     if (outcome.timedOut)
       Message(RunTimeOutMessage(ctx_.values.runTimeOut), MsgKind::Error, mbOK, "Run");
     if (!outcome.started) {
@@ -345,6 +360,12 @@ void RunPipeline::Steps(RunSender sender) {
   const bool allowPassword = !view;
   std::string exe;
 
+  // A stored time-out that is no number of seconds would mean no limit at
+  // all: nothing starts until it is put right.
+  if (Go() && sender != RunSender::FileMenuSave && !ctx_.values.runTimeOutFault.empty()) {
+    Message(RunTimeOutFaultText(ctx_.values.runTimeOutFault), MsgKind::Error, mbOK, "Run time-out");
+    status = Unattended() ? rsEndProgram : rsKeepWindow;
+  }
   if (Go() && view_.FocusedControl() == "ComboBoxUserID")
     selection_.ComboBoxUpdate(selection_.UserBox());
   if (Go()) ReadFtpAddress();
@@ -397,6 +418,7 @@ void RunPipeline::Steps(RunSender sender) {
 void RunPipeline::BitBtnRunClick(RunSender sender) {
   runMessage_.clear();
   lastExitStatus_.reset();
+  lastOutcome_ = RunOutcome{};
   timedOut_ = false;
   ctx_.state.runStatus = rsGoOn;
   aliases_.ClearPasswordSeen();
@@ -421,8 +443,9 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
       Message(ClientFailedText(*lastExitStatus_), MsgKind::Error, mbOK, "Run");
     } else if (!ctx_.state.logFile.empty()) {
       const std::string reason = FtpAdapterReason(launchedProgram_, *lastExitStatus_);
+      const std::string& said = lastOutcome_.failureText;
       Message("The FTP program ended with exit status " + std::to_string(*lastExitStatus_) +
-                  (reason.empty() ? "." : ": " + reason + "."),
+                  (reason.empty() ? "." : ": " + reason + ".") + (said.empty() ? "" : "\r" + said),
               MsgKind::Warning, mbOK, "Run");
     }
   }

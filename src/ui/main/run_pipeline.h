@@ -94,6 +94,7 @@ class RunPipeline {
   std::string parameters_;
   std::string runMessage_;
   std::optional<int> lastExitStatus_;
+  RunOutcome lastOutcome_;  // how the last started program ended, with what it said
   bool timedOut_ = false;  // the last program was ended for running past RunTimeOut
   // What the last started run was for, as its window title and failure name them.
   std::vector<std::string> launchedJobs_;

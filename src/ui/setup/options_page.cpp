@@ -8,6 +8,7 @@
 #include "platform/file_writer.h"
 #include "platform/paths.h"
 #include "script/ftp_program.h"
+#include "startup/run_time_out.h"
 #include "ui/setup/setup_rules.h"
 #include "util/strbox.h"
 
@@ -36,21 +37,21 @@ constexpr const char* kReadOnlyQuestionTail =
 // so every file can be chosen too.
 constexpr const char* kAllFiles = "|All files|*";
 
+constexpr const char* kTimeOutRefused =
+    "The run time-out must be a whole number of seconds.\rEmpty or 0 means no limit.";
+
 }  // namespace
 
 std::optional<int> OptionsPage::TimeOutSeconds(const std::string& text) {
-  const std::string t = Trim(text);
-  if (t.empty()) return 0;
-  int value = 0;
-  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (error != std::errc() || end != t.data() + t.size() || value < 0) return std::nullopt;
-  return value;
+  return ParseRunTimeOut(text);
 }
 
 std::string OptionsPage::TimeOutShown() const {
-  const int seconds =
-      TimeOutSeconds(frame_.Store().ReadString("Options", "RunTimeOut", "")).value_or(0);
-  return seconds > 0 ? std::to_string(seconds) : "";
+  const std::string stored = frame_.Store().ReadString("Options", "RunTimeOut", "");
+  const std::optional<int> seconds = TimeOutSeconds(stored);
+  // A stored value that is no number of seconds is shown as it is, to be put right.
+  if (!seconds) return stored;
+  return *seconds > 0 ? std::to_string(*seconds) : "";
 }
 
 // ---- Loading ----
@@ -245,12 +246,28 @@ void OptionsPage::ComboBoxRunJobParmsExit() {
 void OptionsPage::EditRunTimeOutExit(const std::string& nextFocus) {
   SetupView& view = frame_.View();
   EditField& box = view.EditRunTimeOut();
+  refusedOnTheWayToOk_ = false;
   if (nextFocus == "CancelBtn" || !box.Modified() || TimeOutSeconds(box.Text())) return;
-  frame_.Message("The run time-out must be a whole number of seconds.\rEmpty or 0 means no limit.",
-                 MsgKind::Error, mbOK, "Run time-out");
+  frame_.Message(kTimeOutRefused, MsgKind::Error, mbOK, "Run time-out");
   box.SetText(TimeOutShown());
   box.SetModified(false);
   view.FocusControl("EditRunTimeOut");
+  // A click on OK left the box: the refusal is that OK's answer too.
+  refusedOnTheWayToOk_ = nextFocus == "OKBtn";
+}
+
+bool OptionsPage::TimeOutAcceptable() {
+  SetupView& view = frame_.View();
+  EditField& box = view.EditRunTimeOut();
+  if (refusedOnTheWayToOk_) {
+    refusedOnTheWayToOk_ = false;
+    return false;
+  }
+  if (TimeOutSeconds(box.Text())) return true;
+  frame_.Message(kTimeOutRefused, MsgKind::Error, mbOK, "Run time-out");
+  view.TabbedNotebook1().SetActivePage(pgOptions);
+  view.FocusControl("EditRunTimeOut");
+  return false;
 }
 
 // ---- OK ----
@@ -304,21 +321,15 @@ void OptionsPage::Save() {
                           (view.CheckBoxEditScript().Checked() ? "1" : "0"));
 
   EditField& timeOut = view.EditRunTimeOut();
-  if (timeOut.Modified()) {
-    const std::optional<int> seconds = TimeOutSeconds(timeOut.Text());
-    if (!seconds) {
-      // Only reached when the box was not left before OK: nothing is written.
-      frame_.Message(
-          "The run time-out must be a whole number of seconds.\rEmpty or 0 means no "
-          "limit; the run time-out was not changed.",
-          MsgKind::Error, mbOK, "Run time-out");
-    } else {
-      if (*seconds == 0)
-        store.EraseKey("Options", "RunTimeOut");
-      else
-        store.WriteString("Options", "RunTimeOut", std::to_string(*seconds));
-      values.runTimeOut = *seconds;
-    }
+  // OK has checked the box (TimeOutAcceptable) before anything was saved.
+  const std::optional<int> seconds = TimeOutSeconds(timeOut.Text());
+  if (timeOut.Modified() && seconds) {
+    if (*seconds == 0)
+      store.EraseKey("Options", "RunTimeOut");
+    else
+      store.WriteString("Options", "RunTimeOut", std::to_string(*seconds));
+    values.runTimeOut = *seconds;
+    values.runTimeOutFault.clear();
   }
 }
 

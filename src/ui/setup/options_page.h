@@ -30,9 +30,14 @@ class OptionsPage {
   void ComboBoxRunJobParmsChange();
   void ComboBoxRunJobParmsPick();
   void ComboBoxRunJobParmsExit();
-  // Leaving the run time-out box: a value that is not a whole number of
-  // seconds is refused there, so that OK never meets one.
+  // Leaving the run time-out box (except for Cancel): a value that is not a
+  // whole number of seconds is refused there, the box shows the saved value
+  // again and keeps the focus.
   void EditRunTimeOutExit(const std::string& nextFocus);
+  // OK asks this before anything is saved: false (after saying why, with the
+  // focus back in the box) when the box holds no whole number of seconds,
+  // and false once, silently, when leaving the box for that OK was refused.
+  bool TimeOutAcceptable();
 
   int BrowseTarget() const { return browseTarget_; }
   const std::string& PendingIni() const { return pendingIni_; }
@@ -54,6 +59,8 @@ class OptionsPage {
   int deleteScriptMark_ = 0;
   int autoExitMark_ = 0;
   int readOnlyMark_ = 0;
+  // The box was left for OK with a value it refused: that OK stops there.
+  bool refusedOnTheWayToOk_ = false;
 };
 
 }  // namespace ostrel

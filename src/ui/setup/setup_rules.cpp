@@ -199,6 +199,12 @@ void SetupRules::OKBtnClick() {
     if (outcome_ != SetupOutcome::Restart) outcome_ = SetupOutcome::Accepted;
     return;
   }
+  // A value that cannot be saved keeps the dialog open before anything is
+  // saved: OK saves every page or none.
+  if (!options_->TimeOutAcceptable()) {
+    shownPage_ = view_->TabbedNotebook1().ActivePage();
+    return;
+  }
   if (outcome_ != SetupOutcome::Restart) outcome_ = SetupOutcome::Accepted;
   if (scriptDetail_->Save()) Jobs().CommitChanges(true);
   if (okRefused_ == 0) {

@@ -320,7 +320,7 @@ TEST_F(OptionsPageTest, TheRunTimeOutTakesWholeSecondsOnly) {
         [&](SetupRules& r, MemSetupView& v) {
           EXPECT_EQ("60", v.editRunTimeOut.text);
           Type(v.editRunTimeOut, c.typed);
-          r.Options().EditRunTimeOutExit("OKBtn");
+          r.Options().EditRunTimeOutExit("CheckBoxDeleteScript");
           if (c.refused) {
             EXPECT_EQ("60", v.editRunTimeOut.text);
             EXPECT_EQ("EditRunTimeOut", v.focused);
@@ -333,13 +333,67 @@ TEST_F(OptionsPageTest, TheRunTimeOutTakesWholeSecondsOnly) {
   }
 }
 
-TEST_F(OptionsPageTest, ATimeOutNotLeftBeforeOkIsNotWritten) {
-  Live().WriteString("Options", "RunTimeOut", "60");
+// OK with a time-out that is no number of seconds in the box is refused
+// before any page is saved: Setup stays open on the box, and nothing of what
+// else was changed is written. Whether the refusal comes as the box is left
+// for OK (a click on OK) or from OK itself (Alt+O), that OK ends there.
+TEST_F(OptionsPageTest, OkWithANonNumberTimeOutKeepsSetupOpenAndSavesNothing) {
+  for (bool leftForOk : {false, true}) {
+    SCOPED_TRACE(leftForOk ? "the box left for OK" : "OK alone");
+    Live().WriteString("Options", "RunTimeOut", "60");
+    Live().Flush();
+    dialogs.shown.clear();
+    bool closedAfterOk = true;
+    int pageAfterOk = -1;
+    std::string focusAfterOk, textAfterOk;
+    InSetup(
+        [&](SetupRules& r, MemSetupView& v) {
+          v.checkBoxDeleteScript.SetChecked(false);
+          r.Options().CheckBoxClick("CheckBoxDeleteScript");
+          v.memoOpening.SetText("open <Addr>\nsomeone");
+          v.memoOpening.SetModified(true);
+          Type(v.editRunTimeOut, "soon");
+          if (leftForOk) r.Options().EditRunTimeOutExit("OKBtn");
+          v.pages.SetActivePage(pgScriptDetail);
+          r.OKBtnClick();
+          closedAfterOk = v.form.closed;
+          pageAfterOk = v.pages.ActivePage();
+          focusAfterOk = v.focused;
+          textAfterOk = v.editRunTimeOut.text;
+          EXPECT_EQ(1, static_cast<int>(dialogs.shown.size())) << "refused once";
+          EXPECT_EQ("60", Read(Store(), "Options", "RunTimeOut"));
+          EXPECT_EQ("1", Read(Store(), "Options", "DeleteScript")) << "saved half-way";
+          EXPECT_EQ("<UserID>", Read(Store(), "ScriptConstants", "Open1")) << "saved half-way";
+        },
+        SetupOutcome::Cancelled, "4,0");
+    EXPECT_FALSE(closedAfterOk);
+    EXPECT_EQ("EditRunTimeOut", focusAfterOk);
+    EXPECT_EQ(leftForOk ? "60" : "soon", textAfterOk);
+    if (!leftForOk) {
+      EXPECT_EQ(pgOptions, pageAfterOk);
+    }
+    EXPECT_TRUE(Asked("Run time-out"));
+    EXPECT_EQ("60", Read(Store(), "Options", "RunTimeOut"));
+    EXPECT_EQ("1", Read(Store(), "Options", "DeleteScript"));
+  }
+}
+
+// A stored value that is no number of seconds (written by hand) is shown as
+// it is, to be put right; no run starts meanwhile (see the run request).
+TEST_F(OptionsPageTest, AStoredNonNumberTimeOutIsShownToBePutRight) {
+  Live().WriteString("Options", "RunTimeOut", "2s");
   Live().Flush();
-  InSetup([](SetupRules&, MemSetupView& v) { Type(v.editRunTimeOut, "soon"); },
-          SetupOutcome::Accepted, "4,0");
-  EXPECT_EQ("60", Read(Store(), "Options", "RunTimeOut"));
-  EXPECT_TRUE(Asked("Run time-out"));
+  std::string shown;
+  InSetup(
+      [&](SetupRules&, MemSetupView& v) {
+        shown = v.editRunTimeOut.text;
+        Type(v.editRunTimeOut, "30");
+      },
+      SetupOutcome::Accepted, "4,0");
+  EXPECT_EQ("2s", shown);
+  EXPECT_EQ("30", Read(Store(), "Options", "RunTimeOut"));
+  EXPECT_EQ(30, rules->Values().runTimeOut);
+  EXPECT_EQ("", rules->Values().runTimeOutFault);
 }
 
 }  // namespace
