@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_output.h"
 #include "ftp-adapter/session_end.h"
+#include "ftp-adapter/size_check.h"
 #include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
@@ -287,8 +290,11 @@ class Session {
   // adapter's own settings before the script go along without one); the
   // input ends after the last command.
   void QueueNext() {
-    while (!stopped_ && next_ < request_.steps.size()) {
-      const Step& step = request_.steps[next_++];
+    for (;;) {
+      if (stopped_) break;
+      const bool check = checksNext_ < checks_.size();
+      if (!check && next_ >= request_.steps.size()) break;
+      const Step& step = check ? checks_[checksNext_++] : request_.steps[next_++];
       if (step.toggleVerbose) hide_ = !hide_;
       if (step.text.empty()) continue;
       pending_ += step.text;
@@ -303,9 +309,113 @@ class Session {
                                              : Wait::Command;
       connected_ = loggedIn_ = false;
       deadline_ = Clock::now() + std::chrono::seconds(kAnswerSeconds);
+      moved_.clear();
+      sizeAnswer_ = SizeAnswer();
       break;
     }
     Feed();
+  }
+
+  // The files the transfer that just ended moved: named by the script, in
+  // the client's "local: L remote: R" lines, or in lftp's transfer log
+  // (each told on a line of its own, as lftp prints none).
+  std::vector<MovedFile> MovedFiles(const Step& step) {
+    if (!request_.lftp) {
+      std::vector<MovedFile> files = step.moved;
+      if (files.empty()) files = moved_;
+      return files;
+    }
+    std::vector<MovedFile> files;
+    for (const LoggedTransfer& t : ReadTransferLogLines()) {
+      const std::string from = t.upload ? t.file.local : t.file.remote;
+      const std::string to = t.upload ? t.file.remote : t.file.local;
+      std::string line = from + " -> " + to + ": " + std::to_string(t.bytes) + " bytes";
+      if (auto seconds = TransferSeconds(t.bytes, t.rate)) {
+        char took[32];
+        std::snprintf(took, sizeof took, " in %.2f s", *seconds);
+        line += took;
+      }
+      if (!t.rate.empty()) line += " (" + t.rate + ")";
+      if (!hide_) Pass(streams_[0], line, true);
+      files.push_back(t.file);
+    }
+    return files;
+  }
+
+  std::vector<LoggedTransfer> ReadTransferLogLines() {
+    std::vector<LoggedTransfer> transfers;
+    if (request_.transferLog.empty()) return transfers;
+    int fd = open(request_.transferLog.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return transfers;
+    std::string text;
+    char buf[65536];
+    ssize_t n;
+    if (lseek(fd, static_cast<off_t>(logRead_), SEEK_SET) >= 0)
+      while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    close(fd);
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      if (auto t = ReadTransferLog(text.substr(start, end - start))) transfers.push_back(*t);
+    logRead_ += start;
+    return transfers;
+  }
+
+  // A size check for each file of a binary transfer that worked, asked
+  // before the script goes on.
+  void QueueSizeChecks(const Step& step) {
+    std::vector<MovedFile> files = MovedFiles(step);
+    if (!request_.verifySize || sizeUnsupported_ || step.ascii || stepFailed_) return;
+    for (const MovedFile& file : files) {
+      Step check;
+      check.role = StepRole::SizeCheck;
+      check.verb = step.verb;
+      check.line = step.line;
+      check.text = SizeCommand(file.remote, request_.lftp);
+      check.moved.push_back(file);
+      checks_.push_back(check);
+    }
+  }
+
+  // The plain clients' local names are relative to the folder the client
+  // is in (lcd); lftp logs full paths.
+  std::optional<std::uint64_t> LocalSize(const std::string& name) const {
+    std::string path = name;
+    if (!name.starts_with("/")) path = "/proc/" + std::to_string(pid_) + "/cwd/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  void SizeChecked() {
+    const MovedFile& file = current_->moved.front();
+    switch (sizeAnswer_.kind) {
+      case SizeAnswer::Size: {
+        auto here = LocalSize(file.local);
+        if (!here) {
+          std::fprintf(stderr, "ostrel-ftp: %s: the local file cannot be read to check its size\n",
+                       file.local.c_str());
+          CountFailure();
+        } else if (*here != sizeAnswer_.bytes) {
+          std::fprintf(stderr, "ostrel-ftp: %s\n",
+                       SizeMismatch(file.remote, sizeAnswer_.bytes, *here).c_str());
+          CountFailure();
+        }
+        break;
+      }
+      case SizeAnswer::Unsupported:
+        std::fprintf(stderr,
+                     "ostrel-ftp: the server does not tell file sizes (SIZE); the files moved "
+                     "are not size-checked\n");
+        sizeUnsupported_ = true;
+        checksNext_ = checks_.size();
+        break;
+      case SizeAnswer::Refused:
+      case SizeAnswer::None:
+        std::fprintf(stderr, "ostrel-ftp: %s: the server gives no size for the file moved\n",
+                     file.remote.c_str());
+        CountFailure();
+        break;
+    }
   }
 
   void Feed() {
@@ -391,6 +501,9 @@ class Session {
       // lftp ends at a failure it sees itself; this one only the adapter saw.
       Stop("lftp ran the command, but the server refused it; the rest of the script was not run");
     } else {
+      if (current_ && current_->role == StepRole::SizeCheck) SizeChecked();
+      if (current_ && current_->transfer && current_->role == StepRole::Command)
+        QueueSizeChecks(*current_);
       QueueNext();
     }
   }
@@ -442,6 +555,13 @@ class Session {
       }
       return;
     }
+    const bool sizeCheck = current_ && current_->role == StepRole::SizeCheck;
+    if (sizeCheck && !s.error && sizeAnswer_.kind == SizeAnswer::None) {
+      // The answer to the adapter's own question: what it means is told,
+      // not the reply itself.
+      sizeAnswer_ = ReadSizeAnswer(request_.lftp ? line : WithoutPromptText(line), request_.lftp);
+      if (sizeAnswer_.kind != SizeAnswer::None) return;
+    }
     if (request_.lftp) {
       OnLftpLine(s, line, ended);
       return;
@@ -449,6 +569,8 @@ class Session {
     bool prompted = false;
     std::string text = WithoutPrompt(line, prompted);
     if (prompted && text.empty()) return;
+    if (current_ && current_->transfer && !s.error)
+      if (auto file = ReadLocalRemote(text)) moved_.push_back(*file);
     LineFacts facts = reader_.Read(text, s.error);
     if (facts.failure) CountFailure();
     // A refusal from the server itself ("530 Login incorrect"), not "Not
@@ -458,6 +580,11 @@ class Session {
     if (facts.loggedIn) loggedIn_ = true;
     if (hide_ && facts.positiveReply) return;
     Pass(s, text, ended);
+  }
+
+  static std::string WithoutPromptText(const std::string& line) {
+    bool prompted = false;
+    return WithoutPrompt(line, prompted);
   }
 
   void OnLftpLine(Stream& s, const std::string& line, bool ended) {
@@ -501,6 +628,13 @@ class Session {
   bool loginRefused_ = false;
   bool loginReplyFailed_ = false;
   LftpFailure lftpFailure_ = LftpFailure::None;
+  // Size checks, asked between the script's commands.
+  std::deque<Step> checks_;
+  size_t checksNext_ = 0;
+  std::vector<MovedFile> moved_;  // "local: L remote: R" of the running command
+  SizeAnswer sizeAnswer_;
+  bool sizeUnsupported_ = false;
+  size_t logRead_ = 0;  // how far lftp's transfer log is read
   int failures_ = 0;
   std::string failedLines_;
   int signal_ = 0;

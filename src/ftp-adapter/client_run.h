@@ -24,6 +24,12 @@ struct RunRequest {
   // "host:port, ...") when a login, certificate or host key was refused.
   bool lftp = false;
   std::string servers;
+  // After each binary transfer the adapter asks the server for each file's
+  // size (size_check.h); a difference fails the run.
+  bool verifySize = true;
+  // lftp's transfer log (LftpOptions::transferLog), read after each
+  // transfer for the files it moved.
+  std::string transferLog;
 };
 
 // Seconds the adapter waits for the outcome of an "open" or a login before it

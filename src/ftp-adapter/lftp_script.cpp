@@ -74,6 +74,10 @@ class Writer {
     std::string ssh = "ssh -a -x -o StrictHostKeyChecking=yes";
     if (!o_.knownHosts.empty()) ssh += " -o UserKnownHostsFile=" + ShellQuote(o_.knownHosts);
     Emit("set sftp:connect-program " + LftpArgument(ssh));
+    if (!o_.transferLog.empty()) {
+      Emit("set xfer:log yes");
+      Emit("set xfer:log-file " + LftpArgument(o_.transferLog));
+    }
     out_.steps.push_back(step_);
   }
 
@@ -134,6 +138,10 @@ class Writer {
     const Verb& verb = *c.verb;
     const std::vector<std::string>& args = c.args;
     const std::string lftp = verb.lftp;
+    // Which files moved, lftp writes to its transfer log.
+    step_.transfer = verb.lftpForm == LftpForm::Get || verb.lftpForm == LftpForm::Put ||
+                     verb.lftpForm == LftpForm::Multi;
+    step_.ascii = ascii_;
     switch (verb.lftpForm) {
       case LftpForm::None:
         Fail(c, std::string(verb.name) +

@@ -27,6 +27,9 @@ struct LftpOptions {
   std::string fingerprint;
   // The known_hosts file ssh checks SFTP servers against.
   std::string knownHosts;
+  // Where lftp logs each file it moves (xfer:log-file), read by the adapter
+  // for the files' names and sizes; empty: lftp's own default.
+  std::string transferLog;
 };
 
 struct LftpScript {

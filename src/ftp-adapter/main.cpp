@@ -30,6 +30,7 @@
 #include "ftp-adapter/plain_script.h"
 #include "ftp-adapter/script_parse.h"
 #include "ftp-adapter/script_text.h"
+#include "ftp-adapter/size_check.h"
 #include "ftp-adapter/verbs.h"
 #include "util/ftp_exit_status.h"
 
@@ -269,6 +270,7 @@ int Main(int argc, char** argv) {
   request.args = ClientArguments(client.path, options);
   request.steps = WritePlain(parsed, {pause, listing.File()});
   request.hideReplies = options.quiet;
+  request.verifySize = SizeCheckWanted();
   return RunClient(request);
 }
 

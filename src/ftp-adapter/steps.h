@@ -4,17 +4,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "ftp-adapter/size_check.h"
 #include "ftp-adapter/verbs.h"
 
 namespace ostrel_ftp {
 
 enum class StepRole {
-  Setting,  // the adapter's own lines before the script (lftp's settings): sent
-            // at once, nothing to wait for
-  Command,  // a command of the script
-  Open,     // an "open": the run stops when it did not connect
-  Login,    // a login: the run stops when it was refused
+  Setting,    // the adapter's own lines before the script (lftp's settings): sent
+              // at once, nothing to wait for
+  Command,    // a command of the script
+  Open,       // an "open": the run stops when it did not connect
+  Login,      // a login: the run stops when it was refused
+  SizeCheck,  // the adapter's own question for the size of a file just moved
 };
 
 struct Step {
@@ -30,6 +33,12 @@ struct Step {
   // lftp prints the server's reply to this command as it comes (quote, site):
   // the adapter reads its code.
   bool rawReply = false;
+  // put, get, mput, mget: files move, and in ASCII mode when ascii is set.
+  bool transfer = false;
+  bool ascii = false;
+  // The files the script names (put, get); mput and mget name theirs in
+  // the client's output, lftp in its transfer log. SizeCheck: the one file.
+  std::vector<MovedFile> moved;
 };
 
 }  // namespace ostrel_ftp

@@ -39,6 +39,8 @@ std::vector<std::string> FtpProgramEnvironment(const TIniFile& store) {
   if (!ca.empty()) settings.push_back("OSTREL_TLS_CA_FILE=" + ca);
   const std::string fingerprint = Trim(store.ReadString("Options", "TlsFingerprint", ""));
   if (!fingerprint.empty()) settings.push_back("OSTREL_TLS_FINGERPRINT=" + fingerprint);
+  // On unless the store turns it off: the adapter checks sizes by default.
+  if (!store.ReadBool("Options", "VerifySize", true)) settings.push_back("OSTREL_VERIFY_SIZE=0");
   return settings;
 }
 
