@@ -1,6 +1,7 @@
 #include "ftp-adapter/client_run.h"
 
 #include <fcntl.h>
+#include <glob.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
@@ -20,6 +21,8 @@
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_output.h"
+#include "ftp-adapter/lftp_script.h"
+#include "ftp-adapter/plain_script.h"
 #include "ftp-adapter/session_end.h"
 #include "ftp-adapter/size_check.h"
 #include "util/ftp_exit_status.h"
@@ -292,9 +295,23 @@ class Session {
   void QueueNext() {
     for (;;) {
       if (stopped_) break;
-      const bool check = checksNext_ < checks_.size();
+      if (insertedNext_ >= inserted_.size() && !parts_.empty()) QueuePart();
+      const bool check = insertedNext_ < inserted_.size();
       if (!check && next_ >= request_.steps.size()) break;
-      const Step& step = check ? checks_[checksNext_++] : request_.steps[next_++];
+      const Step* next = nullptr;
+      if (check) {
+        Step& inserted = inserted_[insertedNext_++];
+        if (inserted.role == StepRole::SizeCheck && sizeUnsupported_) continue;
+        if (inserted.role == StepRole::Finish) WriteFinish(inserted);
+        next = &inserted;
+      } else {
+        next = &request_.steps[next_++];
+        if (request_.uploadTempName && !next->uploads.empty()) {
+          TakeUploads(*next);
+          continue;
+        }
+      }
+      const Step& step = *next;
       if (step.toggleVerbose) hide_ = !hide_;
       if (step.text.empty()) continue;
       pending_ += step.text;
@@ -314,6 +331,77 @@ class Session {
       break;
     }
     Feed();
+  }
+
+  // The files of a put or mput, each to go under a temporary name. mput's
+  // patterns are matched here, in the client's own folder, so that each
+  // file is put and renamed before the next.
+  void TakeUploads(const Step& step) {
+    for (const MovedFile& u : step.uploads) {
+      if (!step.uploadPatterns) {
+        parts_.push_back({u, &step});
+        continue;
+      }
+      const std::string folder = "/proc/" + std::to_string(pid_) + "/cwd/";
+      const bool relative = !u.local.starts_with("/");
+      glob_t found{};
+      // A pattern that matches nothing is put as it is, and fails as the
+      // client's mput would have said.
+      if (glob(((relative ? folder : "") + u.local).c_str(), GLOB_NOCHECK, nullptr, &found) == 0)
+        for (size_t i = 0; i < found.gl_pathc; ++i) {
+          std::string local = found.gl_pathv[i];
+          if (relative && local.starts_with(folder)) local.erase(0, folder.size());
+          // lftp's mput puts each file in the server's folder under its own
+          // name; the plain clients take the whole local path.
+          std::string remote = local;
+          if (request_.lftp && remote.find('/') != std::string::npos)
+            remote.erase(0, remote.rfind('/') + 1);
+          parts_.push_back({{local, remote}, &step});
+        }
+      globfree(&found);
+    }
+  }
+
+  // The put of the next file under its temporary name.
+  void QueuePart() {
+    const auto [file, from] = parts_.front();
+    parts_.pop_front();
+    const std::string part = file.remote + kPartSuffix;
+    Step put = *from;
+    put.uploads.clear();
+    put.moved = {{file.local, part}};
+    put.text = request_.lftp ? "put" + std::string(from->ascii ? " -a" : "") + " -- " +
+                                   LftpArgument(file.local) + " -o " + LftpArgument(part) + "\n"
+                             : "put " + ClientArgument(file.local == "-" ? "./-" : file.local) +
+                                   " " + ClientArgument(part) + "\n";
+    inserted_.push_back(put);
+    Step finish;
+    finish.role = StepRole::Finish;
+    finish.verb = from->verb;
+    finish.line = from->line;
+    finish.moved = {{part, file.remote}};
+    finishes_.push_back(finish);
+    partFailed_ = false;
+  }
+
+  // Once the upload (and its size check) is over: the rename, or the
+  // temporary file removed where the server allows.
+  void WriteFinish(Step& step) {
+    const std::string& part = step.moved.front().local;
+    const std::string& real = step.moved.front().remote;
+    auto noDash = [](const std::string& name) {
+      return name.starts_with("-") ? "./" + name : name;
+    };
+    step.finishRemoves = partFailed_;
+    std::string why;
+    step.verb = FindVerb(partFailed_ ? "delete" : "rename", why);
+    if (partFailed_)
+      step.text = request_.lftp ? "rm -- " + LftpArgument(part) + "\n"
+                                : "delete " + ClientArgument(part) + "\n";
+    else
+      step.text = request_.lftp
+                      ? "mv " + LftpArgument(noDash(part)) + " " + LftpArgument(noDash(real)) + "\n"
+                      : "rename " + ClientArgument(part) + " " + ClientArgument(real) + "\n";
   }
 
   // The files the transfer that just ended moved: named by the script, in
@@ -372,7 +460,7 @@ class Session {
       check.line = step.line;
       check.text = SizeCommand(file.remote, request_.lftp);
       check.moved.push_back(file);
-      checks_.push_back(check);
+      inserted_.push_back(check);
     }
   }
 
@@ -399,6 +487,7 @@ class Session {
           std::fprintf(stderr, "ostrel-ftp: %s\n",
                        SizeMismatch(file.remote, sizeAnswer_.bytes, *here).c_str());
           CountFailure();
+          partFailed_ = true;
         }
         break;
       }
@@ -407,13 +496,13 @@ class Session {
                      "ostrel-ftp: the server does not tell file sizes (SIZE); the files moved "
                      "are not size-checked\n");
         sizeUnsupported_ = true;
-        checksNext_ = checks_.size();
         break;
       case SizeAnswer::Refused:
       case SizeAnswer::None:
         std::fprintf(stderr, "ostrel-ftp: %s: the server gives no size for the file moved\n",
                      file.remote.c_str());
         CountFailure();
+        partFailed_ = true;
         break;
     }
   }
@@ -504,6 +593,12 @@ class Session {
       if (current_ && current_->role == StepRole::SizeCheck) SizeChecked();
       if (current_ && current_->transfer && current_->role == StepRole::Command)
         QueueSizeChecks(*current_);
+      if (current_ && current_->transfer && current_->role == StepRole::Command &&
+          !finishes_.empty()) {
+        if (stepFailed_) partFailed_ = true;
+        inserted_.push_back(finishes_.front());
+        finishes_.pop_front();
+      }
       QueueNext();
     }
   }
@@ -572,7 +667,10 @@ class Session {
     if (current_ && current_->transfer && !s.error)
       if (auto file = ReadLocalRemote(text)) moved_.push_back(*file);
     LineFacts facts = reader_.Read(text, s.error);
-    if (facts.failure) CountFailure();
+    // The removal of a temporary file after a failure is a courtesy: the
+    // run has failed already, and a server may forbid it.
+    const bool courtesy = current_ && current_->finishRemoves;
+    if (facts.failure && !courtesy) CountFailure();
     // A refusal from the server itself ("530 Login incorrect"), not "Not
     // connected." after an open that failed.
     if (wait_ == Wait::Login && facts.failure && facts.reply) loginReplyFailed_ = true;
@@ -628,12 +726,19 @@ class Session {
   bool loginRefused_ = false;
   bool loginReplyFailed_ = false;
   LftpFailure lftpFailure_ = LftpFailure::None;
-  // Size checks, asked between the script's commands.
-  std::deque<Step> checks_;
-  size_t checksNext_ = 0;
+  // The adapter's own steps between the script's commands: size checks,
+  // uploads under a temporary name and their renames.
+  std::deque<Step> inserted_;
+  size_t insertedNext_ = 0;
   std::vector<MovedFile> moved_;  // "local: L remote: R" of the running command
   SizeAnswer sizeAnswer_;
   bool sizeUnsupported_ = false;
+  // Uploads under a temporary name: the files still to put (with the step
+  // that asked for them), the finish of the one under way, and whether its
+  // upload or size check failed.
+  std::deque<std::pair<MovedFile, const Step*>> parts_;
+  std::deque<Step> finishes_;
+  bool partFailed_ = false;
   size_t logRead_ = 0;  // how far lftp's transfer log is read
   int failures_ = 0;
   std::string failedLines_;

@@ -30,7 +30,14 @@ struct RunRequest {
   // lftp's transfer log (LftpOptions::transferLog), read after each
   // transfer for the files it moved.
   std::string transferLog;
+  // put and mput go to "NAME.ostrel-part" and are renamed to NAME once the
+  // bytes are there (and, with verifySize, checked): a job that picks up
+  // NAME never finds half of it. mput goes file by file.
+  bool uploadTempName = false;
 };
+
+// The suffix of the temporary name an upload goes to.
+constexpr const char* kPartSuffix = ".ostrel-part";
 
 // Seconds the adapter waits for the outcome of an "open" or a login before it
 // stops the client.

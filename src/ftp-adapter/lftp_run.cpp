@@ -96,6 +96,7 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
   request.hideReplies = options.quiet;
   request.lftp = true;
   request.verifySize = SizeCheckWanted();
+  request.uploadTempName = UploadTempNameWanted();
   request.transferLog = transferLog.path;
   // Every server the script opens is named, not only the SFTP ones.
   request.servers = JoinedServers(script);

@@ -142,6 +142,12 @@ class Writer {
     step_.transfer = verb.lftpForm == LftpForm::Get || verb.lftpForm == LftpForm::Put ||
                      verb.lftpForm == LftpForm::Multi;
     step_.ascii = ascii_;
+    if (verb.lftpForm == LftpForm::Put)
+      step_.uploads.push_back({args[0], args.size() == 2 ? args[1] : args[0]});
+    if (std::strcmp(verb.name, "mput") == 0) {
+      for (const std::string& pattern : args) step_.uploads.push_back({pattern, ""});
+      step_.uploadPatterns = true;
+    }
     switch (verb.lftpForm) {
       case LftpForm::None:
         Fail(c, std::string(verb.name) +

@@ -271,6 +271,7 @@ int Main(int argc, char** argv) {
   request.steps = WritePlain(parsed, {pause, listing.File()});
   request.hideReplies = options.quiet;
   request.verifySize = SizeCheckWanted();
+  request.uploadTempName = UploadTempNameWanted();
   return RunClient(request);
 }
 

@@ -28,8 +28,14 @@ bool AsciiAfter(const Command& c, bool ascii) {
 void NoteTransfer(const Command& c, Step& step) {
   const LftpForm form = c.verb->lftpForm;
   step.transfer = form == LftpForm::Put || form == LftpForm::Get || form == LftpForm::Multi;
-  if (form == LftpForm::Put)
+  if (form == LftpForm::Put) {
     step.moved.push_back({LocalName(c.args[0]), c.args.size() == 2 ? c.args[1] : c.args[0]});
+    step.uploads = step.moved;
+  }
+  if (Is(c.verb, "mput")) {
+    for (const std::string& pattern : c.args) step.uploads.push_back({pattern, ""});
+    step.uploadPatterns = true;
+  }
   if (form == LftpForm::Get)
     step.moved.push_back({LocalName(c.args.size() == 2 ? c.args[1] : c.args[0]), c.args[0]});
 }

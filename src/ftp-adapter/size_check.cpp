@@ -60,6 +60,11 @@ bool SizeCheckWanted() {
   return !value || std::string(value) != "0";
 }
 
+bool UploadTempNameWanted() {
+  const char* value = std::getenv("OSTREL_UPLOAD_TEMP_NAME");
+  return value && std::string(value) == "1";
+}
+
 std::string SizeCommand(const std::string& remote, bool lftp) {
   if (lftp) return "cls -s --block-size=1 -- " + LftpArgument(remote) + "\n";
   return "quote SIZE " + ClientArgument(remote) + "\n";

@@ -18,6 +18,9 @@ enum class StepRole {
   Open,       // an "open": the run stops when it did not connect
   Login,      // a login: the run stops when it was refused
   SizeCheck,  // the adapter's own question for the size of a file just moved
+  Finish,     // an upload under a temporary name: the rename to the real name
+              // (moved: {temporary, real}), or the removal of the temporary
+              // file when the upload or its size check failed
 };
 
 struct Step {
@@ -39,6 +42,11 @@ struct Step {
   // The files the script names (put, get); mput and mget name theirs in
   // the client's output, lftp in its transfer log. SizeCheck: the one file.
   std::vector<MovedFile> moved;
+  // put and mput, for an upload under a temporary name: put's {LOCAL,
+  // REMOTE}, mput's patterns (in local; remote empty).
+  std::vector<MovedFile> uploads;
+  bool uploadPatterns = false;
+  bool finishRemoves = false;  // Finish: it removes the temporary file
 };
 
 }  // namespace ostrel_ftp

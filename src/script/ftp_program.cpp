@@ -41,6 +41,8 @@ std::vector<std::string> FtpProgramEnvironment(const TIniFile& store) {
   if (!fingerprint.empty()) settings.push_back("OSTREL_TLS_FINGERPRINT=" + fingerprint);
   // On unless the store turns it off: the adapter checks sizes by default.
   if (!store.ReadBool("Options", "VerifySize", true)) settings.push_back("OSTREL_VERIFY_SIZE=0");
+  if (store.ReadBool("Options", "UploadTempName", false))
+    settings.push_back("OSTREL_UPLOAD_TEMP_NAME=1");
   return settings;
 }
 

@@ -18,12 +18,12 @@ head -c 1000 /dev/urandom >"$work/local/b.bin"
 printf 'line\nline\n' >"$work/local/t.txt"
 
 short_port=$(free_port)
-/usr/bin/python3 "$(dirname "$0")/short_ftp_server.py" "$short_port" "$work/short" demo pw \
+/usr/bin/python3 "$(dirname "$0")/faulty_ftp_server.py" half "$short_port" "$work/short" demo pw \
   >"$work/short.log" 2>&1 &
 short_pid=$!
 nosize_port=$(free_port)
-/usr/bin/python3 "$(dirname "$0")/short_ftp_server.py" "$nosize_port" "$work/whole" demo pw \
-  no-size >"$work/nosize.log" 2>&1 &
+/usr/bin/python3 "$(dirname "$0")/faulty_ftp_server.py" no-size "$nosize_port" "$work/whole" demo \
+  pw >"$work/nosize.log" 2>&1 &
 nosize_pid=$!
 trap 'kill $short_pid $nosize_pid 2>/dev/null; cleanup' EXIT
 port_open "$short_port" || { echo "the short server did not start"; cat "$work/short.log"; exit 1; }
