@@ -36,6 +36,8 @@ constexpr int kFailed = ostrel::kFtpFailed;
 // The most the adapter holds back while it waits for the end of a line, so
 // that output without line ends still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
+// The longest wait between two tries of a connection.
+constexpr int kLongestRetryDelay = 300;
 
 // After each command the adapter has the plain client change its local folder
 // to one that cannot exist (nothing is a folder under /dev/null). The clients
@@ -215,6 +217,7 @@ class Session {
     };
     if (wait_ == Wait::Open || wait_ == Wait::Login) until(deadline_);
     if (endBy_) until(*endBy_);
+    if (retryAt_) until(*retryAt_);
     // The client is gone, but something it started may hold its output open:
     // take what is there now, and no more.
     if (reaped_) timeout = 0;
@@ -232,6 +235,7 @@ class Session {
         return false;
       }
       if ((wait_ == Wait::Open || wait_ == Wait::Login) && Clock::now() >= deadline_) NoAnswer();
+      if (retryAt_ && Clock::now() >= *retryAt_) Retry();
       if (endBy_ && Clock::now() >= *endBy_) {
         endBy_.reset();
         lftpStuck_ = true;
@@ -319,6 +323,8 @@ class Session {
       current_ = &step;
       reader_.Start(step.verb);
       stepFailed_ = false;
+      failuresBefore_ = failures_;
+      failedLinesBefore_ = failedLines_.size();
       mark_ = markPrefix_ + std::to_string(++syncs_) + "-";
       pending_ += (request_.lftp ? "echo " : std::string("lcd ") + kSyncFolder) + mark_ + "\n";
       wait_ = step.role == StepRole::Open    ? Wait::Open
@@ -518,7 +524,9 @@ class Session {
       }
       pending_.erase(0, static_cast<size_t>(n));
     }
-    if (wait_ == Wait::None && next_ >= request_.steps.size()) CloseInput();
+    if (wait_ == Wait::None && !retryAt_ && next_ >= request_.steps.size() &&
+        insertedNext_ >= inserted_.size())
+      CloseInput();
   }
 
   void CloseInput() {
@@ -575,7 +583,18 @@ class Session {
     const Wait was = wait_;
     wait_ = Wait::None;
     if (current_ && !current_->listing.empty()) ShowListing(current_->listing);
-    if (was == Wait::Open && !connected_ && !request_.lftp) {
+    if (was == Wait::Open && !connected_ && !request_.lftp && tries_ < request_.connectRetries) {
+      // Nothing reached the server yet: trying again is safe. A try that
+      // is followed by another is no failure of the run.
+      failures_ = failuresBefore_;
+      failedLines_.resize(failedLinesBefore_);
+      std::fprintf(stderr, "ostrel-ftp: the connection failed; try %d of %d in %d s\n", tries_ + 2,
+                   request_.connectRetries + 1, retryDelay_);
+      retryAt_ = Clock::now() + std::chrono::seconds(retryDelay_);
+      retryStep_ = current_;
+      retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
+      ++tries_;
+    } else if (was == Wait::Open && !connected_ && !request_.lftp) {
       Stop("the connection failed; the rest of the script was not run");
     } else if (was == Wait::Login && !loggedIn_ && !request_.lftp) {
       Stop("the login failed; the rest of the script was not run");
@@ -601,6 +620,14 @@ class Session {
       }
       QueueNext();
     }
+  }
+
+  // The "open" that failed, again, before anything else of the script.
+  void Retry() {
+    retryAt_.reset();
+    if (stopped_) return;
+    inserted_.insert(inserted_.begin() + static_cast<std::ptrdiff_t>(insertedNext_), *retryStep_);
+    QueueNext();
   }
 
   // Returns whether there was anything to read.
@@ -739,6 +766,14 @@ class Session {
   std::deque<std::pair<MovedFile, const Step*>> parts_;
   std::deque<Step> finishes_;
   bool partFailed_ = false;
+  // Connection retries: the tries so far after the first, the next wait,
+  // when the next try goes and which "open" it repeats.
+  int tries_ = 0;
+  int failuresBefore_ = 0;  // the failures before the running step
+  size_t failedLinesBefore_ = 0;
+  int retryDelay_ = std::min(request_.connectRetryDelay, kLongestRetryDelay);
+  std::optional<Clock::time_point> retryAt_;
+  const Step* retryStep_ = nullptr;
   size_t logRead_ = 0;  // how far lftp's transfer log is read
   int failures_ = 0;
   std::string failedLines_;

@@ -34,6 +34,11 @@ struct RunRequest {
   // bytes are there (and, with verifySize, checked): a job that picks up
   // NAME never finds half of it. mput goes file by file.
   bool uploadTempName = false;
+  // An "open" that did not connect is tried again this many times, after
+  // connectRetryDelay seconds, doubling each time up to 300. Only the
+  // connection: nothing has been sent then. A refused login never is.
+  int connectRetries = 0;
+  int connectRetryDelay = 10;
 };
 
 // The suffix of the temporary name an upload goes to.

@@ -9,7 +9,7 @@
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/host_key.h"
 #include "ftp-adapter/lftp_script.h"
-#include "ftp-adapter/size_check.h"
+#include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/tls_trust.h"
 #include "util/ftp_exit_status.h"
 
@@ -51,8 +51,11 @@ struct TempFile {
 
 int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Options& options,
                 const std::string& pause, const std::string& tty) {
+  const RunSettings settings = ReadRunSettings();
   LftpOptions lo;
   lo.quiet = options.quiet;
+  lo.connectRetries = settings.connectRetries;
+  lo.connectRetryDelay = settings.connectRetryDelay;
   lo.pauseCommand = pause;
   const std::string home = Env("HOME");
   lo.knownHosts = (home.empty() ? std::string(".") : home) + "/.ssh/known_hosts";
@@ -95,8 +98,10 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
   request.steps = std::move(written.steps);
   request.hideReplies = options.quiet;
   request.lftp = true;
-  request.verifySize = SizeCheckWanted();
-  request.uploadTempName = UploadTempNameWanted();
+  request.verifySize = settings.verifySize;
+  request.uploadTempName = settings.uploadTempName;
+  request.connectRetries = settings.connectRetries;
+  request.connectRetryDelay = settings.connectRetryDelay;
   request.transferLog = transferLog.path;
   // Every server the script opens is named, not only the SFTP ones.
   request.servers = JoinedServers(script);

@@ -51,8 +51,15 @@ class Writer {
     Emit("set cmd:fail-exit yes");
     Emit("set cmd:interactive no");
     Emit(std::string("set cmd:verbose ") + (o_.quiet ? "no" : "yes"));
-    // One try: a refused connection fails now instead of retrying for hours.
-    Emit("set net:max-retries 1");
+    // One try unless the store asks for more: a refused connection fails
+    // now instead of retrying for hours. lftp does not retry a refused
+    // login or certificate.
+    Emit("set net:max-retries " + std::to_string(o_.connectRetries + 1));
+    if (o_.connectRetries > 0) {
+      Emit("set net:reconnect-interval-base " + std::to_string(o_.connectRetryDelay));
+      Emit("set net:reconnect-interval-multiplier 2");
+      Emit("set net:reconnect-interval-max 300");
+    }
     Emit("set net:timeout 120");
     // The Windows client overwrites a local file that a "get" fetches again.
     Emit("set xfer:clobber yes");

@@ -55,16 +55,6 @@ std::string UrlPath(const std::string& url) {
 
 }  // namespace
 
-bool SizeCheckWanted() {
-  const char* value = std::getenv("OSTREL_VERIFY_SIZE");
-  return !value || std::string(value) != "0";
-}
-
-bool UploadTempNameWanted() {
-  const char* value = std::getenv("OSTREL_UPLOAD_TEMP_NAME");
-  return value && std::string(value) == "1";
-}
-
 std::string SizeCommand(const std::string& remote, bool lftp) {
   if (lftp) return "cls -s --block-size=1 -- " + LftpArgument(remote) + "\n";
   return "quote SIZE " + ClientArgument(remote) + "\n";

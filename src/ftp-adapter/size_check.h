@@ -11,14 +11,6 @@
 
 namespace ostrel_ftp {
 
-// Whether the size check runs: unless OSTREL_VERIFY_SIZE is "0" (ostrel sets
-// it from the store's [Options] VerifySize).
-bool SizeCheckWanted();
-
-// Whether uploads go under a temporary name first: when OSTREL_UPLOAD_TEMP_NAME
-// is "1" (ostrel sets it from the store's [Options] UploadTempName).
-bool UploadTempNameWanted();
-
 // A file a transfer moved, as the adapter checks it.
 struct MovedFile {
   std::string local;   // as the client names it (relative to its folder, or absolute)

@@ -43,6 +43,12 @@ std::vector<std::string> FtpProgramEnvironment(const TIniFile& store) {
   if (!store.ReadBool("Options", "VerifySize", true)) settings.push_back("OSTREL_VERIFY_SIZE=0");
   if (store.ReadBool("Options", "UploadTempName", false))
     settings.push_back("OSTREL_UPLOAD_TEMP_NAME=1");
+  // Passed as written: the adapter says what is wrong with a value.
+  for (const auto& [key, name] : {std::pair{"ConnectRetries", "OSTREL_CONNECT_RETRIES"},
+                                  std::pair{"ConnectRetryDelay", "OSTREL_CONNECT_RETRY_DELAY"}}) {
+    const std::string value = Trim(store.ReadString("Options", key, ""));
+    if (!value.empty()) settings.push_back(std::string(name) + "=" + value);
+  }
   return settings;
 }
 
