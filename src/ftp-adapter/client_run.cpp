@@ -1,9 +1,11 @@
 #include "ftp-adapter/client_run.h"
 
 #include <fcntl.h>
+#include <glob.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_output.h"
+#include "ftp-adapter/lftp_script.h"
+#include "ftp-adapter/plain_script.h"
 #include "ftp-adapter/session_end.h"
+#include "ftp-adapter/size_check.h"
 #include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
@@ -30,6 +36,8 @@ constexpr int kFailed = ostrel::kFtpFailed;
 // The most the adapter holds back while it waits for the end of a line, so
 // that output without line ends still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
+// The longest wait between two tries of a connection.
+constexpr int kLongestRetryDelay = 300;
 
 // After each command the adapter has the plain client change its local folder
 // to one that cannot exist (nothing is a folder under /dev/null). The clients
@@ -209,6 +217,7 @@ class Session {
     };
     if (wait_ == Wait::Open || wait_ == Wait::Login) until(deadline_);
     if (endBy_) until(*endBy_);
+    if (retryAt_) until(*retryAt_);
     // The client is gone, but something it started may hold its output open:
     // take what is there now, and no more.
     if (reaped_) timeout = 0;
@@ -226,6 +235,7 @@ class Session {
         return false;
       }
       if ((wait_ == Wait::Open || wait_ == Wait::Login) && Clock::now() >= deadline_) NoAnswer();
+      if (retryAt_ && Clock::now() >= *retryAt_) Retry();
       if (endBy_ && Clock::now() >= *endBy_) {
         endBy_.reset();
         lftpStuck_ = true;
@@ -287,8 +297,25 @@ class Session {
   // adapter's own settings before the script go along without one); the
   // input ends after the last command.
   void QueueNext() {
-    while (!stopped_ && next_ < request_.steps.size()) {
-      const Step& step = request_.steps[next_++];
+    for (;;) {
+      if (stopped_) break;
+      if (insertedNext_ >= inserted_.size() && !parts_.empty()) QueuePart();
+      const bool check = insertedNext_ < inserted_.size();
+      if (!check && next_ >= request_.steps.size()) break;
+      const Step* next = nullptr;
+      if (check) {
+        Step& inserted = inserted_[insertedNext_++];
+        if (inserted.role == StepRole::SizeCheck && sizeUnsupported_) continue;
+        if (inserted.role == StepRole::Finish) WriteFinish(inserted);
+        next = &inserted;
+      } else {
+        next = &request_.steps[next_++];
+        if (request_.uploadTempName && !next->uploads.empty()) {
+          TakeUploads(*next);
+          continue;
+        }
+      }
+      const Step& step = *next;
       if (step.toggleVerbose) hide_ = !hide_;
       if (step.text.empty()) continue;
       pending_ += step.text;
@@ -296,6 +323,8 @@ class Session {
       current_ = &step;
       reader_.Start(step.verb);
       stepFailed_ = false;
+      failuresBefore_ = failures_;
+      failedLinesBefore_ = failedLines_.size();
       mark_ = markPrefix_ + std::to_string(++syncs_) + "-";
       pending_ += (request_.lftp ? "echo " : std::string("lcd ") + kSyncFolder) + mark_ + "\n";
       wait_ = step.role == StepRole::Open    ? Wait::Open
@@ -303,9 +332,185 @@ class Session {
                                              : Wait::Command;
       connected_ = loggedIn_ = false;
       deadline_ = Clock::now() + std::chrono::seconds(kAnswerSeconds);
+      moved_.clear();
+      sizeAnswer_ = SizeAnswer();
       break;
     }
     Feed();
+  }
+
+  // The files of a put or mput, each to go under a temporary name. mput's
+  // patterns are matched here, in the client's own folder, so that each
+  // file is put and renamed before the next.
+  void TakeUploads(const Step& step) {
+    for (const MovedFile& u : step.uploads) {
+      if (!step.uploadPatterns) {
+        parts_.push_back({u, &step});
+        continue;
+      }
+      const std::string folder = "/proc/" + std::to_string(pid_) + "/cwd/";
+      const bool relative = !u.local.starts_with("/");
+      glob_t found{};
+      // A pattern that matches nothing is put as it is, and fails as the
+      // client's mput would have said.
+      if (glob(((relative ? folder : "") + u.local).c_str(), GLOB_NOCHECK, nullptr, &found) == 0)
+        for (size_t i = 0; i < found.gl_pathc; ++i) {
+          std::string local = found.gl_pathv[i];
+          if (relative && local.starts_with(folder)) local.erase(0, folder.size());
+          // lftp's mput puts each file in the server's folder under its own
+          // name; the plain clients take the whole local path.
+          std::string remote = local;
+          if (request_.lftp && remote.find('/') != std::string::npos)
+            remote.erase(0, remote.rfind('/') + 1);
+          parts_.push_back({{local, remote}, &step});
+        }
+      globfree(&found);
+    }
+  }
+
+  // The put of the next file under its temporary name.
+  void QueuePart() {
+    const auto [file, from] = parts_.front();
+    parts_.pop_front();
+    const std::string part = file.remote + kPartSuffix;
+    Step put = *from;
+    put.uploads.clear();
+    put.moved = {{file.local, part}};
+    put.text = request_.lftp ? "put" + std::string(from->ascii ? " -a" : "") + " -- " +
+                                   LftpArgument(file.local) + " -o " + LftpArgument(part) + "\n"
+                             : "put " + ClientArgument(file.local == "-" ? "./-" : file.local) +
+                                   " " + ClientArgument(part) + "\n";
+    inserted_.push_back(put);
+    Step finish;
+    finish.role = StepRole::Finish;
+    finish.verb = from->verb;
+    finish.line = from->line;
+    finish.moved = {{part, file.remote}};
+    finishes_.push_back(finish);
+    partFailed_ = false;
+  }
+
+  // Once the upload (and its size check) is over: the rename, or the
+  // temporary file removed where the server allows.
+  void WriteFinish(Step& step) {
+    const std::string& part = step.moved.front().local;
+    const std::string& real = step.moved.front().remote;
+    auto noDash = [](const std::string& name) {
+      return name.starts_with("-") ? "./" + name : name;
+    };
+    step.finishRemoves = partFailed_;
+    std::string why;
+    step.verb = FindVerb(partFailed_ ? "delete" : "rename", why);
+    if (partFailed_)
+      step.text = request_.lftp ? "rm -- " + LftpArgument(part) + "\n"
+                                : "delete " + ClientArgument(part) + "\n";
+    else
+      step.text = request_.lftp
+                      ? "mv " + LftpArgument(noDash(part)) + " " + LftpArgument(noDash(real)) + "\n"
+                      : "rename " + ClientArgument(part) + " " + ClientArgument(real) + "\n";
+  }
+
+  // The files the transfer that just ended moved: named by the script, in
+  // the client's "local: L remote: R" lines, or in lftp's transfer log
+  // (each told on a line of its own, as lftp prints none).
+  std::vector<MovedFile> MovedFiles(const Step& step) {
+    if (!request_.lftp) {
+      std::vector<MovedFile> files = step.moved;
+      if (files.empty()) files = moved_;
+      return files;
+    }
+    std::vector<MovedFile> files;
+    for (const LoggedTransfer& t : ReadTransferLogLines()) {
+      const std::string from = t.upload ? t.file.local : t.file.remote;
+      const std::string to = t.upload ? t.file.remote : t.file.local;
+      std::string line = from + " -> " + to + ": " + std::to_string(t.bytes) + " bytes";
+      if (auto seconds = TransferSeconds(t.bytes, t.rate)) {
+        char took[32];
+        std::snprintf(took, sizeof took, " in %.2f s", *seconds);
+        line += took;
+      }
+      if (!t.rate.empty()) line += " (" + t.rate + ")";
+      if (!hide_) Pass(streams_[0], line, true);
+      files.push_back(t.file);
+    }
+    return files;
+  }
+
+  std::vector<LoggedTransfer> ReadTransferLogLines() {
+    std::vector<LoggedTransfer> transfers;
+    if (request_.transferLog.empty()) return transfers;
+    int fd = open(request_.transferLog.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return transfers;
+    std::string text;
+    char buf[65536];
+    ssize_t n;
+    if (lseek(fd, static_cast<off_t>(logRead_), SEEK_SET) >= 0)
+      while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    close(fd);
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      if (auto t = ReadTransferLog(text.substr(start, end - start))) transfers.push_back(*t);
+    logRead_ += start;
+    return transfers;
+  }
+
+  // A size check for each file of a binary transfer that worked, asked
+  // before the script goes on.
+  void QueueSizeChecks(const Step& step) {
+    std::vector<MovedFile> files = MovedFiles(step);
+    if (!request_.verifySize || sizeUnsupported_ || step.ascii || stepFailed_) return;
+    for (const MovedFile& file : files) {
+      Step check;
+      check.role = StepRole::SizeCheck;
+      check.verb = step.verb;
+      check.line = step.line;
+      check.text = SizeCommand(file.remote, request_.lftp);
+      check.moved.push_back(file);
+      inserted_.push_back(check);
+    }
+  }
+
+  // The plain clients' local names are relative to the folder the client
+  // is in (lcd); lftp logs full paths.
+  std::optional<std::uint64_t> LocalSize(const std::string& name) const {
+    std::string path = name;
+    if (!name.starts_with("/")) path = "/proc/" + std::to_string(pid_) + "/cwd/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  void SizeChecked() {
+    const MovedFile& file = current_->moved.front();
+    switch (sizeAnswer_.kind) {
+      case SizeAnswer::Size: {
+        auto here = LocalSize(file.local);
+        if (!here) {
+          std::fprintf(stderr, "ostrel-ftp: %s: the local file cannot be read to check its size\n",
+                       file.local.c_str());
+          CountFailure();
+        } else if (*here != sizeAnswer_.bytes) {
+          std::fprintf(stderr, "ostrel-ftp: %s\n",
+                       SizeMismatch(file.remote, sizeAnswer_.bytes, *here).c_str());
+          CountFailure();
+          partFailed_ = true;
+        }
+        break;
+      }
+      case SizeAnswer::Unsupported:
+        std::fprintf(stderr,
+                     "ostrel-ftp: the server does not tell file sizes (SIZE); the files moved "
+                     "are not size-checked\n");
+        sizeUnsupported_ = true;
+        break;
+      case SizeAnswer::Refused:
+      case SizeAnswer::None:
+        std::fprintf(stderr, "ostrel-ftp: %s: the server gives no size for the file moved\n",
+                     file.remote.c_str());
+        CountFailure();
+        partFailed_ = true;
+        break;
+    }
   }
 
   void Feed() {
@@ -319,7 +524,9 @@ class Session {
       }
       pending_.erase(0, static_cast<size_t>(n));
     }
-    if (wait_ == Wait::None && next_ >= request_.steps.size()) CloseInput();
+    if (wait_ == Wait::None && !retryAt_ && next_ >= request_.steps.size() &&
+        insertedNext_ >= inserted_.size())
+      CloseInput();
   }
 
   void CloseInput() {
@@ -376,7 +583,18 @@ class Session {
     const Wait was = wait_;
     wait_ = Wait::None;
     if (current_ && !current_->listing.empty()) ShowListing(current_->listing);
-    if (was == Wait::Open && !connected_ && !request_.lftp) {
+    if (was == Wait::Open && !connected_ && !request_.lftp && tries_ < request_.connectRetries) {
+      // Nothing reached the server yet: trying again is safe. A try that
+      // is followed by another is no failure of the run.
+      failures_ = failuresBefore_;
+      failedLines_.resize(failedLinesBefore_);
+      std::fprintf(stderr, "ostrel-ftp: the connection failed; try %d of %d in %d s\n", tries_ + 2,
+                   request_.connectRetries + 1, retryDelay_);
+      retryAt_ = Clock::now() + std::chrono::seconds(retryDelay_);
+      retryStep_ = current_;
+      retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
+      ++tries_;
+    } else if (was == Wait::Open && !connected_ && !request_.lftp) {
       Stop("the connection failed; the rest of the script was not run");
     } else if (was == Wait::Login && !loggedIn_ && !request_.lftp) {
       Stop("the login failed; the rest of the script was not run");
@@ -391,8 +609,25 @@ class Session {
       // lftp ends at a failure it sees itself; this one only the adapter saw.
       Stop("lftp ran the command, but the server refused it; the rest of the script was not run");
     } else {
+      if (current_ && current_->role == StepRole::SizeCheck) SizeChecked();
+      if (current_ && current_->transfer && current_->role == StepRole::Command)
+        QueueSizeChecks(*current_);
+      if (current_ && current_->transfer && current_->role == StepRole::Command &&
+          !finishes_.empty()) {
+        if (stepFailed_) partFailed_ = true;
+        inserted_.push_back(finishes_.front());
+        finishes_.pop_front();
+      }
       QueueNext();
     }
+  }
+
+  // The "open" that failed, again, before anything else of the script.
+  void Retry() {
+    retryAt_.reset();
+    if (stopped_) return;
+    inserted_.insert(inserted_.begin() + static_cast<std::ptrdiff_t>(insertedNext_), *retryStep_);
+    QueueNext();
   }
 
   // Returns whether there was anything to read.
@@ -442,6 +677,13 @@ class Session {
       }
       return;
     }
+    const bool sizeCheck = current_ && current_->role == StepRole::SizeCheck;
+    if (sizeCheck && !s.error && sizeAnswer_.kind == SizeAnswer::None) {
+      // The answer to the adapter's own question: what it means is told,
+      // not the reply itself.
+      sizeAnswer_ = ReadSizeAnswer(request_.lftp ? line : WithoutPromptText(line), request_.lftp);
+      if (sizeAnswer_.kind != SizeAnswer::None) return;
+    }
     if (request_.lftp) {
       OnLftpLine(s, line, ended);
       return;
@@ -449,8 +691,13 @@ class Session {
     bool prompted = false;
     std::string text = WithoutPrompt(line, prompted);
     if (prompted && text.empty()) return;
+    if (current_ && current_->transfer && !s.error)
+      if (auto file = ReadLocalRemote(text)) moved_.push_back(*file);
     LineFacts facts = reader_.Read(text, s.error);
-    if (facts.failure) CountFailure();
+    // The removal of a temporary file after a failure is a courtesy: the
+    // run has failed already, and a server may forbid it.
+    const bool courtesy = current_ && current_->finishRemoves;
+    if (facts.failure && !courtesy) CountFailure();
     // A refusal from the server itself ("530 Login incorrect"), not "Not
     // connected." after an open that failed.
     if (wait_ == Wait::Login && facts.failure && facts.reply) loginReplyFailed_ = true;
@@ -458,6 +705,11 @@ class Session {
     if (facts.loggedIn) loggedIn_ = true;
     if (hide_ && facts.positiveReply) return;
     Pass(s, text, ended);
+  }
+
+  static std::string WithoutPromptText(const std::string& line) {
+    bool prompted = false;
+    return WithoutPrompt(line, prompted);
   }
 
   void OnLftpLine(Stream& s, const std::string& line, bool ended) {
@@ -501,6 +753,28 @@ class Session {
   bool loginRefused_ = false;
   bool loginReplyFailed_ = false;
   LftpFailure lftpFailure_ = LftpFailure::None;
+  // The adapter's own steps between the script's commands: size checks,
+  // uploads under a temporary name and their renames.
+  std::deque<Step> inserted_;
+  size_t insertedNext_ = 0;
+  std::vector<MovedFile> moved_;  // "local: L remote: R" of the running command
+  SizeAnswer sizeAnswer_;
+  bool sizeUnsupported_ = false;
+  // Uploads under a temporary name: the files still to put (with the step
+  // that asked for them), the finish of the one under way, and whether its
+  // upload or size check failed.
+  std::deque<std::pair<MovedFile, const Step*>> parts_;
+  std::deque<Step> finishes_;
+  bool partFailed_ = false;
+  // Connection retries: the tries so far after the first, the next wait,
+  // when the next try goes and which "open" it repeats.
+  int tries_ = 0;
+  int failuresBefore_ = 0;  // the failures before the running step
+  size_t failedLinesBefore_ = 0;
+  int retryDelay_ = std::min(request_.connectRetryDelay, kLongestRetryDelay);
+  std::optional<Clock::time_point> retryAt_;
+  const Step* retryStep_ = nullptr;
+  size_t logRead_ = 0;  // how far lftp's transfer log is read
   int failures_ = 0;
   std::string failedLines_;
   int signal_ = 0;

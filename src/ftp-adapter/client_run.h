@@ -24,7 +24,25 @@ struct RunRequest {
   // "host:port, ...") when a login, certificate or host key was refused.
   bool lftp = false;
   std::string servers;
+  // After each binary transfer the adapter asks the server for each file's
+  // size (size_check.h); a difference fails the run.
+  bool verifySize = true;
+  // lftp's transfer log (LftpOptions::transferLog), read after each
+  // transfer for the files it moved.
+  std::string transferLog;
+  // put and mput go to "NAME.ostrel-part" and are renamed to NAME once the
+  // bytes are there (and, with verifySize, checked): a job that picks up
+  // NAME never finds half of it. mput goes file by file.
+  bool uploadTempName = false;
+  // An "open" that did not connect is tried again this many times, after
+  // connectRetryDelay seconds, doubling each time up to 300. Only the
+  // connection: nothing has been sent then. A refused login never is.
+  int connectRetries = 0;
+  int connectRetryDelay = 10;
 };
+
+// The suffix of the temporary name an upload goes to.
+constexpr const char* kPartSuffix = ".ostrel-part";
 
 // Seconds the adapter waits for the outcome of an "open" or a login before it
 // stops the client.

@@ -9,6 +9,7 @@
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/host_key.h"
 #include "ftp-adapter/lftp_script.h"
+#include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/tls_trust.h"
 #include "util/ftp_exit_status.h"
 
@@ -19,8 +20,7 @@ std::string JoinedServers(const ParsedScript& script) {
   std::string text;
   for (const Command& c : script.commands)
     if (c.kind == CommandKind::Open)
-      text += (text.empty() ? "" : ", ") + c.address.host + ":" +
-              std::to_string(PortOf(c.address));
+      text += (text.empty() ? "" : ", ") + c.address.host + ":" + std::to_string(PortOf(c.address));
   return text.empty() ? "the server" : text;
 }
 
@@ -29,7 +29,17 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-// Removes the CA bundle when the run is over, however it ends.
+// A private file for lftp's transfer log, or "" when none can be made.
+std::string NewTransferLog() {
+  const std::string tmp = Env("TMPDIR");
+  std::string pattern = (tmp.empty() ? std::string("/tmp") : tmp) + "/ostrel-ftp-log-XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) return "";
+  close(fd);
+  return pattern;
+}
+
+// Removes the CA bundle and the transfer log when the run is over, however it ends.
 struct TempFile {
   std::string path;
   ~TempFile() {
@@ -41,8 +51,11 @@ struct TempFile {
 
 int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Options& options,
                 const std::string& pause, const std::string& tty) {
+  const RunSettings settings = ReadRunSettings();
   LftpOptions lo;
   lo.quiet = options.quiet;
+  lo.connectRetries = settings.connectRetries;
+  lo.connectRetryDelay = settings.connectRetryDelay;
   lo.pauseCommand = pause;
   const std::string home = Env("HOME");
   lo.knownHosts = (home.empty() ? std::string(".") : home) + "/.ssh/known_hosts";
@@ -68,6 +81,8 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
     }
     lo.caFile = bundle.path;
   }
+  TempFile transferLog{NewTransferLog()};
+  lo.transferLog = transferLog.path;
   LftpScript written = WriteLftp(script, lo);
   if (!written.error.empty()) {
     std::fprintf(stderr, "ostrel-ftp: the script cannot be run with lftp: %s; nothing was sent\n",
@@ -83,6 +98,11 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
   request.steps = std::move(written.steps);
   request.hideReplies = options.quiet;
   request.lftp = true;
+  request.verifySize = settings.verifySize;
+  request.uploadTempName = settings.uploadTempName;
+  request.connectRetries = settings.connectRetries;
+  request.connectRetryDelay = settings.connectRetryDelay;
+  request.transferLog = transferLog.path;
   // Every server the script opens is named, not only the SFTP ones.
   request.servers = JoinedServers(script);
   return RunClient(request);

@@ -51,8 +51,15 @@ class Writer {
     Emit("set cmd:fail-exit yes");
     Emit("set cmd:interactive no");
     Emit(std::string("set cmd:verbose ") + (o_.quiet ? "no" : "yes"));
-    // One try: a refused connection fails now instead of retrying for hours.
-    Emit("set net:max-retries 1");
+    // One try unless the store asks for more: a refused connection fails
+    // now instead of retrying for hours. lftp does not retry a refused
+    // login or certificate.
+    Emit("set net:max-retries " + std::to_string(o_.connectRetries + 1));
+    if (o_.connectRetries > 0) {
+      Emit("set net:reconnect-interval-base " + std::to_string(o_.connectRetryDelay));
+      Emit("set net:reconnect-interval-multiplier 2");
+      Emit("set net:reconnect-interval-max 300");
+    }
     Emit("set net:timeout 120");
     // The Windows client overwrites a local file that a "get" fetches again.
     Emit("set xfer:clobber yes");
@@ -74,6 +81,10 @@ class Writer {
     std::string ssh = "ssh -a -x -o StrictHostKeyChecking=yes";
     if (!o_.knownHosts.empty()) ssh += " -o UserKnownHostsFile=" + ShellQuote(o_.knownHosts);
     Emit("set sftp:connect-program " + LftpArgument(ssh));
+    if (!o_.transferLog.empty()) {
+      Emit("set xfer:log yes");
+      Emit("set xfer:log-file " + LftpArgument(o_.transferLog));
+    }
     out_.steps.push_back(step_);
   }
 
@@ -134,6 +145,16 @@ class Writer {
     const Verb& verb = *c.verb;
     const std::vector<std::string>& args = c.args;
     const std::string lftp = verb.lftp;
+    // Which files moved, lftp writes to its transfer log.
+    step_.transfer = verb.lftpForm == LftpForm::Get || verb.lftpForm == LftpForm::Put ||
+                     verb.lftpForm == LftpForm::Multi;
+    step_.ascii = ascii_;
+    if (verb.lftpForm == LftpForm::Put)
+      step_.uploads.push_back({args[0], args.size() == 2 ? args[1] : args[0]});
+    if (std::strcmp(verb.name, "mput") == 0) {
+      for (const std::string& pattern : args) step_.uploads.push_back({pattern, ""});
+      step_.uploadPatterns = true;
+    }
     switch (verb.lftpForm) {
       case LftpForm::None:
         Fail(c, std::string(verb.name) +

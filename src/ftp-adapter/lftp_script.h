@@ -27,6 +27,13 @@ struct LftpOptions {
   std::string fingerprint;
   // The known_hosts file ssh checks SFTP servers against.
   std::string knownHosts;
+  // Where lftp logs each file it moves (xfer:log-file), read by the adapter
+  // for the files' names and sizes; empty: lftp's own default.
+  std::string transferLog;
+  // Tries of a connection after the first, and the wait before the first
+  // of them (doubling up to 300 s): lftp's own reconnection.
+  int connectRetries = 0;
+  int connectRetryDelay = 10;
 };
 
 struct LftpScript {

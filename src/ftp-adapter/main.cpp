@@ -30,6 +30,7 @@
 #include "ftp-adapter/plain_script.h"
 #include "ftp-adapter/script_parse.h"
 #include "ftp-adapter/script_text.h"
+#include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/verbs.h"
 #include "util/ftp_exit_status.h"
 
@@ -292,6 +293,11 @@ int Main(int argc, char** argv) {
   request.args = ClientArguments(client.path, options);
   request.steps = WritePlain(parsed, {pause, listing.File()});
   request.hideReplies = options.quiet;
+  const RunSettings settings = ReadRunSettings();
+  request.verifySize = settings.verifySize;
+  request.uploadTempName = settings.uploadTempName;
+  request.connectRetries = settings.connectRetries;
+  request.connectRetryDelay = settings.connectRetryDelay;
   return RunClient(request);
 }
 

@@ -11,11 +11,41 @@ bool Is(const Verb* verb, const char* name) { return verb && std::strcmp(verb->n
 // client and lftp's translation take it as a file of that name.
 std::string LocalName(const std::string& name) { return name == "-" ? "./-" : name; }
 
+// The transfer mode after c, given the one before it.
+bool AsciiAfter(const Command& c, bool ascii) {
+  if (Is(c.verb, "ascii")) return true;
+  if (Is(c.verb, "binary") || Is(c.verb, "image")) return false;
+  if (Is(c.verb, "type") && !c.args.empty()) {
+    const std::string type = c.args[0];
+    if (type == "ascii" || type == "a" || type == "A") return true;
+    if (type == "binary" || type == "image" || type == "i" || type == "I") return false;
+  }
+  return ascii;
+}
+
+// The files of a put or get, as the clients name them when the script
+// leaves out the second name: the same name on both sides.
+void NoteTransfer(const Command& c, Step& step) {
+  const LftpForm form = c.verb->lftpForm;
+  step.transfer = form == LftpForm::Put || form == LftpForm::Get || form == LftpForm::Multi;
+  if (form == LftpForm::Put) {
+    step.moved.push_back({LocalName(c.args[0]), c.args.size() == 2 ? c.args[1] : c.args[0]});
+    step.uploads = step.moved;
+  }
+  if (Is(c.verb, "mput")) {
+    for (const std::string& pattern : c.args) step.uploads.push_back({pattern, ""});
+    step.uploadPatterns = true;
+  }
+  if (form == LftpForm::Get)
+    step.moved.push_back({LocalName(c.args.size() == 2 ? c.args[1] : c.args[0]), c.args[0]});
+}
+
 Step VerbStep(const Command& c, const PlainOptions& o) {
   Step step;
   step.verb = c.verb;
   step.line = c.line;
   const Verb& verb = *c.verb;
+  NoteTransfer(c, step);
   if (!*verb.plain) {
     step.toggleVerbose = Is(c.verb, "verbose");
     return step;
@@ -65,6 +95,7 @@ std::string LocalCommand(const std::string& text) { return "!exec </dev/null; " 
 
 std::vector<Step> WritePlain(const ParsedScript& script, const PlainOptions& options) {
   std::vector<Step> steps;
+  bool ascii = false;
   for (const Command& c : script.commands) {
     Step step;
     step.verb = c.verb;
@@ -89,6 +120,8 @@ std::vector<Step> WritePlain(const ParsedScript& script, const PlainOptions& opt
         break;
       case CommandKind::Verb:
         step = VerbStep(c, options);
+        step.ascii = ascii;
+        ascii = AsciiAfter(c, ascii);
         break;
     }
     steps.push_back(step);

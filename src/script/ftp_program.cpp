@@ -39,6 +39,16 @@ std::vector<std::string> FtpProgramEnvironment(const TIniFile& store) {
   if (!ca.empty()) settings.push_back("OSTREL_TLS_CA_FILE=" + ca);
   const std::string fingerprint = Trim(store.ReadString("Options", "TlsFingerprint", ""));
   if (!fingerprint.empty()) settings.push_back("OSTREL_TLS_FINGERPRINT=" + fingerprint);
+  // On unless the store turns it off: the adapter checks sizes by default.
+  if (!store.ReadBool("Options", "VerifySize", true)) settings.push_back("OSTREL_VERIFY_SIZE=0");
+  if (store.ReadBool("Options", "UploadTempName", false))
+    settings.push_back("OSTREL_UPLOAD_TEMP_NAME=1");
+  // Passed as written: the adapter says what is wrong with a value.
+  for (const auto& [key, name] : {std::pair{"ConnectRetries", "OSTREL_CONNECT_RETRIES"},
+                                  std::pair{"ConnectRetryDelay", "OSTREL_CONNECT_RETRY_DELAY"}}) {
+    const std::string value = Trim(store.ReadString("Options", key, ""));
+    if (!value.empty()) settings.push_back(std::string(name) + "=" + value);
+  }
   return settings;
 }
 

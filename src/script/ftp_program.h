@@ -34,7 +34,11 @@ struct FtpProgramCheck {
 // its environment: UseLftp=1 runs every script with lftp
 // (OSTREL_FTP_CLIENT=lftp), TlsCaFile names a CA file trusted besides the
 // system's (OSTREL_TLS_CA_FILE) and TlsFingerprint a server certificate's
-// SHA-1 fingerprint (OSTREL_TLS_FINGERPRINT). Empty when none is set.
+// SHA-1 fingerprint (OSTREL_TLS_FINGERPRINT), VerifySize=0 turns off the size
+// check after each transfer (OSTREL_VERIFY_SIZE=0), UploadTempName=1 has
+// uploads go under a temporary name first (OSTREL_UPLOAD_TEMP_NAME=1),
+// ConnectRetries and ConnectRetryDelay retry a failed connection
+// (OSTREL_CONNECT_RETRIES, OSTREL_CONNECT_RETRY_DELAY). Empty when none is set.
 std::vector<std::string> FtpProgramEnvironment(const TIniFile& store);
 
 // Why ostrel-ftp ended with status, in a few words; "" for a status without

@@ -38,7 +38,10 @@ script_lines() { grep -v '^lcd /dev/null/ostrel-ftp-sync-' "$work/input"; }
 run_stand_in() {  # run_stand_in CLIENT SCRIPT-TEXT ADAPTER-ARGS... (no terminal); sets $status
   local client=$1 text=$2; shift 2
   printf '%s' "$text" >"$work/in.spt"
-  (cd "$work" && OSTREL_FTP_CLIENT="$work/bin/$client" timeout 20 setsid -w "$adapter" "$@" \
+  # The stand-ins answer nothing, so no size after a transfer: the size
+  # check has checks of its own against real servers.
+  (cd "$work" && OSTREL_VERIFY_SIZE=0 OSTREL_FTP_CLIENT="$work/bin/$client" timeout 20 \
+     setsid -w "$adapter" "$@" \
      </dev/null >/dev/null 2>&1)
   status=$?
 }
