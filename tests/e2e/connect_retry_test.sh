@@ -91,28 +91,10 @@ done
 
 # --- Through "ostrel /R", from the store's [Options].
 run_job() {  # run_job PORT RETRIES: runs in the background, sets $run
-  cat >"$work/ostrel.ini" <<STORE
-[Options]
-RunJob=$adapter
-ConnectRetries=$2
-ConnectRetryDelay=1
-[Users]
-demo=1
-[Addr]
-Site=127.0.0.1 $1
-[FtpUserID]
-Site=demo
-[Password]
-Site=pw
-[Scripts]
-Send|UpLoadSite=1
-[Send|UpLoadSite]
-lcd $work/local=1
-put a.txt=1
-STORE
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" \
-     XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$work/ostrel.log" OSTREL_FTP_CLIENT=tnftp \
-     timeout 120 "$ostrel" /R "/J=Send|UpLoadSite" </dev/null >"$work/ostrel.out" 2>&1) &
+  write_send_store "$1" "ConnectRetries=$2
+ConnectRetryDelay=1" "lcd $work/local=1
+put a.txt=1"
+  run_send tnftp &
   run=$!
 }
 if command -v tnftp >/dev/null; then

@@ -48,3 +48,22 @@ start_server() {
   echo "the FTP server did not start"; cat "$work/server.log"
   return 1
 }
+
+# write_send_store PORT OPTIONS JOB: writes $work/ostrel.ini with the FTP ID
+# "Site" (127.0.0.1 PORT, user demo, password pw) and its Upload job "Send";
+# OPTIONS and JOB are lines for [Options] (after RunJob=$adapter) and the job.
+write_send_store() {
+  { printf '[Options]\nRunJob=%s\n%s\n' "$adapter" "$2"
+    printf '[Users]\ndemo=1\n[Addr]\nSite=127.0.0.1 %s\n' "$1"
+    printf '[FtpUserID]\nSite=demo\n[Password]\nSite=pw\n'
+    printf '[Scripts]\nSend|UpLoadSite=1\n[Send|UpLoadSite]\n%s\n' "$3"
+  } >"$work/ostrel.ini"
+}
+
+# run_send [CLIENT]: runs "Send" as a scheduler would (no display, log in
+# $work/ostrel.log, output in $work/ostrel.out); its status is ostrel's.
+run_send() {
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" \
+     XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$work/ostrel.log" OSTREL_FTP_CLIENT="${1:-}" \
+     timeout 120 "$ostrel" /R "/J=Send|UpLoadSite" </dev/null >"$work/ostrel.out" 2>&1)
+}

@@ -80,30 +80,12 @@ fi
 # --- Through "ostrel /R": exit 3 and the sizes in the log, with the plain
 # client and with UseLftp=1; a whole transfer exits 0.
 run_job() {  # run_job UseLftp VerifySize ADDR_PORT: sets $status
-  cat >"$work/ostrel.ini" <<STORE
-[Options]
-RunJob=$adapter
-UseLftp=$1
-VerifySize=$2
-[Users]
-demo=1
-[Addr]
-Site=127.0.0.1 $3
-[FtpUserID]
-Site=demo
-[Password]
-Site=pw
-[Scripts]
-Send|UpLoadSite=1
-[Send|UpLoadSite]
-lcd $work/local=1
+  write_send_store "$3" "UseLftp=$1
+VerifySize=$2" "lcd $work/local=1
 binary=1
-put a.bin=1
-STORE
+put a.bin=1"
   rm -f "$work/ostrel.log"
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" \
-     XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$work/ostrel.log" OSTREL_FTP_CLIENT= \
-     timeout 120 "$ostrel" /R "/J=Send|UpLoadSite" </dev/null >"$work/ostrel.out" 2>&1)
+  run_send
   status=$?
 }
 for lftp in 0 1; do

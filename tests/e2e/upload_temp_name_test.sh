@@ -105,28 +105,10 @@ done
 
 # --- Through "ostrel /R" with the store's UploadTempName=1.
 rm -f "$work/half/"*
-cat >"$work/ostrel.ini" <<STORE
-[Options]
-RunJob=$adapter
-UploadTempName=1
-[Users]
-demo=1
-[Addr]
-Site=127.0.0.1 $half_port
-[FtpUserID]
-Site=demo
-[Password]
-Site=pw
-[Scripts]
-Send|UpLoadSite=1
-[Send|UpLoadSite]
-lcd $work/local=1
+write_send_store "$half_port" "UploadTempName=1" "lcd $work/local=1
 binary=1
-put a.bin=1
-STORE
-(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" \
-   XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$work/ostrel.log" OSTREL_FTP_CLIENT= \
-   timeout 120 "$ostrel" /R "/J=Send|UpLoadSite" </dev/null >"$work/ostrel.out" 2>&1)
+put a.bin=1"
+run_send
 status=$?
 check "ostrel /R UploadTempName=1, half kept: exits 3 (got $status)" test $status -eq 3
 check "ostrel /R UploadTempName=1: the upload went to the temporary name" \
