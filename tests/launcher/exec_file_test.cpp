@@ -397,11 +397,11 @@ TEST_F(ExecFileTest, KnownTerminalsAreGivenTheWindowTitle) {
   }
 }
 
-// A terminal window that shows the program's output on a pseudo-terminal
-// that the test reads, and types Enter into when asked.
-class PtyTerminal : public EventPump {
+// A terminal window on a pseudo-terminal: the test reads what it shows into
+// screen and types into it as the person at it would.
+class PtyWindow : public EventPump {
  public:
-  PtyTerminal() {
+  PtyWindow() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ >= 0 && (grantpt(master_) != 0 || unlockpt(master_) != 0)) {
       close(master_);
@@ -409,30 +409,40 @@ class PtyTerminal : public EventPump {
     }
     if (master_ >= 0) fcntl(master_, F_SETFL, O_NONBLOCK);
   }
-  ~PtyTerminal() override {
+  ~PtyWindow() override {
     if (master_ >= 0) close(master_);
   }
   bool Ok() const { return master_ >= 0; }
   std::string SlaveName() const { return ptsname(master_); }
 
-  // Each round of the wait: read what the window shows; once the prompt has
-  // stood for a few rounds with the program's shell still there, press Enter.
-  bool ProcessPendingEvents() override {
+  std::string screen;
+
+ protected:
+  void ReadScreen() {
     char buf[512];
     ssize_t n;
     while ((n = read(master_, buf, sizeof buf)) > 0) screen.append(buf, static_cast<size_t>(n));
+  }
+  bool PressEnter() { return write(master_, "\n", 1) == 1; }
+
+ private:
+  int master_ = -1;
+};
+
+// Once the prompt has stood for a few rounds of the wait with the program's
+// shell still there, it presses Enter.
+class PtyTerminal : public PtyWindow {
+ public:
+  bool ProcessPendingEvents() override {
+    ReadScreen();
     if (!enterPressed && screen.find("Press Enter") != std::string::npos && ++roundsShown >= 5) {
-      enterPressed = write(master_, "\n", 1) == 1;
+      enterPressed = PressEnter();
     }
     return true;
   }
 
-  std::string screen;
   bool enterPressed = false;
   int roundsShown = 0;
-
- private:
-  int master_ = -1;
 };
 
 TEST_F(ExecFileTest, AfterAFailureTheTerminalWindowWaitsForEnter) {
@@ -467,29 +477,14 @@ TEST_F(ExecFileTest, AfterAFailureTheTerminalWindowWaitsForEnter) {
   }
 }
 
-// A terminal window on a pseudo-terminal like PtyTerminal, whose person
-// presses Enter at each "Press Enter" only after enterAfter has passed, as a
-// person who reads first, or who went for coffee, does.
-class SlowPerson : public EventPump {
+// A person who presses Enter at each "Press Enter" only after enterAfter has
+// passed, as one who reads first, or who went for coffee, does.
+class SlowPerson : public PtyWindow {
  public:
-  explicit SlowPerson(std::chrono::milliseconds enterAfter) : enterAfter_(enterAfter) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ >= 0 && (grantpt(master_) != 0 || unlockpt(master_) != 0)) {
-      close(master_);
-      master_ = -1;
-    }
-    if (master_ >= 0) fcntl(master_, F_SETFL, O_NONBLOCK);
-  }
-  ~SlowPerson() override {
-    if (master_ >= 0) close(master_);
-  }
-  bool Ok() const { return master_ >= 0; }
-  std::string SlaveName() const { return ptsname(master_); }
+  explicit SlowPerson(std::chrono::milliseconds enterAfter) : enterAfter_(enterAfter) {}
 
   bool ProcessPendingEvents() override {
-    char buf[512];
-    ssize_t n;
-    while ((n = read(master_, buf, sizeof buf)) > 0) screen.append(buf, static_cast<size_t>(n));
+    ReadScreen();
     const auto now = std::chrono::steady_clock::now();
     const size_t prompt = screen.find("Press Enter", answered_);
     if (prompt == std::string::npos) return true;
@@ -497,7 +492,7 @@ class SlowPerson : public EventPump {
       asked_ = true;
       askedAt_ = now;
     }
-    if (now - askedAt_ >= enterAfter_ && write(master_, "\n", 1) == 1) {
+    if (now - askedAt_ >= enterAfter_ && PressEnter()) {
       ++presses;
       asked_ = false;
       answered_ = prompt + 1;
@@ -505,12 +500,10 @@ class SlowPerson : public EventPump {
     return true;
   }
 
-  std::string screen;
   int presses = 0;
 
  private:
   std::chrono::milliseconds enterAfter_;
-  int master_ = -1;
   size_t answered_ = 0;
   bool asked_ = false;
   std::chrono::steady_clock::time_point askedAt_;
