@@ -1,0 +1,109 @@
+#include "record/run_record.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace ostrel {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array<std::pair<RunOutcome, std::string_view>, 6> kOutcomeWords{{
+    {RunOutcome::Ok, "ok"},
+    {RunOutcome::Failed, "failed"},
+    {RunOutcome::TimedOut, "timed-out"},
+    {RunOutcome::Stopped, "stopped"},
+    {RunOutcome::Refused, "refused"},
+    {RunOutcome::Test, "test"},
+}};
+
+std::string Masked(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    for (size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + 8)) {
+      text.replace(at, secret.size(), "********");
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string_view OutcomeWord(RunOutcome outcome) {
+  for (const auto& [value, word] : kOutcomeWords)
+    if (value == outcome) return word;
+  return "failed";
+}
+
+std::optional<RunOutcome> OutcomeFromWord(std::string_view word) {
+  for (const auto& [value, known] : kOutcomeWords)
+    if (known == word) return value;
+  return std::nullopt;
+}
+
+std::string RecordLine(const RunRecord& r) {
+  Json transfers = Json::array();
+  for (const TransferRecord& t : r.transfers)
+    transfers.push_back(
+        {{"file", t.file}, {"direction", t.direction}, {"bytes", t.bytes}, {"seconds", t.seconds}});
+  Json j = {{"started", r.started},
+            {"ended", r.ended},
+            {"store", r.store},
+            {"user", r.user},
+            {"ftp_id", r.ftpId},
+            {"address", r.address},
+            {"direction", r.direction},
+            {"jobs", r.jobs},
+            {"exit_status", r.exitStatus},
+            {"client_status", r.clientStatus ? Json(*r.clientStatus) : Json(nullptr)},
+            {"outcome", OutcomeWord(r.outcome)},
+            {"reason", r.reason},
+            {"transfers", std::move(transfers)},
+            {"output", r.output.empty() ? Json(nullptr) : Json(r.output)}};
+  // A store or job name is whatever bytes the store holds; replacing what is
+  // not UTF-8 keeps the line valid JSON instead of losing the record.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::optional<RunRecord> ParseRecordLine(std::string_view line) {
+  Json j = Json::parse(line, nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  try {
+    RunRecord r;
+    r.started = j.at("started").get<std::string>();
+    r.ended = j.at("ended").get<std::string>();
+    r.store = j.value("store", "");
+    r.user = j.value("user", "");
+    r.ftpId = j.at("ftp_id").get<std::string>();
+    r.address = j.value("address", "");
+    r.direction = j.value("direction", "");
+    r.jobs = j.at("jobs").get<std::vector<std::string>>();
+    r.exitStatus = j.at("exit_status").get<int>();
+    if (j.contains("client_status") && j["client_status"].is_number_integer())
+      r.clientStatus = j["client_status"].get<int>();
+    auto outcome = OutcomeFromWord(j.at("outcome").get<std::string>());
+    if (!outcome) return std::nullopt;
+    r.outcome = *outcome;
+    r.reason = j.value("reason", "");
+    for (const Json& t : j.at("transfers"))
+      r.transfers.push_back({t.at("file").get<std::string>(), t.value("direction", ""),
+                             t.at("bytes").get<long long>(), t.value("seconds", 0.0)});
+    if (j.contains("output") && j["output"].is_string()) r.output = j["output"].get<std::string>();
+    return r;
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+}
+
+RunRecord WithoutSecrets(RunRecord r, const std::vector<std::string>& secrets) {
+  for (std::string* text : {&r.store, &r.user, &r.ftpId, &r.address, &r.reason, &r.output})
+    *text = Masked(std::move(*text), secrets);
+  for (std::string& job : r.jobs) job = Masked(std::move(job), secrets);
+  for (TransferRecord& t : r.transfers) t.file = Masked(std::move(t.file), secrets);
+  return r;
+}
+
+}  // namespace ostrel
