@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
 #include "script/script_file.h"
+#include "startup/history_command.h"
 #include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
@@ -93,6 +94,17 @@ int main(int argc, char** argv) {
       std::cout << VersionText();
       return kExitOk;
     }
+  }
+
+  // The history needs neither a display nor a store: it reads the run log.
+  std::string historyError;
+  if (const auto history = HistoryOption(args, historyError)) {
+    std::setlocale(LC_ALL, "");
+    return PrintHistory(ProgramPaths::FromProcess().stateDir, *history, std::cout, std::cerr);
+  }
+  if (!historyError.empty()) {
+    std::cerr << historyError;
+    return kExitRejected;
   }
 
   // Every start wipes the scripts (with their passwords) that killed runs

@@ -44,9 +44,10 @@ RunLogRead ReadRunLog(const std::string& path) {
     if (end == std::string::npos) end = bytes.size();
     const std::string_view line(bytes.data() + start, end - start);
     if (!line.empty()) {
-      if (auto record = ParseRecordLine(line))
+      if (auto record = ParseRecordLine(line)) {
         read.records.push_back(std::move(*record));
-      else
+        read.lines.emplace_back(line);
+      } else
         ++read.damagedLines;
     }
     start = end + 1;

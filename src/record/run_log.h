@@ -21,6 +21,7 @@ int AppendRunRecord(const std::string& path, const std::string& line);
 
 struct RunLogRead {
   std::vector<RunRecord> records;  // in the order they were written
+  std::vector<std::string> lines;  // each record's line as stored, without '\n'
   int damagedLines = 0;            // lines that are not whole records
   int error = 0;                   // errno of a failed read; 0 also for a missing log
 };

@@ -8,15 +8,16 @@ namespace ostrel {
 
 namespace {
 
-using Json = nlohmann::json;
+// Fields in the order people read them, not sorted.
+using Json = nlohmann::ordered_json;
 
-constexpr std::array<std::pair<RunOutcome, std::string_view>, 6> kOutcomeWords{{
-    {RunOutcome::Ok, "ok"},
-    {RunOutcome::Failed, "failed"},
-    {RunOutcome::TimedOut, "timed-out"},
-    {RunOutcome::Stopped, "stopped"},
-    {RunOutcome::Refused, "refused"},
-    {RunOutcome::Test, "test"},
+constexpr std::array<std::pair<RecordOutcome, std::string_view>, 6> kOutcomeWords{{
+    {RecordOutcome::Ok, "ok"},
+    {RecordOutcome::Failed, "failed"},
+    {RecordOutcome::TimedOut, "timed-out"},
+    {RecordOutcome::Stopped, "stopped"},
+    {RecordOutcome::Refused, "refused"},
+    {RecordOutcome::Test, "test"},
 }};
 
 std::string Masked(std::string text, const std::vector<std::string>& secrets) {
@@ -32,13 +33,13 @@ std::string Masked(std::string text, const std::vector<std::string>& secrets) {
 
 }  // namespace
 
-std::string_view OutcomeWord(RunOutcome outcome) {
+std::string_view OutcomeWord(RecordOutcome outcome) {
   for (const auto& [value, word] : kOutcomeWords)
     if (value == outcome) return word;
   return "failed";
 }
 
-std::optional<RunOutcome> OutcomeFromWord(std::string_view word) {
+std::optional<RecordOutcome> OutcomeFromWord(std::string_view word) {
   for (const auto& [value, known] : kOutcomeWords)
     if (known == word) return value;
   return std::nullopt;

@@ -12,10 +12,10 @@
 namespace ostrel {
 
 // How a run ended, in the one word a record keeps.
-enum class RunOutcome { Ok, Failed, TimedOut, Stopped, Refused, Test };
+enum class RecordOutcome { Ok, Failed, TimedOut, Stopped, Refused, Test };
 
-std::string_view OutcomeWord(RunOutcome outcome);
-std::optional<RunOutcome> OutcomeFromWord(std::string_view word);
+std::string_view OutcomeWord(RecordOutcome outcome);
+std::optional<RecordOutcome> OutcomeFromWord(std::string_view word);
 
 // One file the FTP program reported as moved.
 struct TransferRecord {
@@ -37,7 +37,7 @@ struct RunRecord {
   std::vector<std::string> jobs;
   int exitStatus = 0;                // Ostrel's
   std::optional<int> clientStatus;   // the FTP program's, when it ran
-  RunOutcome outcome = RunOutcome::Ok;
+  RecordOutcome outcome = RecordOutcome::Ok;
   std::string reason;  // why it did not end well, as the log says it
   std::vector<TransferRecord> transfers;
   std::string output;  // the kept output's path, "" when none was kept

@@ -113,7 +113,7 @@ TEST(HistoryTextTest, LastRunsOldestFirstAndOneLineEach) {
   r.transfers = {{"a", "upload", 1200, 0.1}, {"b", "upload", 34, 0.1}};
   EXPECT_EQ(HistoryLine(r), "2026-12-13 06:30:00  Site  Report, Logs  ok  2 files  1,234 bytes  7 s");
   r.transfers.resize(1);
-  r.outcome = RunOutcome::Refused;
+  r.outcome = RecordOutcome::Refused;
   r.ended = "garbled";
   EXPECT_EQ(HistoryLine(r), "2026-12-13 06:30:00  Site  Report, Logs  refused  1 file  1,200 bytes");
   EXPECT_EQ(GroupedBytes(1234567), "1,234,567");

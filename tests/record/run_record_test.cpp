@@ -23,7 +23,7 @@ RunRecord SampleRecord() {
   r.jobs = {"Report", "Logs"};
   r.exitStatus = 0;
   r.clientStatus = 0;
-  r.outcome = RunOutcome::Ok;
+  r.outcome = RecordOutcome::Ok;
   r.transfers = {{"report.pdf", "upload", 12345, 0.5}, {"a\tb.log", "upload", 0, 0}};
   r.output = "/home/ann/.local/state/ostrel/runs/run-1.out";
   return r;
@@ -48,7 +48,7 @@ TEST(RunRecordTest, AbsentClientStatusAndOutputAreNullAndReadBackEmpty) {
   RunRecord r = SampleRecord();
   r.clientStatus.reset();
   r.output.clear();
-  r.outcome = RunOutcome::Refused;
+  r.outcome = RecordOutcome::Refused;
   const auto j = nlohmann::json::parse(RecordLine(r));
   EXPECT_TRUE(j["client_status"].is_null());
   EXPECT_TRUE(j["output"].is_null());
@@ -56,10 +56,10 @@ TEST(RunRecordTest, AbsentClientStatusAndOutputAreNullAndReadBackEmpty) {
 }
 
 TEST(RunRecordTest, EveryOutcomeHasItsWordBothWays) {
-  const std::pair<RunOutcome, const char*> table[] = {
-      {RunOutcome::Ok, "ok"},           {RunOutcome::Failed, "failed"},
-      {RunOutcome::TimedOut, "timed-out"}, {RunOutcome::Stopped, "stopped"},
-      {RunOutcome::Refused, "refused"}, {RunOutcome::Test, "test"}};
+  const std::pair<RecordOutcome, const char*> table[] = {
+      {RecordOutcome::Ok, "ok"},           {RecordOutcome::Failed, "failed"},
+      {RecordOutcome::TimedOut, "timed-out"}, {RecordOutcome::Stopped, "stopped"},
+      {RecordOutcome::Refused, "refused"}, {RecordOutcome::Test, "test"}};
   for (const auto& [outcome, word] : table) {
     EXPECT_EQ(OutcomeWord(outcome), word);
     EXPECT_EQ(OutcomeFromWord(word), outcome);

@@ -244,6 +244,8 @@ void FormMainRules::BuildRunObjects() {
   pipeline_ = std::make_unique<RunPipeline>(
       *scriptContext_, *aliases_, *builder_, *jobs_, context_, *selection_, view_,
       env_.runner ? *env_.runner : *execRunner_, std::move(hooks));
+  journal_ = std::make_unique<RunJournal>(env_.paths.stateDir);
+  pipeline_->SetJournal(journal_.get());
 }
 
 void FormMainRules::RunRequest(RunSender sender) {

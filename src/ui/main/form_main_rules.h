@@ -137,6 +137,7 @@ class FormMainRules {
   std::unique_ptr<ScriptContext> scriptContext_;
   std::unique_ptr<AliasEngine> aliases_;
   std::unique_ptr<ScriptBuilder> builder_;
+  std::unique_ptr<RunJournal> journal_;  // where each run's record is kept
   std::unique_ptr<RunPipeline> pipeline_;
   std::unique_ptr<EditCommands> commands_;  // Edit, File > Setup and Help commands
   bool firstPaintDone_ = false;

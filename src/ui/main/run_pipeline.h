@@ -18,6 +18,7 @@
 #include "script/script_context.h"
 #include "store/job_store.h"
 #include "ui/main/main_window_view.h"
+#include "ui/main/run_recorder.h"
 #include "ui/main/selection_model.h"
 
 namespace ostrel {
@@ -39,6 +40,9 @@ class RunPipeline {
               MainWindowView& view, ProcessRunner& runner, Hooks hooks);
 
   void BitBtnRunClick(RunSender sender);
+
+  // Where each run's record and output are kept; none without it.
+  void SetJournal(const RunJournal* journal) { recorder_ = RunRecorder(journal); }
 
   // The steps, public so that the Setup dialog's Options page and tests can
   // reach them.
@@ -80,6 +84,10 @@ class RunPipeline {
   std::string ClientFailedText(int status) const;
   bool AnyJobSelected() const;
   void Steps(RunSender sender);
+  // Starts the record of the run about to start; returns the kept output's path.
+  std::string BeginRecord();
+  // Keeps the record of the run this request started, now that its end is known.
+  void FinishRecord();
 
   ScriptContext ctx_;
   AliasEngine& aliases_;
@@ -100,6 +108,7 @@ class RunPipeline {
   std::vector<std::string> launchedJobs_;
   std::string launchedFtpId_;
   std::string launchedProgram_;  // the FTP program of the last launch, as started
+  RunRecorder recorder_{nullptr};
 };
 
 }  // namespace ostrel
