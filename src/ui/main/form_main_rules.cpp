@@ -226,6 +226,8 @@ void FormMainRules::BuildRunObjects() {
   };
   RunPipeline::Hooks hooks;
   hooks.exit = [this] { BitBtnCancelClick(); };
+  hooks.notifyFailure = env_.notify ? env_.notify
+                                    : [](const DesktopNotice& notice) { SendDesktopNotice(notice); };
   hooks.viewScript = [this] {
     if (viewScript) return viewScript();
     ViewScriptRequest request;

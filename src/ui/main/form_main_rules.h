@@ -43,6 +43,9 @@ class FormMainRules {
     ProcessRunner* runner = nullptr;  // how the FTP program runs; default a real process
     // The password read from --password-file, which stands for /P=.
     std::optional<std::string> filePassword;
+    // How a failed unattended run is told to the desktop; default the
+    // session bus's notification service.
+    std::function<void(const DesktopNotice&)> notify;
   };
 
   FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock& clock, const Screen& screen,

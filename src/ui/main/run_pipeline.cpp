@@ -435,6 +435,15 @@ std::string RunPipeline::BeginRecord() {
   return recorder_.Begin(start);
 }
 
+DesktopNotice RunPipeline::FailureNotice(const std::string& reason) const {
+  const std::vector<std::string> jobs = SelectedJobNames();
+  DesktopNotice notice;
+  notice.summary = std::string(jobs.size() == 1 ? "Job " : "Jobs ") + QuotedList(jobs) +
+                   " on FTP ID \"" + view_.ComboBoxFtp().Text() + "\" failed";
+  notice.body = reason.empty() ? "The run did not end well; ostrel --history lists it." : reason;
+  return notice;
+}
+
 void RunPipeline::FinishRecord() {
   if (!recorder_.Begun()) return;
   RunRecorder::End end;
@@ -453,6 +462,10 @@ void RunPipeline::FinishRecord() {
   else
     end.outcome = RecordOutcome::Failed;
   const std::string ftpId = view_.ComboBoxFtp().Text();
+  const bool failed = end.outcome != RecordOutcome::Ok && end.outcome != RecordOutcome::Test;
+  if (failed && Unattended() && hooks_.notifyFailure &&
+      ctx_.Store().ReadBool("Options", "NotifyOnFailure", true))
+    hooks_.notifyFailure(FailureNotice(recorder_.Reason()));
   const std::string kept = recorder_.Finish(
       end, {ctx_.values.runPassword, ctx_.Store().ReadString("Password", ftpId, "")});
   // The run itself went as it went: a record that could not be kept is only

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "launcher/process_runner.h"
+#include "platform/desktop_notice.h"
 #include "script/alias_engine.h"
 #include "script/ftp_program.h"
 #include "script/script_builder.h"
@@ -33,6 +34,8 @@ class RunPipeline {
     std::function<void()> exit;
     // Shows the script viewer on the script file; true when the user chose Run.
     std::function<bool()> viewScript;
+    // Tells the desktop that an unattended run failed (none when empty).
+    std::function<void(const DesktopNotice&)> notifyFailure;
   };
 
   RunPipeline(const ScriptContext& context, AliasEngine& aliases, ScriptBuilder& builder,
@@ -88,6 +91,8 @@ class RunPipeline {
   std::string BeginRecord();
   // Keeps the record of the run this request started, now that its end is known.
   void FinishRecord();
+  // The desktop notification of a failed unattended run.
+  DesktopNotice FailureNotice(const std::string& reason) const;
 
   ScriptContext ctx_;
   AliasEngine& aliases_;

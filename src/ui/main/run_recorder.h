@@ -38,6 +38,7 @@ class RunRecorder {
 
   // A fault the request reported; the last one before End is the reason.
   void NoteFault(const std::string& text);
+  const std::string& Reason() const { return reason_; }
 
   struct End {
     int exitStatus = 0;
