@@ -27,6 +27,7 @@
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_run.h"
+#include "ftp-adapter/output_copy.h"
 #include "ftp-adapter/plain_script.h"
 #include "ftp-adapter/script_parse.h"
 #include "ftp-adapter/script_text.h"
@@ -256,6 +257,11 @@ int Main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return PrintHelp();
   if (argc == 3 && std::strcmp(argv[1], "--pause") == 0) return PauseOn(argv[2]);
 
+  // Ostrel keeps what the run showed, for the history; the copy is whole
+  // once this function returns.
+  OutputCopy copy;
+  if (const char* output = std::getenv("OSTREL_RUN_OUTPUT")) copy.Start(output);
+
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
@@ -276,6 +282,7 @@ int Main(int argc, char** argv) {
                  parsed.error.c_str());
     return kBadUsage;
   }
+  for (const Command& c : parsed.commands) copy.AddSecret(c.password);
   std::string pause;
   std::string tty = OwnTerminal();
   if (!tty.empty()) pause = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);

@@ -45,6 +45,11 @@ check "the refused one moved nothing" [ "$(record 1 transfers)" = '[]' ]
 check "its reason names the login" grep -q login <<<"$(record 1 reason)"
 check "the FTP ID, jobs and direction" \
   [ "$(record 0 ftp_id)" = '"Site"' -a "$(record 0 jobs)" = '["Send"]' -a "$(record 0 direction)" = '"upload"' ]
+output0=$(record 0 output | tr -d '"')
+check "the clean run's output is kept" [ -f "$output0" ]
+check "it holds what the client said" grep -q "226" "$output0"
+check "the output is private" [ "$(stat -c %a "$output0")" = 600 ]
+check "the refused run's output says why" grep -qi "login" "$(record 1 output | tr -d '"')"
 no_password() { ! grep -rqE "$secret|Wr0ngPass77" "$state"; }
 check "no password under the state folder" no_password
 check "the folder is private" [ "$(stat -c %a "$state")" = 700 ]
