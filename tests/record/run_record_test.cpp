@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "record/iso_time.h"
+#include "record/job_results.h"
 
 namespace ostrel {
 namespace {
@@ -108,6 +109,42 @@ TEST(IsoTimeTest, WrittenTimesParseBackToTheSameInstant) {
   EXPECT_EQ(ParseIsoTime("2026-12-13T06:30:00-05:30"), ParseIsoTime("2026-12-13T12:00:00+00:00"));
   for (const char* bad : {"", "2026-12-13", "2026-12-13T06:30:00Z", "2026-12-13T06:30:00+01:00x"})
     EXPECT_EQ(ParseIsoTime(bad), std::nullopt) << bad;
+}
+
+}  // namespace
+}  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+TEST(JobResultsTest, TheNewestRunOfEachJobOnItsFtpIdAndDirection) {
+  auto run = [](std::string ftpId, std::string direction, std::vector<std::string> jobs,
+                RecordOutcome outcome, std::string started) {
+    RunRecord r;
+    r.ftpId = std::move(ftpId);
+    r.direction = std::move(direction);
+    r.jobs = std::move(jobs);
+    r.outcome = outcome;
+    r.started = std::move(started);
+    r.reason = outcome == RecordOutcome::Ok ? "" : "the server refused the login";
+    return r;
+  };
+  const JobResults results({
+      run("Site", "upload", {"Report", "Logs"}, RecordOutcome::Failed, "2026-12-13T06:30:00+01:00"),
+      run("Site", "upload", {"Report"}, RecordOutcome::Ok, "2026-12-13T07:30:00+01:00"),
+      run("Site", "upload", {"Report"}, RecordOutcome::Test, "2026-12-13T08:30:00+01:00"),
+      run("Site", "download", {"Logs"}, RecordOutcome::Ok, "2026-12-13T09:00:00+01:00"),
+      run("Other", "upload", {"Report"}, RecordOutcome::TimedOut, "2026-12-13T10:00:00+01:00"),
+  });
+  EXPECT_EQ(results.Of("Site", "upload", "Report").result, JobResult::Ok) << "a test run does not count";
+  EXPECT_EQ(results.Of("Site", "upload", "Logs").result, JobResult::Failed);
+  EXPECT_EQ(results.Of("Site", "download", "Logs").result, JobResult::Ok);
+  EXPECT_EQ(results.Of("Other", "upload", "Report").result, JobResult::Failed);
+  EXPECT_EQ(results.Of("Other", "download", "Report").result, JobResult::NeverRun);
+  EXPECT_EQ(JobResults::Tip(results.Of("Site", "upload", "Logs")),
+            "Last run 2026-12-13 06:30:00: failed\nthe server refused the login");
+  EXPECT_EQ(JobResults::Tip(results.Of("Site", "upload", "Report")), "Last run 2026-12-13 07:30:00: ok");
+  EXPECT_EQ(JobResults::Tip({}), "Not run yet");
 }
 
 }  // namespace
