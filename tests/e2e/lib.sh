@@ -21,6 +21,12 @@ finish() {  # prints the tally the test runner reads, and exits with the result
   exit
 }
 
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, up to SECONDS.
+wait_until() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do [ $SECONDS -lt "$end" ] || return 1; sleep 0.05; done
+}
+
 have_server() { /usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null; }
 
 # A port on 127.0.0.1 that nothing listens on now.

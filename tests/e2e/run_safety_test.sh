@@ -94,11 +94,6 @@ start_ostrel() {
   pid=$!
 }
 log_has() { grep -qF -- "$1" "$case_dir/ostrel.log" 2>/dev/null; }
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, up to SECONDS.
-wait_until() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do [ $SECONDS -lt "$end" ] || return 1; sleep 0.05; done
-}
 # at_hang: the Hang job of this case has sent its file and its client runs
 # the local command, which holds it until it is stopped.
 hang_running() { [ -n "$(hang_pids "$hang_id")" ]; }
