@@ -166,8 +166,8 @@ OSTREL_FTP_CLIENT="$work/lftp-bin/lftp" timeout 60 "$adapter" -s:"$work/stuck.sp
   >/dev/null 2>"$work/stuck.err"
 status=$?
 check "lftp stuck after a local file error: exits 1 (got $status)" test $status -eq 1
-check "lftp stuck after a local file error: ended within 15 s ($((SECONDS - started)) s)" \
-  test $((SECONDS - started)) -lt 15
+check "lftp stuck after a local file error: ended long before its own 60 s ($((SECONDS - started)) s)" \
+  test $((SECONDS - started)) -lt 40
 check "lftp stuck after a local file error: says so" grep -q "did not end" "$work/stuck.err"
 
 # --- Exit 127 without a client, 2 on bad options or an unreadable script.

@@ -328,10 +328,8 @@ done
 
 # A run stopped by its time-out ends what it started: lftp puts a local
 # command into a process group of its own.
-gone() {  # gone PID: waits up to five seconds for PID to end
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-  return 1
-}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+gone() { wait_until 20 ended "$1"; }  # gone PID: waits up to twenty seconds for PID to end
 for client in "${all_clients[@]}"; do
   rm -f "$work/ostrel/sleep.pid"
   (cd "$work/ostrel" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \

@@ -35,9 +35,10 @@ free_port() {
     'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# port_open PORT: waits up to ten seconds for a server to listen on PORT.
+# port_open PORT: waits up to half a minute for a server to listen on PORT
+# (a busy machine may take that long to start python).
 port_open() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
     sleep 0.1
   done
