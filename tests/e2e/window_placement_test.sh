@@ -21,9 +21,11 @@ waits_for() {
   return 1
 }
 
-# A display number of our own, its server, and a window manager on it.
-display=
+# A display number of our own, its server, and a window manager on it
+# (OSTREL_TEST_DISPLAY names one, where several people share the machine).
+display=${OSTREL_TEST_DISPLAY:-}
 for n in $(seq 120 199); do
+  [ -n "$display" ] && break
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
   display=":$n"; break
 done
