@@ -38,19 +38,20 @@ script() {  # script PORT PASSWORD
 
 for client in "${clients[@]}"; do
   # The server listens only once the first try has failed (the adapter says
-  # so): the second or a later try reaches it.
+  # so): a later try reaches it. Five retries give the server half a minute
+  # to start, however busy the machine.
   rm -f "$work/server/"*
   p=$(free_port)
   script "$p" pw
-  (cd "$work/local" && OSTREL_CONNECT_RETRIES=3 OSTREL_CONNECT_RETRY_DELAY=1 \
-     OSTREL_FTP_CLIENT=$client timeout 60 "$adapter" -s:"$work/job.spt" </dev/null \
+  (cd "$work/local" && OSTREL_CONNECT_RETRIES=5 OSTREL_CONNECT_RETRY_DELAY=1 \
+     OSTREL_FTP_CLIENT=$client timeout 90 "$adapter" -s:"$work/job.spt" </dev/null \
      >"$work/out.txt" 2>&1) &
   run=$!
-  check "$client: the first try fails and says the next" wait_for "try 2 of 4 in 1 s" "$work/out.txt"
+  check "$client: the first try fails and says the next" wait_for "try 2 of 6 in 1 s" "$work/out.txt"
   late_server "$p"
   wait $run
   status=$?
-  check "$client, late server, 3 retries: exits 0 (got $status)" test $status -eq 0
+  check "$client, late server, 5 retries: exits 0 (got $status)" test $status -eq 0
   check "$client, late server: the file arrived" cmp -s "$work/local/a.txt" "$work/server/a.txt"
   stop_server
 

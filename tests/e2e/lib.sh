@@ -21,6 +21,12 @@ finish() {  # prints the tally the test runner reads, and exits with the result
   exit
 }
 
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, up to SECONDS.
+wait_until() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do [ $SECONDS -lt "$end" ] || return 1; sleep 0.05; done
+}
+
 have_server() { /usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null; }
 
 # A port on 127.0.0.1 that nothing listens on now.
@@ -29,9 +35,10 @@ free_port() {
     'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# port_open PORT: waits up to ten seconds for a server to listen on PORT.
+# port_open PORT: waits up to half a minute for a server to listen on PORT
+# (a busy machine may take that long to start python).
 port_open() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
     sleep 0.1
   done

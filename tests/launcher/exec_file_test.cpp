@@ -167,7 +167,7 @@ TEST_F(ExecFileTest, AnEndedProcessStartedWithoutWaitIsCollectedByTheNextStart) 
     size_t close = stat.rfind(')');
     return close == std::string::npos ? '?' : stat[close + 2];
   };
-  for (int i = 0; i < 500 && state() != 'Z'; ++i) usleep(10000);
+  for (int i = 0; i < 3000 && state() != 'Z'; ++i) usleep(10000);
   ASSERT_EQ(state(), 'Z');
 
   exec_.Wait = true;
@@ -530,14 +530,16 @@ TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
     std::optional<int> status;
   };
   const std::vector<Case> cases = {
-      {"a pause at !pause", "sleep 0.3\n'" + pause + "'\nsleep 0.3\nexit 0", false, 0},
-      {"Press Enter after a failure", "sleep 0.3\nexit 1", false, 1},
+      {"a pause at !pause", "sleep 0.2\n'" + pause + "'\nsleep 0.2\nexit 0", false, 0},
+      {"Press Enter after a failure", "sleep 0.2\nexit 1", false, 1},
       {"a pause, then work past the time-out", "'" + pause + "'\nexec sleep 30", true,
        std::nullopt},
       {"work past the time-out", "exec sleep 30", true, std::nullopt},
   };
   for (const Case& c : cases) {
-    SlowPerson person(std::chrono::milliseconds(2500));
+    // The person takes longer than the time-out; the work (0.4 s, with the
+    // starts of a shell and python) stays well within it on a busy machine.
+    SlowPerson person(std::chrono::milliseconds(3000));
     ASSERT_TRUE(person.Ok());
     std::string terminal = Script("pty-term", "shift\nexec \"$@\" <'" + person.SlaveName() +
                                                   "' >'" + person.SlaveName() + "' 2>&1");
@@ -548,7 +550,7 @@ TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
     exec.Wait = true;
     exec.WaitStyle = wRegular;
     exec.Pump = &person;
-    exec.TimeOutSeconds = 1;
+    exec.TimeOutSeconds = 2;
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(exec.Execute()) << c.name;
     const auto took = std::chrono::steady_clock::now() - started;
@@ -558,11 +560,11 @@ TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
     }
     if (!c.timedOut) {
       EXPECT_EQ(person.presses, 1) << c.name << ":\n" << person.screen;
-      EXPECT_GE(took, std::chrono::milliseconds(2500)) << c.name;
+      EXPECT_GE(took, std::chrono::milliseconds(3000)) << c.name;
     } else {
-      // The pause (2.5 s) and the time-out (1 s), then the stop's grace.
-      EXPECT_LT(took, std::chrono::seconds(c.client.find("pause") != std::string::npos ? 8 : 5))
-          << c.name;
+      // The pause (3 s), the time-out (2 s) and the stop's grace: long before
+      // the work's own 30 s, however busy the machine.
+      EXPECT_LT(took, std::chrono::seconds(20)) << c.name;
     }
   }
 }

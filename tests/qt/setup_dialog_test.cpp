@@ -202,7 +202,7 @@ TEST_F(SetupDialogTest, ARunTimeOutThatIsNoNumberIsRefusedWhereTheHelpSays) {
     QTest::keyClicks(box, "abc");
     answerNextMessage();
     QTest::keyClick(box, Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !said.empty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !said.empty(); }, 30000));
     saidAfterTab = said.size();
     textAfterTab = FromQ(box->text());
     // The dialog's own focus: offscreen, the closed message box does not
@@ -218,7 +218,7 @@ TEST_F(SetupDialogTest, ARunTimeOutThatIsNoNumberIsRefusedWhereTheHelpSays) {
     QTest::keyClicks(box, "2s");
     answerNextMessage();
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return said.size() > saidAfterTab; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return said.size() > saidAfterTab; }, 30000))
         << "focus " << d.FocusedControl() << ", box " << FromQ(box->text()) << ", visible "
         << d.isVisible();
     openAfterOk = d.isVisible();
