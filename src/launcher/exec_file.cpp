@@ -229,7 +229,6 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
     if (mkdtemp(name.data())) runFolder_ = name + "/";
   }
   std::vector<std::string> environment = Environment;
-  if (!runFolder_.empty()) environment.push_back("OSTREL_REPORT_FILE=" + runFolder_ + "report");
   if (limited && !runFolder_.empty()) {
     // The adapter holds a lock on this file while "!pause" waits for Enter;
     // the time-out does not count that wait.
@@ -259,6 +258,8 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
   options.nice = NiceValue(Priority);
   options.nullStdin = WindowStyle == wsHide;
   options.endsWithOstrel = Wait;
+  if (!runFolder_.empty())
+    options.environment.push_back("OSTREL_REPORT_FILE=" + runFolder_ + "report");
   startedArgs_ = args;
   pid_t pid = SpawnProgram(args[0], args, options);
   if (pid < 0) {

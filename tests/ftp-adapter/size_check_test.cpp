@@ -85,7 +85,9 @@ TEST(SizeCheck, NamesTheFileOfABytesLine) {
   for (const Case& c : cases) {
     auto shown = NamedTransferLine(c.line, file);
     ASSERT_EQ(shown.has_value(), c.shown != nullptr) << c.line;
-    if (shown) EXPECT_EQ(*shown, c.shown);
+    if (shown) {
+      EXPECT_EQ(*shown, c.shown);
+    }
   }
 }
 

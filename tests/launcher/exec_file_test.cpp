@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -191,9 +190,7 @@ TEST_F(ExecFileTest, ALongCommandReachesTheProgramWhole) {
   ASSERT_GT(exec_.CommandLine.size(), 255u);
   ASSERT_TRUE(exec_.Execute()) << StartErrorText(exec_.CommandLine, exec_.ErrorCode());
   EXPECT_EQ(dir_.Read("args"), "-v\ntwo words\n" + longArg + "\n");
-  // A waited run may go through env(1) for its settings; the program is the one found.
-  const auto& started = exec_.StartedArguments();
-  EXPECT_NE(std::find(started.begin(), started.end(), program), started.end());
+  EXPECT_EQ(exec_.StartedArguments().front(), program);
 }
 
 TEST_F(ExecFileTest, TheProgramIsFoundOnPathAndNoShellRuns) {
@@ -211,10 +208,9 @@ TEST_F(ExecFileTest, EnvironmentSettingsReachTheProgramAlsoThroughATerminal) {
   // terminal server would: the settings must travel on its command line.
   std::string terminal = Script("fake-term", "shift\nexec env -i PATH=\"$PATH\" \"$@\" </dev/null");
   ScopedEnv term("OSTREL_TERMINAL", "\"" + terminal + "\" -e");
-  std::string client = Script("client",
-                              "printf '%s|%s|%s\\n' \"$OSTREL_TLS_CA_FILE\" "
-                              "\"$OSTREL_FTP_CLIENT\" \"$*\" >'" +
-                                  dir_.File("seen") + "'");
+  std::string client = Script("client", "printf '%s|%s|%s\\n' \"$OSTREL_TLS_CA_FILE\" "
+                                        "\"$OSTREL_FTP_CLIENT\" \"$*\" >'" +
+                                            dir_.File("seen") + "'");
   for (bool display : {false, true}) {
     TExecFile exec;
     exec.CommandLine = client;
