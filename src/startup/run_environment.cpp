@@ -60,6 +60,8 @@ std::string HelpText() {
          "  --timeout=SECONDS  end the FTP program of this run after SECONDS of its\n"
          "             work, whole seconds (0: no limit; overrides [Options]\n"
          "             RunTimeOut); exit status 3\n"
+         "  --retries=N  try a connection that failed before anything was sent N\n"
+         "             more times in this run (overrides [Options] ConnectRetries)\n"
          "  --history[=N]  print the last N runs (default 20), oldest first, from\n"
          "             ~/.local/state/ostrel/runs.jsonl; with --json as they are stored\n\n"
          "Exit status: 0 when all went well; 1 after a run, validation or store fault;\n"
