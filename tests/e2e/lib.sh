@@ -67,6 +67,5 @@ write_send_store() {
   } >"$work/ostrel.ini"
 }
 
-# run_send [CLIENT]: runs "Send" as a scheduler would (no display, log in
-# $work/ostrel.log, output in $work/ostrel.out); its status is ostrel's.
+# run_send [CLIENT [ARG...]]: runs "Send" as a scheduler would; see run_send.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/run_send.sh"
