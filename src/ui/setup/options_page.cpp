@@ -81,7 +81,7 @@ void OptionsPage::Load() {
   view.CheckBoxEditScript().SetChecked(readOnly && viewScript);
   deleteScriptMark_ = autoExitMark_ = readOnlyMark_ = 0;
 
-  ChangeMark& parmsMark = frame_.Context().marks.setupComboBoxParms;
+  ChangeMark& parmsMark = frame_.Context().marks.setupParms;
   parmsMark = ChangeMark::Filling;
   ComboBox& parms = view.ComboBoxRunJobParms();
   parms.Clear();
@@ -284,7 +284,7 @@ void OptionsPage::Save() {
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }
 
-  if (frame_.Context().marks.setupComboBoxParms == ChangeMark::Changed) {
+  if (frame_.Context().marks.setupParms == ChangeMark::Changed) {
     ComboBox& parms = view.ComboBoxRunJobParms();
     store.EraseSection("Parms");
     std::vector<std::string> items;
