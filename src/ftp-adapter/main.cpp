@@ -28,9 +28,10 @@
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_run.h"
 #include "ftp-adapter/plain_script.h"
+#include "ftp-adapter/report.h"
+#include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/script_parse.h"
 #include "ftp-adapter/script_text.h"
-#include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/verbs.h"
 #include "util/ftp_exit_status.h"
 
@@ -259,21 +260,20 @@ int Main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "ostrel-ftp: %s\n%s", error.c_str(), kUsage);
+    Report("ostrel-ftp: %s\n%s", error.c_str(), kUsage);
     return kBadUsage;
   }
 
   std::string script;
   if (!ReadFile(options.scriptFile, script)) {
-    std::fprintf(stderr, "ostrel-ftp: cannot read the script %s: %s\n", options.scriptFile.c_str(),
-                 std::strerror(errno));
+    Report("ostrel-ftp: cannot read the script %s: %s\n", options.scriptFile.c_str(),
+           std::strerror(errno));
     return kBadUsage;
   }
 
   ParsedScript parsed = ParseScript(script, {options.noAutoLogin, options.host});
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "ostrel-ftp: the script cannot run: %s; nothing was sent\n",
-                 parsed.error.c_str());
+    Report("ostrel-ftp: the script cannot run: %s; nothing was sent\n", parsed.error.c_str());
     return kBadUsage;
   }
   std::string pause;
@@ -283,7 +283,7 @@ int Main(int argc, char** argv) {
   const char* named = std::getenv("OSTREL_FTP_CLIENT");
   ClientChoice client = ChooseClient(parsed, named ? named : "");
   if (client.path.empty()) {
-    std::fprintf(stderr, "ostrel-ftp: %s\n", client.error.c_str());
+    Report("ostrel-ftp: %s\n", client.error.c_str());
     return kNoClient;
   }
   if (client.lftp) return RunWithLftp(client.path, parsed, options, pause, tty);

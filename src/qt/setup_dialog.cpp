@@ -110,7 +110,8 @@ void TTabbedNotebookDlg::Wire() {
     connect(memo->widget(), &QPlainTextEdit::textChanged, this,
             [this, name] { Run([&] { rules_.TextChanged(name); }); });
   }
-  for (QtEditField* edit : {editRunJob_.get(), editUseINI_.get(), editRunTimeOut_.get()}) {
+  for (QtEditField* edit : {editRunJob_.get(), editUseINI_.get(), editRunTimeOut_.get(),
+                            editConnectRetries_.get(), editConnectRetryDelay_.get()}) {
     const std::string name = FromQ(edit->widget()->objectName());
     connect(edit->widget(), &QLineEdit::textEdited, this,
             [this, name] { Run([&] { rules_.TextChanged(name); }); });
@@ -122,8 +123,9 @@ void TTabbedNotebookDlg::Wire() {
 
   connect(checkBoxEmptyOpenClose_->widget(), &QCheckBox::clicked, this,
           [this] { Run([&] { rules_.OpenClose().CheckBoxEmptyOpenCloseClick(); }); });
-  for (QtCheckBox* box : {checkBoxDeleteScript_.get(), checkBoxAutoExit_.get(),
-                          checkBoxReadOnly_.get(), checkBoxEditScript_.get()}) {
+  for (QtCheckBox* box :
+       {checkBoxDeleteScript_.get(), checkBoxAutoExit_.get(), checkBoxReadOnly_.get(),
+        checkBoxEditScript_.get(), checkBoxVerifySize_.get(), checkBoxUploadTempName_.get()}) {
     const std::string name = FromQ(box->widget()->objectName());
     connect(box->widget(), &QCheckBox::clicked, this,
             [this, name] { Run([&] { rules_.Options().CheckBoxClick(name); }); });
@@ -241,7 +243,9 @@ void TTabbedNotebookDlg::Exit(const std::string& control, const std::string& nex
   if (control == "StringGridAlias") rules_.Alias().StringGridAliasExit(next);
   if (control == "MemoFtpCommands") rules_.ScriptDetail().MemoFtpCommandsExit(next);
   if (control == "EditUseINI") rules_.Options().EditUseINIExit(next);
-  if (control == "EditRunTimeOut") rules_.Options().EditRunTimeOutExit(next);
+  if (control == "EditRunTimeOut" || control == "EditConnectRetries" ||
+      control == "EditConnectRetryDelay")
+    rules_.Options().EditNumberExit(control, next);
   if (control == "ComboBoxSuFtp") rules_.ScriptDetail().ComboBoxSuFtpExit();
   if (control == "ComboBoxJobName") rules_.ScriptDetail().ComboBoxJobNameExit();
   if (control == "ComboBoxRunJobParms") rules_.Options().ComboBoxRunJobParmsExit();

@@ -91,11 +91,13 @@ for client in "${clients[@]}"; do
 done
 
 # --- Through "ostrel /R", from the store's [Options].
-run_job() {  # run_job PORT RETRIES: runs in the background, sets $run
+run_job() {  # run_job PORT RETRIES [ARG...]: runs in the background, sets $run
   write_send_store "$1" "ConnectRetries=$2
 ConnectRetryDelay=1" "lcd $work/local=1
 put a.txt=1"
-  run_send tnftp &
+  shift 2
+  rm -f "$work/ostrel.log"
+  run_send tnftp "$@" &
   run=$!
 }
 if command -v tnftp >/dev/null; then
@@ -109,9 +111,42 @@ if command -v tnftp >/dev/null; then
   stop_server
   check "ostrel /R ConnectRetries=3, late server: exits 0 (got $status)" test $status -eq 0
   check "ostrel /R ConnectRetries=3: the file arrived" test -s "$work/server/a.txt"
+  # Each try that failed is a line of its own in the log of the run that went well.
+  check "ostrel /R ConnectRetries=3: the failed tries are logged, a line each" \
+    test "$(grep -c '^ *ostrel-ftp: the connection failed; try [0-9] of 4 in' "$work/ostrel.log")" \
+    -eq "$(grep -c 'ostrel-ftp: the connection failed; try' "$work/ostrel.out")"
+  check "ostrel /R ConnectRetries=3: the first failed try is logged" \
+    grep -qF "ostrel-ftp: the connection failed; try 2 of 4 in 1 s" "$work/ostrel.log"
   run_job "$(free_port)" 0
   wait $run
   status=$?
   check "ostrel /R without retries: exits 3 (got $status)" test $status -eq 3
+  check "ostrel /R without retries: the reason is logged" \
+    grep -qF "ostrel-ftp: " "$work/ostrel.log"
+
+  # --retries stands for the store's value for one run, both ways.
+  rm -f "$work/server/"* "$work/ostrel.out"
+  p=$(free_port)
+  run_job "$p" 0 --retries=2
+  check "ostrel --retries=2 /R: the first try fails" wait_for "try 2 of 3" "$work/ostrel.out"
+  late_server "$p"
+  wait $run
+  status=$?
+  stop_server
+  check "ostrel --retries=2 /R, stored 0, late server: exits 0 (got $status)" test $status -eq 0
+  check "ostrel --retries=2 /R: the file arrived" test -s "$work/server/a.txt"
+  run_job "$(free_port)" 3 --retries=0
+  wait $run
+  status=$?
+  check "ostrel --retries=0 /R, stored 3: exits 3 (got $status)" test $status -eq 3
+  check "ostrel --retries=0 /R: no second try" bash -c "! grep -q 'try 2' '$work/ostrel.out'"
+  for bad in -1 x 2.5; do
+    run_job "$(free_port)" 0 "--retries=$bad"
+    wait $run
+    status=$?
+    check "ostrel --retries=$bad: exits 2 (got $status)" test $status -eq 2
+    check "ostrel --retries=$bad: says why" grep -qF "ostrel: --retries=$bad: the number of retries" \
+      "$work/ostrel.out"
+  done
 fi
 finish

@@ -67,10 +67,13 @@ write_send_store() {
   } >"$work/ostrel.ini"
 }
 
-# run_send [CLIENT]: runs "Send" as a scheduler would (no display, log in
-# $work/ostrel.log, output in $work/ostrel.out); its status is ostrel's.
+# run_send [CLIENT [ARG...]]: runs "Send" as a scheduler would (no display,
+# log in $work/ostrel.log, output in $work/ostrel.out), with ostrel's further
+# ARGs; its status is ostrel's.
 run_send() {
+  local client=${1:-}
+  shift
   (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" \
-     XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$work/ostrel.log" OSTREL_FTP_CLIENT="${1:-}" \
-     timeout 120 "$ostrel" /R "/J=Send|UpLoadSite" </dev/null >"$work/ostrel.out" 2>&1)
+     XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$work/ostrel.log" OSTREL_FTP_CLIENT="$client" \
+     timeout 120 "$ostrel" "$@" /R "/J=Send|UpLoadSite" </dev/null >"$work/ostrel.out" 2>&1)
 }

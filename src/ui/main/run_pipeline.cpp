@@ -92,8 +92,7 @@ std::string RunPipeline::ClientFailedText(int status) const {
   // The terminal window is closed by now: the message says why itself. A
   // refusal's status names what to put right; a plain failure's reason is
   // what ostrel-ftp said.
-  const std::string reason =
-      status == kFtpFailed ? "" : FtpAdapterReason(launchedProgram_, status);
+  const std::string reason = status == kFtpFailed ? "" : FtpAdapterReason(launchedProgram_, status);
   if (!reason.empty()) text += "\rReason: " + reason + ".";
   if (!lastOutcome_.failureText.empty()) text += "\r" + lastOutcome_.failureText;
   if (lastOutcome_.terminalMissing) {
@@ -335,7 +334,7 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     for (std::size_t i = 0; i < launchedJobs_.size(); ++i)
       title += (i == 0 ? "" : ", ") + launchedJobs_[i];
     runner_.SetWindowTitle(title + " on " + launchedFtpId_);
-    runner_.SetEnvironment(FtpProgramEnvironment(ctx_.Store()));
+    runner_.SetEnvironment(FtpProgramEnvironment(ctx_.Store(), ctx_.values.runRetries));
     launchedProgram_ = program;
     RunOutcome outcome = runner_.RunWithTimeOut(program, Trim(tail), ctx_.values.runTimeOut);
     // The script holds the password: it goes before any message waits for OK.
@@ -433,6 +432,13 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
   view_.SetBusy(false);
 
   if (!runMessage_.empty()) Message(runMessage_, MsgKind::Error, mbOK, "Run validation");
+  // A run that went well may still have needed more than one connection
+  // try, or found a server that tells no sizes: the log of an unattended
+  // run keeps that, one line each.
+  if (lastExitStatus_ && *lastExitStatus_ == 0 && Unattended() && !ctx_.state.logFile.empty() &&
+      !lastOutcome_.reportedText.empty())
+    Message("The FTP program noted:\r" + lastOutcome_.reportedText, MsgKind::Information, mbOK,
+            "Run");
   if (lastExitStatus_ && *lastExitStatus_ != 0) {
     ctx_.state.exitStatus = kExitClientFailed;
     if (timedOut_) {

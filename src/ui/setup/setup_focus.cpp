@@ -30,6 +30,10 @@ constexpr SetupControl kSetupControls[] = {
     {"CheckBoxReadOnly", FocusKind::Other, 98},
     {"CheckBoxEditScript", FocusKind::Other, 99},
     {"EditRunTimeOut", FocusKind::EditField, 108},
+    {"CheckBoxVerifySize", FocusKind::Other, 131},
+    {"CheckBoxUploadTempName", FocusKind::Other, 132},
+    {"EditConnectRetries", FocusKind::EditField, 133},
+    {"EditConnectRetryDelay", FocusKind::EditField, 134},
     {"BitBtnFile", FocusKind::Other, 100},
     {"BitBtnUseIni", FocusKind::Other, 100},
     {"OKBtn", FocusKind::Other, 101},
@@ -87,6 +91,10 @@ FocusedTarget SetupFocus(SetupRules& rules) {
     t.editor = &view.EditUseINI();
   } else if (t.name == "EditRunTimeOut") {
     t.editor = &view.EditRunTimeOut();
+  } else if (t.name == "EditConnectRetries") {
+    t.editor = &view.EditConnectRetries();
+  } else if (t.name == "EditConnectRetryDelay") {
+    t.editor = &view.EditConnectRetryDelay();
   } else if (t.name == "StringGridTcp" || t.name == "StringGridAlias") {
     const bool tcp = t.name == "StringGridTcp";
     Grid& grid = tcp ? view.StringGridTcp() : view.StringGridAlias();

@@ -32,13 +32,20 @@ const char* RememberedControl(int page, int control) {
       return "StringGridAlias";
     default:
       switch (control) {
-        case 1: return "ComboBoxRunJobParms";
-        case 2: return "EditUseINI";
-        case 3: return "CheckBoxDeleteScript";
-        case 4: return "CheckBoxAutoExit";
-        case 5: return "CheckBoxReadOnly";
-        case 6: return "CheckBoxEditScript";
-        default: return "EditRunJob";
+        case 1:
+          return "ComboBoxRunJobParms";
+        case 2:
+          return "EditUseINI";
+        case 3:
+          return "CheckBoxDeleteScript";
+        case 4:
+          return "CheckBoxAutoExit";
+        case 5:
+          return "CheckBoxReadOnly";
+        case 6:
+          return "CheckBoxEditScript";
+        default:
+          return "EditRunJob";
       }
   }
 }
@@ -71,9 +78,9 @@ SetupRules::~SetupRules() {
 void SetupRules::Attach(SetupView& view) {
   view_ = &view;
   if (!env_) return;
-  Context().setup = SetupControls{&view.RadioGroupSuUpDown(), &view.ComboBoxSuFtp(),
-                                  &view.LabelFtp(), &view.ComboBoxJobName(),
-                                  &view.ComboBoxRunJobParms()};
+  Context().setup =
+      SetupControls{&view.RadioGroupSuUpDown(), &view.ComboBoxSuFtp(), &view.LabelFtp(),
+                    &view.ComboBoxJobName(), &view.ComboBoxRunJobParms()};
   Context().active = ActiveWindow::Setup;
   if (EditCommands* commands = Main().Commands())
     commands->activeFocus = [this] { return Focused(); };
@@ -201,7 +208,7 @@ void SetupRules::OKBtnClick() {
   }
   // A value that cannot be saved keeps the dialog open before anything is
   // saved: OK saves every page or none.
-  if (!options_->TimeOutAcceptable()) {
+  if (!options_->NumbersAcceptable()) {
     shownPage_ = view_->TabbedNotebook1().ActivePage();
     return;
   }
