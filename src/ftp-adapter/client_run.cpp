@@ -17,6 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_start.h"
@@ -26,6 +27,7 @@
 #include "ftp-adapter/report.h"
 #include "ftp-adapter/session_end.h"
 #include "ftp-adapter/size_check.h"
+#include "ftp-adapter/transfer_list.h"
 #include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
@@ -320,6 +322,7 @@ class Session {
       pending_ += step.text;
       if (step.role == StepRole::Setting) continue;
       current_ = &step;
+      stepStarted_ = Clock::now();
       reader_.Start(step.verb);
       stepFailed_ = false;
       failuresBefore_ = failures_;
@@ -459,6 +462,7 @@ class Session {
   // before the script goes on.
   void QueueSizeChecks(const Step& step) {
     std::vector<MovedFile> files = MovedFiles(step);
+    ListTransfers(step, files);
     if (!request_.verifySize || sizeUnsupported_ || step.ascii || stepFailed_) return;
     for (const MovedFile& file : files) {
       Step check;
@@ -468,6 +472,21 @@ class Session {
       check.text = SizeCommand(file.remote, request_.lftp);
       check.moved.push_back(file);
       inserted_.push_back(check);
+    }
+  }
+
+  // Each file of a transfer that worked, for Ostrel's run record. The
+  // step's time is shared out among the files an mput or mget moved.
+  void ListTransfers(const Step& step, const std::vector<MovedFile>& files) {
+    if (stepFailed_ || files.empty()) return;
+    const std::string_view plain = step.verb->plain;
+    const bool upload = plain == "put" || plain == "mput";
+    const double seconds =
+        std::chrono::duration<double>(Clock::now() - stepStarted_).count() /
+        static_cast<double>(files.size());
+    for (const MovedFile& file : files) {
+      std::string name = upload ? file.local : file.remote;
+      if (auto bytes = LocalSize(file.local)) ListTransfer(upload, *bytes, seconds, name);
     }
   }
 
@@ -753,6 +772,7 @@ class Session {
   bool namedByClient_ = false;
   size_t bytesLines_ = 0;
   const Step* current_ = nullptr;
+  Clock::time_point stepStarted_{};
   bool stepFailed_ = false;
   Wait wait_ = Wait::None;
   const std::string markPrefix_ = NewMarkPrefix();

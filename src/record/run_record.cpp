@@ -99,6 +99,35 @@ std::optional<RunRecord> ParseRecordLine(std::string_view line) {
   }
 }
 
+std::vector<TransferRecord> ParseTransferList(std::string_view text) {
+  std::vector<TransferRecord> transfers;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) break;  // a line cut short is not a transfer
+    const std::string line(text.substr(start, end - start));
+    start = end + 1;
+    const size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+    if (a == std::string::npos || b == std::string::npos || c == std::string::npos) continue;
+    TransferRecord t;
+    t.direction = line.substr(0, a);
+    if (t.direction != "upload" && t.direction != "download") continue;
+    try {
+      size_t used = 0;
+      t.bytes = std::stoll(line.substr(a + 1, b - a - 1), &used);
+      if (used != b - a - 1 || t.bytes < 0) continue;
+      t.seconds = std::stod(line.substr(b + 1, c - b - 1), &used);
+      if (used != c - b - 1) continue;
+    } catch (const std::exception&) {
+      continue;
+    }
+    t.file = line.substr(c + 1);
+    if (t.file.empty()) continue;
+    transfers.push_back(std::move(t));
+  }
+  return transfers;
+}
+
 RunRecord WithoutSecrets(RunRecord r, const std::vector<std::string>& secrets) {
   for (std::string* text : {&r.store, &r.user, &r.ftpId, &r.address, &r.reason, &r.output})
     *text = Masked(std::move(*text), secrets);

@@ -51,6 +51,11 @@ std::string RecordLine(const RunRecord& record);
 // record (a damaged or foreign line is skipped, never fatal).
 std::optional<RunRecord> ParseRecordLine(std::string_view line);
 
+// The files ostrel-ftp listed as moved, one per line:
+// "DIRECTION<TAB>BYTES<TAB>SECONDS<TAB>NAME"; lines not of that form are
+// skipped.
+std::vector<TransferRecord> ParseTransferList(std::string_view text);
+
 // The record with each secret's every occurrence replaced in its texts, the
 // way the log never shows a password.
 RunRecord WithoutSecrets(RunRecord record, const std::vector<std::string>& secrets);

@@ -41,6 +41,9 @@ check "the clean run is ok" [ "$(record 0 outcome)" = '"ok"' ]
 check "the clean run's exit status" [ "$(record 0 exit_status)" = 0 ]
 check "the refused one failed with exit status 3" \
   [ "$(record 1 outcome)" = '"failed"' -a "$(record 1 exit_status)" = 3 ]
+transfers0=$(record 0 transfers)
+check "the clean run lists the file and its bytes" \
+  grep -q '"file": "report.txt", "direction": "upload", "bytes": 7' <<<"$transfers0"
 check "the refused one moved nothing" [ "$(record 1 transfers)" = '[]' ]
 check "its reason names the login" grep -q login <<<"$(record 1 reason)"
 check "the FTP ID, jobs and direction" \

@@ -149,3 +149,25 @@ TEST(JobResultsTest, TheNewestRunOfEachJobOnItsFtpIdAndDirection) {
 
 }  // namespace
 }  // namespace ostrel
+
+namespace ostrel {
+namespace {
+
+TEST(TransferListTest, WholeLinesOfTheFourFieldsOnly) {
+  const std::string listed =
+      "upload\t7\t0.012\treport.txt\n"
+      "download\t1048576\t1.5\tdir/with space.bin\n"
+      "upload\t-3\t0.1\tnegative\n"
+      "sideways\t1\t0.1\tx\n"
+      "upload\t12x\t0.1\tx\n"
+      "upload\t5\t0.1\t\n"
+      "upload\t9\t0.2\tcut-short";
+  const auto transfers = ParseTransferList(listed);
+  ASSERT_EQ(transfers.size(), 2u);
+  EXPECT_EQ(transfers[0], (TransferRecord{"report.txt", "upload", 7, 0.012}));
+  EXPECT_EQ(transfers[1].file, "dir/with space.bin");
+  EXPECT_EQ(transfers[1].bytes, 1048576);
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -340,8 +340,10 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     std::vector<std::string> environment =
         FtpProgramEnvironment(ctx_.Store(), ctx_.values.runRetries);
     // ostrel-ftp keeps a copy of what it shows there; another program ignores it.
-    if (const std::string output = BeginRecord(); !output.empty())
+    if (const std::string output = BeginRecord(); !output.empty()) {
       environment.push_back("OSTREL_RUN_OUTPUT=" + output);
+      environment.push_back("OSTREL_RUN_TRANSFERS=" + recorder_.TransferListPath());
+    }
     runner_.SetEnvironment(environment);
     launchedProgram_ = program;
     RunOutcome outcome = runner_.RunWithTimeOut(program, Trim(tail), ctx_.values.runTimeOut);

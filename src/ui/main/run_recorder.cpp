@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/fd_io.h"
 #include "record/iso_time.h"
 
 namespace ostrel {
@@ -29,6 +30,7 @@ std::string RunRecorder::Begin(const Start& start) {
   r.direction = DirectionWord(start.directionKey);
   r.jobs = start.jobs;
   if (journal_) r.output = journal_->OutputPathFor(now, static_cast<long>(getpid()));
+  transferList_ = r.output.empty() ? "" : r.output + ".transfers";
   record_ = std::move(r);
   reason_.clear();
   ended_.reset();
@@ -56,6 +58,12 @@ std::string RunRecorder::Finish(const End& end, const std::vector<std::string>& 
   // ostrel-ftp keeps none.
   struct stat st {};
   if (!r.output.empty() && stat(r.output.c_str(), &st) != 0) r.output.clear();
+  if (!transferList_.empty()) {
+    std::string listed;
+    if (ReadWhole(transferList_, listed) == 0) r.transfers = ParseTransferList(listed);
+    unlink(transferList_.c_str());
+    transferList_.clear();
+  }
   reason_.clear();
   if (!journal_) return "";
   return journal_->Keep(r, secrets);

@@ -30,6 +30,8 @@ class RunRecorder {
   // Begins the record; returns where the FTP program's output is to be kept
   // ("" when nothing is kept).
   std::string Begin(const Start& start);
+  // Where ostrel-ftp lists the files it moved ("" when nothing is kept).
+  const std::string& TransferListPath() const { return transferList_; }
   bool Begun() const { return record_.has_value(); }
 
   // The FTP program has ended: the record's end is now, not when the
@@ -61,6 +63,7 @@ class RunRecorder {
   std::optional<RunRecord> record_;
   std::string reason_;
   std::optional<std::time_t> ended_;
+  std::string transferList_;
 };
 
 }  // namespace ostrel
