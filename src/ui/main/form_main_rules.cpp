@@ -43,7 +43,6 @@ FormMainRules::FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock
       clock_(clock) {
   if (!env_.writer) env_.writer = &DefaultFileWriter();
   state_.logFile = env_.logFile;
-  context_.main = &view_;
   context_.messages = &messages_;
   context_.logFile = state_.logFile;
   context_.sample.homeDir = env_.paths.HomeDir();
@@ -176,7 +175,7 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
       // A Read Only user's own current job comes from the user state file,
       // since the shared store's selection is never rewritten.
       const std::string remembered = state_.readOnlyMode ? state_.remembered.curScript : "";
-      if (!remembered.empty()) jobs_->JobIndexOp(opSelectOne, remembered);
+      if (!remembered.empty()) jobs_->SelectOne(remembered);
       selection_->ShowJob(remembered, false);
     }
     if (state_.runStatus == rsGoOn) jobs_->SavedAddress(AddressOp::Restore);
@@ -193,9 +192,9 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     // not the start goes on.
     if (builder_) builder_->WipeDeadRuns();
     ApplyModeLayout();
-    context_.marks.comboBoxFtp = 0;
-    context_.marks.comboBoxUserID = 0;
-    context_.marks.listBoxJobName = 0;
+    context_.marks.ftpId = ChangeMark::Unchanged;
+    context_.marks.userId = ChangeMark::Unchanged;
+    context_.marks.jobList = ChangeMark::Unchanged;
     view_.EditMenuUndo().SetEnabled(false);
     selection_->Edit().committingOnClose = false;
     // Whatever start-up wrote reaches the disk before anything else happens;
@@ -331,7 +330,7 @@ void FormMainRules::FormClose() {
         pipeline_->BitBtnRunClick(RunSender::FileMenuSave);
       jobs_->SavedAddress(AddressOp::Restore);
       selection_->ComboBoxUpdate(selection_->UserBox());
-      jobs_->SaveUsers();
+      selection_->Presenter().SaveUsers(values_.currentUser);
       EraseBackups(*state_.store);
     });
   }

@@ -173,7 +173,7 @@ FtpProgramCheck RunPipeline::CheckFtpExecutable() {
       v.ftpProgram = DefaultExecutable();
       v.reassignedFtpProgram.clear();
       ctx_.Store().WriteString("Options", "RunJob", v.ftpProgram);
-      if (storeContext_.active != ActiveWindow::Setup) {
+      if (!selection_.Edit().setupOpen) {
         // Left without keeping anything, the reassignment is not asked again.
         if (!SetupKept(OpenSetup("4,0"))) return {};
       } else {
@@ -303,10 +303,11 @@ void RunPipeline::ValidateRun(RunSender sender) {
 }
 
 void RunPipeline::SaveSelection() {
-  const bool pending = storeContext_.marks.listBoxJobName != 0;
-  jobs_.JobIndexOp(opTakeListSelection, ctx_.values.currentDirFtp);
-  jobs_.CommitChanges(true);
-  if (pending) jobs_.SaveUsers();
+  const bool pending = storeContext_.marks.jobList != ChangeMark::Unchanged;
+  JobListPresenter& presenter = selection_.Presenter();
+  presenter.TakeListSelection(ctx_.values.currentDirFtp);
+  presenter.CommitChanges(true);
+  if (pending) presenter.SaveUsers(ctx_.values.currentUser);
 }
 
 void RunPipeline::ViewScript() {

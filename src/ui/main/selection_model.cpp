@@ -47,15 +47,21 @@ const char* BoxBinding::Placeholder() const {
 
 MainSelection::MainSelection(MainWindowView& view, JobStore& jobs, StoreContext& context,
                              TIniVal& values, Session& state)
-    : view_(view), jobs_(jobs), context_(context), values_(values), state_(state) {}
+    : view_(view),
+      jobs_(jobs),
+      context_(context),
+      values_(values),
+      state_(state),
+      presenter_(view, jobs, context) {}
 
 BoxBinding MainSelection::FtpBox() {
-  return {&view_.ComboBoxFtp(), BoxKind::MainFtp, &values_.currentFtp, &context_.marks.comboBoxFtp};
+  return {&view_.ComboBoxFtp(), BoxKind::MainFtp, &values_.currentFtp, &context_.marks.ftpId,
+          [this](bool withFtp) { return presenter_.DirFtp(withFtp); }};
 }
 
 BoxBinding MainSelection::UserBox() {
-  return {&view_.ComboBoxUserID(), BoxKind::MainUser, &values_.currentUser,
-          &context_.marks.comboBoxUserID};
+  return {&view_.ComboBoxUserID(), BoxKind::MainUser, &values_.currentUser, &context_.marks.userId,
+          nullptr};
 }
 
 std::uint16_t MainSelection::Ask(const std::string& text, MsgKind kind, unsigned buttons,
@@ -64,14 +70,14 @@ std::uint16_t MainSelection::Ask(const std::string& text, MsgKind kind, unsigned
 }
 
 void MainSelection::ShowJob(const std::string& key, bool showMessage) {
-  jobs_.SelectCurrentJob(view_.ComboBoxFtp(), key, showMessage);
+  presenter_.SelectCurrentJob(key, showMessage);
   values_.currentFtp = view_.ComboBoxFtp().Text();
   RefillJobList();
 }
 
 void MainSelection::RefillJobList(const std::string& dirFtp) {
-  values_.currentDirFtp = jobs_.ActiveDirFtp(-1, true);
-  values_.currentJob = jobs_.FillJobList(dirFtp.empty() ? values_.currentDirFtp : dirFtp);
+  values_.currentDirFtp = presenter_.DirFtp(true);
+  values_.currentJob = presenter_.FillJobList(dirFtp.empty() ? values_.currentDirFtp : dirFtp);
 }
 
 std::string MainSelection::FirstSelectedJob() const {
@@ -95,12 +101,12 @@ void MainSelection::MakeCurrent(const BoxBinding& b, int index) {
 
 void MainSelection::RadioGroupUpDownClick() {
   if (!edit_.setupLoaded) RefillJobList();
-  context_.marks.radioGroupUpDown = 1;
+  context_.marks.direction = ChangeMark::Changed;
 }
 
 void MainSelection::ComboBoxChange(const BoxBinding& b) {
-  if (*b.marker == -1) return;
-  *b.marker = 1;
+  if (*b.marker == ChangeMark::Filling) return;
+  *b.marker = ChangeMark::Changed;
   ComboBox& box = *b.box;
   const std::string text = box.Text();
   if (b.InMainWindow()) {
@@ -122,7 +128,7 @@ void MainSelection::ComboBoxChange(const BoxBinding& b) {
   }
   if (b.kind == BoxKind::MainFtp) {
     EnableRunButtons(!Trim(text).empty());
-    context_.marks.listBoxJobName = 1;
+    context_.marks.jobList = ChangeMark::Changed;
   }
 }
 
@@ -144,13 +150,11 @@ void MainSelection::ComboBoxFtpDblClick() {
 }
 
 void MainSelection::ListBoxJobNameClick() {
-  context_.marks.listBoxJobName = 1;
+  context_.marks.jobList = ChangeMark::Changed;
   values_.currentJob = FirstSelectedJob();
 }
 
-void MainSelection::ListBoxJobNameExit() {
-  jobs_.JobIndexOp(opTakeListSelection, values_.currentDirFtp);
-}
+void MainSelection::ListBoxJobNameExit() { presenter_.TakeListSelection(values_.currentDirFtp); }
 
 void MainSelection::ListBoxJobNameDblClick() {
   if (!view_.BitBtnSetup().Enabled()) return;
@@ -270,8 +274,9 @@ void MainSelection::ApplyToList(const BoxBinding& b, BoxAction action, const std
   *b.current = box.Text();
 }
 
-void MainSelection::ApplyFtpToStore(BoxAction action, const std::string& oldValue,
-                                    const std::string& text, bool mainWindow) {
+void MainSelection::ApplyFtpToStore(const BoxBinding& b, BoxAction action,
+                                    const std::string& oldValue, const std::string& text) {
+  const bool mainWindow = b.kind == BoxKind::MainFtp;
   if (action == BoxAction::None) return;
   TIniFile& store = jobs_.Store();
   if (!values_.ftpBackupFlag) {
@@ -283,16 +288,16 @@ void MainSelection::ApplyFtpToStore(BoxAction action, const std::string& oldValu
   }
   switch (action) {
     case BoxAction::Add:
-      jobs_.JobIndexOp(opRegister, "|" + jobs_.ActiveDirFtp(-1, false) + text, "", "", false,
-                       jsNochange, true);
+      jobs_.RegisterJob("|" + (b.dirFtp ? b.dirFtp(false) : "") + text,
+                        JobChange::Of(jsNochange).Selected());
       EnsureFtpEntries(store, text);
       break;
     case BoxAction::Delete:
-      jobs_.JobIndexOp(opChangeFtpJobs, oldValue, "", "", false, jsDelete);
+      jobs_.ChangeFtpJobs(oldValue, JobChange::Of(jsDelete));
       DeleteFtpId(store, oldValue, false, values_.ftpBackupFlag);
       break;
     case BoxAction::Change:
-      jobs_.JobIndexOp(opChangeFtpJobs, oldValue, "", text, false, kFtpRenamed);
+      jobs_.ChangeFtpJobs(oldValue, JobChange::Of(kFtpRenamed).MovedTo(text));
       for (const char* s : {"Addr", "Password", "FtpUserID"}) {
         const std::string key = StoredKey(store, s, oldValue);
         if (key.empty()) continue;
@@ -307,7 +312,7 @@ void MainSelection::ApplyFtpToStore(BoxAction action, const std::string& oldValu
 }
 
 void MainSelection::ComboBoxUpdate(const BoxBinding& b) {
-  if (*b.marker != 1) return;
+  if (*b.marker != ChangeMark::Changed) return;
   if (b.InMainWindow() && view_.FocusedControl() == "BitBtnCancel" && !edit_.committingOnClose)
     return;
   if (AliasRefused(b)) return;
@@ -345,7 +350,7 @@ void MainSelection::ComboBoxUpdate(const BoxBinding& b) {
   ApplyToList(b, action, oldValue, text);
   edit_.mode = emNone;
   // Either FTP ID box adds, renames and deletes FTP IDs for real.
-  if (b.IsFtpBox()) ApplyFtpToStore(action, oldValue, text, b.kind == BoxKind::MainFtp);
+  if (b.IsFtpBox()) ApplyFtpToStore(b, action, oldValue, text);
   if (b.kind == BoxKind::MainFtp) {
     EnableRunButtons(box.Count() > 0);
     RefillJobList();

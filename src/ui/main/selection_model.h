@@ -13,6 +13,7 @@
 #include "store/job_store.h"
 #include "store/session.h"
 #include "store/store_context.h"
+#include "ui/main/job_list_presenter.h"
 #include "ui/main/main_window_view.h"
 #include "util/message.h"
 
@@ -28,7 +29,10 @@ struct BoxBinding {
   ComboBox* box = nullptr;
   BoxKind kind = BoxKind::MainFtp;
   std::string* current = nullptr;  // the box's committed value
-  int* marker = nullptr;           // its changed marker
+  ChangeMark* marker = nullptr;    // its changed marker
+  // The direction word its window shows, with withFtp followed by the
+  // window's FTP ID (FTP ID and job name boxes; others leave it empty).
+  std::function<std::string(bool withFtp)> dirFtp;
   bool IsUserBox() const { return kind == BoxKind::MainUser; }
   bool IsFtpBox() const { return kind == BoxKind::MainFtp || kind == BoxKind::SetupFtp; }
   bool InMainWindow() const { return kind == BoxKind::MainFtp || kind == BoxKind::MainUser; }
@@ -45,6 +49,7 @@ struct EditState {
   std::string editTextBeforePick;  // what it was before a pick replaced it
   bool committingOnClose = false;
   bool setupLoaded = false;  // the Setup dialog is loading its pages
+  bool setupOpen = false;    // the Setup dialog is open: its pages edit the store
 };
 
 class MainSelection {
@@ -55,6 +60,7 @@ class MainSelection {
   BoxBinding FtpBox();
   BoxBinding UserBox();
   EditState& Edit() { return edit_; }
+  JobListPresenter& Presenter() { return presenter_; }
 
   // Fills the FTP ID box and chooses the FTP ID and direction for key (a
   // job key or dir FTP; empty: the store's current job), then the job list.
@@ -87,8 +93,8 @@ class MainSelection {
   BoxAction Decide(const BoxBinding& b, const std::string& oldValue, const std::string& newText);
   void ApplyToList(const BoxBinding& b, BoxAction action, const std::string& oldValue,
                    const std::string& newText);
-  void ApplyFtpToStore(BoxAction action, const std::string& oldValue, const std::string& newText,
-                       bool mainWindow);
+  void ApplyFtpToStore(const BoxBinding& b, BoxAction action, const std::string& oldValue,
+                       const std::string& newText);
   void EnableRunButtons(bool enable);
   void MakeCurrent(const BoxBinding& b, int index);
   std::string FirstSelectedJob() const;
@@ -99,6 +105,7 @@ class MainSelection {
   TIniVal& values_;
   Session& state_;
   EditState edit_;
+  JobListPresenter presenter_;
 };
 
 }  // namespace ostrel

@@ -69,19 +69,15 @@ SetupRules::SetupRules(std::string page, SetupEnv* env)
 
 SetupRules::~SetupRules() {
   if (!env_ || !view_) return;
-  // The store routines and the Edit commands go back to the main window.
-  Context().setup = SetupControls{};
-  Context().active = ActiveWindow::Main;
+  // The Edit commands go back to the main window.
+  env_->main.Selection().Edit().setupOpen = false;
   if (EditCommands* commands = Main().Commands()) commands->activeFocus = nullptr;
 }
 
 void SetupRules::Attach(SetupView& view) {
   view_ = &view;
   if (!env_) return;
-  Context().setup =
-      SetupControls{&view.RadioGroupSuUpDown(), &view.ComboBoxSuFtp(), &view.LabelFtp(),
-                    &view.ComboBoxJobName(), &view.ComboBoxRunJobParms()};
-  Context().active = ActiveWindow::Setup;
+  env_->main.Selection().Edit().setupOpen = true;
   if (EditCommands* commands = Main().Commands())
     commands->activeFocus = [this] { return Focused(); };
 }
@@ -108,15 +104,17 @@ std::uint16_t SetupRules::Message(const std::string& text, MsgKind kind, unsigne
 
 BoxBinding SetupRules::SuFtpBox() {
   return {&view_->ComboBoxSuFtp(), BoxKind::SetupFtp, &Values().currentFtp,
-          &Context().marks.setupComboBoxFtp};
+          &Context().marks.setupFtpId,
+          [this](bool withFtp) { return StorePresenter().DirFtp(withFtp); }};
 }
 BoxBinding SetupRules::JobNameBox() {
   return {&view_->ComboBoxJobName(), BoxKind::SetupJob, &Values().currentJob,
-          &Context().marks.setupComboBoxJobName};
+          &Context().marks.setupJobName,
+          [this](bool withFtp) { return StorePresenter().DirFtp(withFtp); }};
 }
 BoxBinding SetupRules::ParmsBox() {
   return {&view_->ComboBoxRunJobParms(), BoxKind::SetupParm, &Values().currentParms,
-          &Context().marks.setupComboBoxParms};
+          &Context().marks.setupParms, nullptr};
 }
 
 void SetupRules::SetUndoEnabled(bool enabled) { MainView().EditMenuUndo().SetEnabled(enabled); }
@@ -178,8 +176,8 @@ void SetupRules::ApplyPageMemory() {
   view_->FocusControl(RememberedControl(shown, control));
   // The main window's Add left a new entry to save: OK must see it changed.
   if (shown == pgScriptDetail && Edit().mode != emNone) {
-    if (control == 1) Context().marks.setupComboBoxFtp = 1;
-    if (control == 2) Context().marks.setupComboBoxJobName = 1;
+    if (control == 1) Context().marks.setupFtpId = ChangeMark::Changed;
+    if (control == 2) Context().marks.setupJobName = ChangeMark::Changed;
   }
 }
 
@@ -190,7 +188,7 @@ void SetupRules::TabbedNotebook1Change(int newPage) {
   shownPage_ = newPage;
   if (!Loaded() || newPage == left) return;
   if (left == pgOptions) options_->PageExit();
-  if (newPage == pgFtpId && Context().marks.setupComboBoxFtp == 1) {
+  if (newPage == pgFtpId && Context().marks.setupFtpId == ChangeMark::Changed) {
     // A new FTP ID typed on the Script Detail page is added before the grid
     // shows it.
     if (view_->FocusedControl() == "ComboBoxSuFtp") Selection().ComboBoxUpdate(SuFtpBox());
@@ -213,7 +211,7 @@ void SetupRules::OKBtnClick() {
     return;
   }
   if (outcome_ != SetupOutcome::Restart) outcome_ = SetupOutcome::Accepted;
-  if (scriptDetail_->Save()) Jobs().CommitChanges(true);
+  if (scriptDetail_->Save()) StorePresenter().CommitChanges(true);
   if (okRefused_ == 0) {
     openClose_->Save();
     alias_->Save();
@@ -236,8 +234,8 @@ void SetupRules::CancelBtnClick() {
 
 void SetupRules::CancelRoutine(Sender sender) {
   if (sender == Sender::CancelBtn) {
-    if (view_->Active()) Jobs().CancelRestore(CancelSender::SetupCancel);
-    Jobs().CommitChanges(false);
+    if (view_->Active()) Jobs().CancelRestore(CancelSender::SetupCancel, Window::Setup);
+    StorePresenter().CommitChanges(false);
     outcome_ = SetupOutcome::Cancelled;
   }
   const Rect b = view_->Form().Bounds();
@@ -250,8 +248,8 @@ void SetupRules::CancelRoutine(Sender sender) {
   // The placeholder job that the main window's Add started and nobody named.
   ComboBox& jobs = view_->ComboBoxJobName();
   if (jobs.IndexOf(" ") >= 0) {
-    const std::string dirFtp = Jobs().ActiveDirFtp(-1, true);
-    Jobs().JobIndexOp(opRegister, " |" + dirFtp, "", "", false, jsDelete);
+    const std::string dirFtp = StorePresenter().DirFtp(true);
+    Jobs().RegisterJob(" |" + dirFtp, JobChange::Of(jsDelete));
   }
   Edit().mode = emNone;
   ListBox& list = MainView().ListBoxJobName();
@@ -275,7 +273,7 @@ bool SetupRules::FormClose() {
     outcome_ = SetupOutcome::Cancelled;
     CancelRoutine(Sender::CancelBtn);
   }
-  Values().currentDirFtp = Jobs().ActiveDirFtp(-1, true);
+  Values().currentDirFtp = StorePresenter().DirFtp(true);
   EraseBackups(Store());
   closing_ = false;
   if (okRefused_ == 2) {

@@ -15,9 +15,10 @@
 #include "ui/main/form_main_rules.h"
 #include "ui/setup/alias_page.h"
 #include "ui/setup/ftp_id_page.h"
-#include "ui/setup/options_page.h"
 #include "ui/setup/open_close_page.h"
+#include "ui/setup/options_page.h"
 #include "ui/setup/script_detail_page.h"
+#include "ui/setup/setup_store_presenter.h"
 #include "ui/setup/setup_view.h"
 #include "util/dialogs.h"
 #include "view/controls.h"
@@ -90,6 +91,7 @@ class SetupRules {
   TIniFile& Store() { return env_->main.Jobs().Store(); }
   TIniVal& Values() { return env_->main.Values(); }
   StoreContext& Context() { return env_->main.Context(); }
+  SetupStorePresenter StorePresenter() { return {*view_, Jobs(), Context()}; }
   MainSelection& Selection() { return env_->main.Selection(); }
   EditState& Edit() { return env_->main.Selection().Edit(); }
   Dialogs& DialogsOf() { return env_->dialogs; }
