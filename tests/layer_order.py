@@ -24,13 +24,15 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 def read_layers(path):
     """Returns (rank of each ordered folder, from 1; each standalone folder with
     the set of folders it may include)."""
-    ranks, standalone = {}, {}
+    ranks, standalone, pending = {}, {}, set()
     with open(path) as f:
         for number, line in enumerate(f, 1):
             words = line.split("#", 1)[0].replace(":", " : ").split()
             if not words:
                 continue
-            if words[0] == "standalone" and len(words) >= 2 and words[2:3] in ([], [":"]):
+            if words[0] == "pending" and len(words) == 3:
+                pending.add((words[1], words[2]))
+            elif words[0] == "standalone" and len(words) >= 2 and words[2:3] in ([], [":"]):
                 standalone[words[1].strip("/")] = {w.strip("/") for w in words[3:]}
             elif len(words) == 1:
                 folder = words[0].strip("/")
@@ -38,9 +40,10 @@ def read_layers(path):
                     raise SystemExit(f"{path}:{number}: {folder} is listed twice")
                 ranks[folder] = len(ranks) + 1
             else:
-                raise SystemExit(f"{path}:{number}: expected a folder, or "
-                                 f"'standalone FOLDER: FOLDERS IT MAY INCLUDE'")
-    return ranks, standalone
+                raise SystemExit(f"{path}:{number}: expected a folder, "
+                                 f"'standalone FOLDER: FOLDERS IT MAY INCLUDE' or "
+                                 f"'pending FILE HEADER'")
+    return ranks, standalone, pending
 
 
 def folder_of(relative_path):
@@ -161,7 +164,7 @@ def main():
     if len(sys.argv) != 3:
         raise SystemExit("usage: layer_order.py SRC_DIR LAYER_LIST")
     src, list_path = sys.argv[1], sys.argv[2]
-    ranks, standalone = read_layers(list_path)
+    ranks, standalone, pending = read_layers(list_path)
     for folder in ("store", "ui/setup", "ui/main", "util", "ftp-adapter"):
         if folder not in ranks and folder not in standalone:
             raise SystemExit(f"{list_path} does not name {folder}, which the self-test needs")
@@ -174,6 +177,19 @@ def main():
     if looked_at == 0:
         print(f"no include of a project header found under {src}: is it the source folder?")
         return 1
+    # An include the list names as pending is still out of order, but known;
+    # one that is gone must leave the list, so that the list only shrinks.
+    excused = set()
+    for file, header in pending:
+        matching = [p for p in problems
+                    if p.startswith(f"src/{file}:") and f'includes "{header}"' in p]
+        if matching:
+            excused.update(matching)
+            print(f"pending: src/{file} still includes {header}")
+        else:
+            problems.append(f"{os.path.basename(list_path)}: src/{file} no longer includes "
+                            f"{header} out of order: remove its 'pending' line")
+    problems = [p for p in problems if p not in excused]
     for problem in problems:
         print(problem)
     print(f"{looked_at} includes of project headers looked at, {len(problems)} out of order")
