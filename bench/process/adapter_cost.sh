@@ -2,16 +2,16 @@
 # What the FTP adapter costs a run: 100 small files uploaded with
 # "ostrel /R" against tnftp fed the same commands directly, on a loopback
 # pyftpdlib server, with the size check off ([Options] VerifySize=0) and on
-# (the default). Both commands of a setting are timed in one hyperfine
-# invocation, so their runs alternate and share the machine's load of the
-# moment; the figure is the ratio of the medians (targets: 1.05 off,
-# 1.15 on).
-#   RUNS=15 (pairs per setting)  WARMUP=3  KEEP=DIR (keep the JSON there)
+# (the default). The two commands run in pairs, one right after the other
+# (which goes first alternates), so both see the machine's load of the
+# moment; the figures are the medians of each and the ratio of the medians
+# (targets: 1.05 off, 1.15 on), with the median of the pairs' own ratios
+# beside it.
+#   RUNS=15 (pairs per setting)  WARMUP=3 (pairs not counted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${RUNS:-15}
 warmup=${WARMUP:-3}
-command -v hyperfine >/dev/null || apt-get install -y -qq hyperfine >/dev/null
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON \
@@ -47,21 +47,37 @@ store() {  # store VERIFY: the job of 100 puts, with the size check VERIFY (0 or
   printf 'quit\n'
 } >"$work/b/direct.txt"
 
-medians() {  # medians JSON: median of the first command over the second
-  /usr/bin/python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"];
-print("%.1f ms / %.1f ms = %.2fx" % (r[0]["median"]*1e3, r[1]["median"]*1e3, r[0]["median"]/r[1]["median"]))' "$1"
+pairs() {  # pairs NAME: time $runs pairs of ./ostrel.cmd and ./tnftp.cmd, print the figures
+  /usr/bin/python3 - "$runs" "$warmup" "$1" <<'PY'
+import statistics, subprocess, sys, time
+runs, warmup, name = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+def timed(script):
+    start = time.perf_counter()
+    subprocess.run(["/bin/sh", script], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+ours, theirs = [], []
+for i in range(warmup + runs):
+    order = ["ostrel.cmd", "tnftp.cmd"] if i % 2 == 0 else ["tnftp.cmd", "ostrel.cmd"]
+    took = {script: timed(script) for script in order}
+    if i >= warmup:
+        ours.append(took["ostrel.cmd"])
+        theirs.append(took["tnftp.cmd"])
+a, b = statistics.median(ours), statistics.median(theirs)
+each = statistics.median(x / y for x, y in zip(ours, theirs))
+print("%s, medians of %d pairs, ostrel /R vs tnftp: %.1f ms / %.1f ms = %.2fx (median of the pairs' ratios %.2fx)"
+      % (name, runs, a * 1e3, b * 1e3, a / b, each))
+PY
 }
+printf "exec '%s' /R '/J=Up|UpLoadLocal' </dev/null\n" "$ostrel" >"$work/b/ostrel.cmd"
+printf "exec tnftp -n <'%s/b/direct.txt'\n" "$work" >"$work/b/tnftp.cmd"
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for verify in 0 1; do
   store "$verify" >"$work/b/ostrel.ini"
   rm -f "$work/server"/*
-  (cd "$work/b" && hyperfine --warmup "$warmup" --runs "$runs" --export-json "$work/v$verify.json" \
-     "'$ostrel' /R '/J=Up|UpLoadLocal' </dev/null" "tnftp -n <'$work/b/direct.txt'" >/dev/null 2>&1) ||
+  (cd "$work/b" && pairs "VerifySize=$verify") ||
     { echo "VerifySize=$verify: a run failed" >&2; tail -20 "$OSTREL_LOG" >&2; exit 1; }
   got=$(find "$work/server" -name 'f*.bin' -size 1024c | wc -l)
   [ "$got" -eq 100 ] || { echo "VerifySize=$verify: $got of 100 files arrived whole" >&2; exit 1; }
-  echo "VerifySize=$verify, medians of $runs pairs, ostrel /R vs tnftp: $(medians "$work/v$verify.json")"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-[ -z "${KEEP:-}" ] || cp "$work"/v*.json "$KEEP"/
