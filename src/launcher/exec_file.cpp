@@ -239,6 +239,11 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
       environment.push_back("OSTREL_PAUSE_LOCK=" + pause);
     }
   }
+  SpawnOptions options;
+  // Without a terminal the settings go straight into the program's
+  // environment: one program start less on every run, and a program that
+  // cannot be executed stays a start error instead of env's exit 126.
+  if (prefix.empty()) options.environment.swap(environment);
   if (!environment.empty()) {
     std::string env = FindProgram("env", err);
     if (env.empty()) return StartErrorCode(err);
@@ -254,7 +259,6 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
     args.insert(args.begin(), prefix.begin(), prefix.end());
   }
 
-  SpawnOptions options;
   options.nice = NiceValue(Priority);
   options.nullStdin = WindowStyle == wsHide;
   options.endsWithOstrel = Wait;

@@ -73,9 +73,10 @@ class TExecFile {
   // Empty: the terminal's own title.
   std::string Title;
   // "NAME=VALUE" settings the program gets in its environment besides
-  // Ostrel's own. They go in front of it through env(1), since a terminal
-  // window started through a terminal server does not pass Ostrel's
-  // environment on. Never a secret: they show in the process list.
+  // Ostrel's own. In a terminal window they go in front of it through
+  // env(1), since a terminal started through a terminal server does not pass
+  // Ostrel's environment on. Never a secret: they may show in the process
+  // list.
   std::vector<std::string> Environment;
   // With Wait: the longest the program may work, in seconds (0: no limit).
   // Past it the program and its process group get SIGTERM, then SIGKILL.

@@ -97,20 +97,27 @@ TEST_F(ExecFileTest, FailedStartsGiveTheirCodeAndCallOnFailOnce) {
       {dir_.File("folder"), 5},
       {dir_.File("garbage"), 11},
   };
-  for (const Case& c : cases) {
-    TExecFile exec;
-    exec.CommandLine = c.commandLine;
-    exec.Parameters = " -s:x.spt";
-    exec.Wait = true;
-    int calls = 0;
-    exec.OnFail = [&](TExecFile& sender) {
-      ++calls;
-      EXPECT_EQ(&sender, &exec);
-    };
-    EXPECT_FALSE(exec.Execute()) << c.commandLine;
-    EXPECT_EQ(exec.ErrorCode(), c.code) << c.commandLine;
-    EXPECT_EQ(calls, 1) << c.commandLine;
-    EXPECT_FALSE(exec.IsRunning());
+  // A store's settings for the program (VerifySize=0 gives one) must not
+  // turn a program that cannot start into a run that started and failed.
+  const std::vector<std::vector<std::string>> settings = {{}, {"OSTREL_VERIFY_SIZE=0"}};
+  for (const std::vector<std::string>& environment : settings) {
+    for (const Case& c : cases) {
+      TExecFile exec;
+      exec.CommandLine = c.commandLine;
+      exec.Parameters = " -s:x.spt";
+      exec.Environment = environment;
+      exec.Wait = true;
+      int calls = 0;
+      exec.OnFail = [&](TExecFile& sender) {
+        ++calls;
+        EXPECT_EQ(&sender, &exec);
+      };
+      const std::string label = c.commandLine + (environment.empty() ? "" : " with settings");
+      EXPECT_FALSE(exec.Execute()) << label;
+      EXPECT_EQ(exec.ErrorCode(), c.code) << label;
+      EXPECT_EQ(calls, 1) << label;
+      EXPECT_FALSE(exec.IsRunning()) << label;
+    }
   }
 }
 
