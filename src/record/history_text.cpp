@@ -18,6 +18,12 @@ std::string GroupedBytes(long long bytes) {
   return bytes < 0 ? "-" + digits : digits;
 }
 
+long long BytesMoved(const RunRecord& r) {
+  long long bytes = 0;
+  for (const TransferRecord& t : r.transfers) bytes += t.bytes;
+  return bytes;
+}
+
 std::optional<long> RunSeconds(const RunRecord& r) {
   const auto started = ParseIsoTime(r.started);
   const auto ended = ParseIsoTime(r.ended);
@@ -26,14 +32,11 @@ std::optional<long> RunSeconds(const RunRecord& r) {
 }
 
 std::string HistoryLine(const RunRecord& r) {
-  // The start as the person's clock showed it: the date and time of the
-  // record's own text, without the offset.
-  std::string when = r.started.substr(0, 19);
-  if (when.size() > 10 && when[10] == 'T') when[10] = ' ';
+  // The start as the person's clock showed it.
+  const std::string when = ShownTime(r.started);
   std::string jobs;
   for (const std::string& job : r.jobs) jobs += (jobs.empty() ? "" : ", ") + job;
-  long long bytes = 0;
-  for (const TransferRecord& t : r.transfers) bytes += t.bytes;
+  const long long bytes = BytesMoved(r);
   const size_t files = r.transfers.size();
   std::string line = when + "  " + r.ftpId + "  " + (jobs.empty() ? "-" : jobs) + "  " +
                      std::string(OutcomeWord(r.outcome)) + "  " + std::to_string(files) +

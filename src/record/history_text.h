@@ -21,6 +21,9 @@ std::string HistoryLine(const RunRecord& record);
 // Bytes with thousands separators, as people read them in a list.
 std::string GroupedBytes(long long bytes);
 
+// The bytes of every file the run moved.
+long long BytesMoved(const RunRecord& record);
+
 // Whole seconds from started to ended; nullopt when either does not parse.
 std::optional<long> RunSeconds(const RunRecord& record);
 

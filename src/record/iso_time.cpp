@@ -16,6 +16,12 @@ std::string IsoTime(std::time_t when) {
   return text;
 }
 
+std::string ShownTime(const std::string& isoText) {
+  std::string shown = isoText.substr(0, 19);
+  if (shown.size() > 10 && shown[10] == 'T') shown[10] = ' ';
+  return shown;
+}
+
 std::optional<std::time_t> ParseIsoTime(const std::string& text) {
   int y, mo, d, h, mi, s, oh, om;
   char sign;

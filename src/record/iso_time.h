@@ -13,4 +13,8 @@ std::string IsoTime(std::time_t when);
 // The instant an IsoTime text names; nullopt for anything else.
 std::optional<std::time_t> ParseIsoTime(const std::string& text);
 
+// The date and time of an IsoTime text as lists show them, without the
+// offset: "2026-12-13 06:30:00".
+std::string ShownTime(const std::string& isoText);
+
 }  // namespace ostrel

@@ -1,5 +1,7 @@
 #include "record/job_results.h"
 
+#include "record/iso_time.h"
+
 namespace ostrel {
 
 namespace {
@@ -30,8 +32,7 @@ LastJobRun JobResults::Of(const std::string& ftpId, const std::string& direction
 
 std::string JobResults::Tip(const LastJobRun& last) {
   if (last.result == JobResult::NeverRun) return "Not run yet";
-  std::string when = last.started.substr(0, 19);
-  if (when.size() > 10 && when[10] == 'T') when[10] = ' ';
+  const std::string when = ShownTime(last.started);
   if (last.result == JobResult::Ok) return "Last run " + when + ": ok";
   return "Last run " + when + ": failed" + (last.reason.empty() ? "" : "\n" + last.reason);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/fd_io.h"
 #include "record/history_text.h"
+#include "record/iso_time.h"
 
 namespace ostrel {
 
@@ -16,15 +17,12 @@ constexpr size_t kShownBytes = 256 * 1024;
 
 HistoryRow RowOf(const RunRecord& r) {
   HistoryRow row;
-  row.time = r.started.substr(0, 19);
-  if (row.time.size() > 10 && row.time[10] == 'T') row.time[10] = ' ';
+  row.time = ShownTime(r.started);
   row.ftpId = r.ftpId;
   for (const std::string& job : r.jobs) row.jobs += (row.jobs.empty() ? "" : ", ") + job;
   row.outcome = std::string(OutcomeWord(r.outcome));
-  long long bytes = 0;
-  for (const TransferRecord& t : r.transfers) bytes += t.bytes;
   row.files = std::to_string(r.transfers.size());
-  row.bytes = GroupedBytes(bytes);
+  row.bytes = GroupedBytes(BytesMoved(r));
   row.reason = r.reason;
   row.output = r.output;
   return row;
