@@ -52,6 +52,9 @@ constexpr int kLongestRetryDelay = 300;
 // even when the client has gone on to the commands sent after it. lftp is
 // told to echo the mark instead: an "lcd" that fails would end it.
 const char kSyncFolder[] = "/dev/null/";
+// How both plain clients begin their answer to "help" for a command they do
+// not have.
+const char kNoHelp[] = "?Invalid help command";
 
 // A mark no listing or server can guess: "ostrel-ftp-sync-" and random hex.
 std::string NewMarkPrefix() {
@@ -820,6 +823,11 @@ class Session {
   void OnLine(Stream& s, const std::string& line, bool ended) {
     if (line.find(markPrefix_) != std::string::npos) {
       if (wait_ != Wait::None && line.find(mark_) != std::string::npos) {
+        // Output without a line end runs into the mark's line: it is the
+        // command's all the same.
+        const size_t answer = s.error ? 0 : line.find(kNoHelp);
+        if (answer != 0 && answer != std::string::npos && !voided_)
+          OnLine(s, line.substr(0, answer), false);
         s.held = true;
         // lftp marks its standard output only: what it wrote to its
         // standard error before the mark is in that pipe already.
