@@ -39,6 +39,13 @@ constexpr int kFailed = ostrel::kFtpFailed;
 // The most the adapter holds back while it waits for the end of a line, so
 // that output without line ends still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
+// How long the client's output may wait to be read while the client works
+// on commands after the one it belongs to (a pipe holds 64 KiB, more than a
+// client writes in that time), and how many commands must be sent and not
+// answered for that: with fewer the client may be through them sooner, and
+// the end of the run would wait for the adapter.
+constexpr auto kRest = std::chrono::milliseconds(4);
+constexpr size_t kRestingInFlight = 8;
 // The longest wait between two tries of a connection.
 constexpr int kLongestRetryDelay = 300;
 
@@ -131,6 +138,7 @@ class Session {
       if (!outputsOpen && reaped_) break;
       if (!Poll()) break;
     }
+    Flush();
     ReadSignals();
     if (!reaped_) WaitForClient(0);
     if (signal_ != 0) return 128 + signal_;
@@ -215,8 +223,14 @@ class Session {
     int count = 0;
     fds[count++] = {wakePipe[0], POLLIN, 0};
     int streamAt[2] = {-1, -1};
+    // While the client has many commands after the one whose output is
+    // read, nothing waits on that output: it is read a little later, in
+    // bigger pieces, instead of at every line the client writes, which would
+    // take a turn on the processor from the client and the server each time.
+    const bool resting = sent_.size() >= kRestingInFlight && pending_.empty() && !reaped_ &&
+                         Clock::now() < restUntil_;
     for (int s = 0; s < 2; ++s) {
-      if (streams_[s].fd < 0 || streams_[s].held) continue;
+      if (streams_[s].fd < 0 || streams_[s].held || resting) continue;
       streamAt[s] = count;
       fds[count++] = {streams_[s].fd, POLLIN, 0};
     }
@@ -227,12 +241,13 @@ class Session {
     }
     int timeout = -1;
     auto until = [&timeout](Clock::time_point when) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now());
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
       int ms = static_cast<int>(std::max<long long>(0, left.count()));
       timeout = timeout < 0 ? ms : std::min(timeout, ms);
     };
     if (wait_ == Wait::Open || wait_ == Wait::Login) until(deadline_);
     if (endBy_) until(*endBy_);
+    if (resting) until(restUntil_);
     if (retryAt_) until(*retryAt_);
     // The client is gone, but something it started may hold its output open:
     // take what is there now, and no more.
@@ -261,8 +276,13 @@ class Session {
     }
     if (fds[0].revents) ReadSignals();
     if (inputAt >= 0 && fds[inputAt].revents) Feed();
+    bool read = false;
     for (int s = 0; s < 2; ++s)
-      if (streamAt[s] >= 0 && fds[streamAt[s]].revents) ReadStream(streams_[s]);
+      if (streamAt[s] >= 0 && fds[streamAt[s]].revents) {
+        ReadStream(streams_[s]);
+        read = true;
+      }
+    if (read) restUntil_ = Clock::now() + kRest;
     return true;
   }
 
@@ -543,6 +563,7 @@ class Session {
   // before the script goes on (unless it was asked already).
   void QueueSizeChecks(const Step& step, bool asked) {
     std::vector<MovedFile> files = MovedFiles(step);
+    Flush();
     ListTransfers(step, files);
     if (asked || !request_.verifySize || sizeUnsupported_ || step.ascii || stepFailed_) return;
     for (const MovedFile& file : files) QueueSizeCheck(step, file);
@@ -654,6 +675,7 @@ class Session {
   // client: a local "!" command or a "put" meant for that server or folder
   // must not run.
   void Stop(const char* why) {
+    Flush();
     if (why) Report("ostrel-ftp: %s\n", why);
     CountFailure();
     stopped_ = true;
@@ -663,6 +685,7 @@ class Session {
   }
 
   void NoAnswer() {
+    Flush();
     Report("ostrel-ftp: the FTP client gave no answer within %d seconds; it was stopped\n",
            kAnswerSeconds);
     Stop("the rest of the script was not run");
@@ -684,6 +707,7 @@ class Session {
   }
 
   void Answered() {
+    Flush();
     const Wait was = wait_;
     wait_ = Wait::None;
     const Sent done = sent_.front();
@@ -782,6 +806,7 @@ class Session {
         more = true;
       }
     }
+    Flush();
   }
 
   bool DrainLines(Stream& s) {
@@ -816,8 +841,21 @@ class Session {
       Answered();
   }
 
+  // The lines passed on are written together, as many as one read brought
+  // in, in their order across both outputs.
   void Pass(Stream& s, const std::string& text, bool ended) {
-    if (s.targetOpen) s.targetOpen = WriteAll(s.target, ended ? text + "\n" : text);
+    if (!s.targetOpen) return;
+    if (passTo_ != &s) Flush();
+    passTo_ = &s;
+    passed_ += text;
+    if (ended) passed_ += '\n';
+  }
+
+  // Before anything the adapter says itself, and before it waits.
+  void Flush() {
+    if (!passTo_ || passed_.empty()) return;
+    if (passTo_->targetOpen) passTo_->targetOpen = WriteAll(passTo_->target, passed_);
+    passed_.clear();
   }
 
   void OnLine(Stream& s, const std::string& line, bool ended) {
@@ -956,6 +994,9 @@ class Session {
   int tries_ = 0;
   int failuresBefore_ = 0;  // the failures before the running step
   size_t failedLinesBefore_ = 0;
+  Stream* passTo_ = nullptr;  // the output passed_ goes to
+  std::string passed_;
+  Clock::time_point restUntil_{};
   int retryDelay_ = std::min(request_.connectRetryDelay, kLongestRetryDelay);
   std::optional<Clock::time_point> retryAt_;
   const Step* retryStep_ = nullptr;

@@ -4,8 +4,9 @@
 # behind them go together. What the answers decide still holds: a refused
 # login or a failed cd sends nothing more, the size check of a put that failed
 # is set aside, a download waits until the uploads before it are checked, and
-# every short file fails the run. A stand-in between adapter and client
-# (recording_client.py) notes what came in one read.
+# every short file fails the run. The output keeps its order: the adapter's
+# own words come after the client's lines they are about. A stand-in between
+# adapter and client (recording_client.py) notes what came in one read.
 adapter=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 have_server || { echo "pyftpdlib is not installed"; exit 77; }
@@ -25,6 +26,17 @@ trap 'kill $half_pid 2>/dev/null; cleanup' EXIT
 port_open "$half_port" || { echo "the short server did not start"; cat "$work/half.log"; exit 1; }
 start_server "$work/whole" demo pw || exit 1
 
+# in_order FILE TEXT...: each TEXT on a line after that of the TEXT before it.
+in_order() {
+  local file=$1 after=0 at
+  shift
+  for text in "$@"; do
+    at=$(tail -n +$((after + 1)) "$file" | grep -nF -m1 -- "$text" | cut -d: -f1)
+    [ -n "$at" ] || return 1
+    after=$((after + at))
+  done
+}
+
 # together LOG A B: A and B reached the client in one read.
 together() {
   awk -v a="$2" -v b="$3" 'BEGIN { RS = "--- read\n" } index($0, a) && index($0, b) { f = 1 }
@@ -32,14 +44,14 @@ together() {
 }
 
 # what | server | password | script (; between lines) | exit | sent in one read (A&B) |
-# never sent | the output says (&: and) | the output never says (&: or)
+# never sent | the output says, in this order (& between) | the output never says (&: or)
 cases=(
   "puts and their size checks go together|$port|pw|binary;put a.bin;put b.bin;bye|0|put a.bin&quote SIZE b.bin|||bytes on the server"
-  "a refused login sends no put|$port|wrong|put a.bin;put b.bin|4||put |the login failed|"
-  "a failed cd sends nothing after it|$port|pw|put a.bin;cd missing;put b.bin;!touch ran|1||put b.bin|\"cd\" failed; the rest of the script was not run|"
-  "the size check of a failed put is set aside|$port|pw|put old.bin;put a.bin|1|put old.bin&quote SIZE old.bin||reported 1 failure (line 4: put)|bytes on the server&no size&cannot be read"
+  "a refused login sends no put|$port|wrong|put a.bin;put b.bin|4||put |530 &the login failed|"
+  "a failed cd sends nothing after it|$port|pw|put a.bin;cd missing;put b.bin;!touch ran|1||put b.bin|3000 bytes sent&550 &\"cd\" failed; the rest of the script was not run|"
+  "the size check of a failed put is set aside|$port|pw|put old.bin;put a.bin|1|put old.bin&quote SIZE old.bin||No such file or directory&3000 bytes sent&reported 1 failure (line 4: put)|bytes on the server&no size&cannot be read"
   "a download waits until the upload before it is checked|$port|pw|put a.bin;get c.bin a.bin|0||||bytes on the server"
-  "each short file in a batch fails the run|$half_port|pw|put a.bin;put b.bin|1|put a.bin&put b.bin||a.bin: 1500 bytes on the server, 3000 bytes here&b.bin: 500 bytes on the server, 1000 bytes here|"
+  "each short file in a batch fails the run|$half_port|pw|put a.bin;put b.bin|1|put a.bin&put b.bin||3000 bytes sent&a.bin: 1500 bytes on the server, 3000 bytes here&1000 bytes sent&b.bin: 500 bytes on the server, 1000 bytes here|"
 )
 n=0
 for client in "${clients[@]}"; do
@@ -72,7 +84,7 @@ for client in "${clients[@]}"; do
     [ -n "$never" ] && check "$label: \"$never\" never sent" \
       bash -c "! grep -qF '$never' '$dir/input.log'"
     IFS='&' read -ra said <<<"$says"
-    for s in "${said[@]}"; do check "$label: says \"$s\"" grep -qF -- "$s" "$dir/out.txt"; done
+    [ -n "$says" ] && check "$label: says, in order: $says" in_order "$dir/out.txt" "${said[@]}"
     IFS='&' read -ra unsaid <<<"$never_says"
     for s in "${unsaid[@]}"; do
       check "$label: never says \"$s\"" bash -c "! grep -qF -- '$s' '$dir/out.txt'"
