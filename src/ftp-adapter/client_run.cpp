@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,7 @@ class Session {
     streams_[1].target = STDERR_FILENO;
     streams_[1].error = true;
     for (int fd : {input, output, errors}) NonBlocking(fd);
+    NoteClientFolder();
   }
 
   // The run was stopped rather than ended by the client itself: a signal, no
@@ -403,10 +405,10 @@ class Session {
 
   // Whether the next step may be sent while others are still unanswered:
   // the adapter's own size check, a command to the server that decides
-  // nothing (not "cd", not "bye": the client must still be there to tell
-  // the local size of the files moved), and a put of a named file. A
-  // download waits for what came before it: it may overwrite a local file
-  // that an upload before it is still to be checked against.
+  // nothing, a put of a named file, and a change of folder (which nothing
+  // follows until it is answered). A download waits for what came before
+  // it: it may overwrite a local file that an upload before it is still to
+  // be checked against.
   bool NextMayJoin() const {
     if (request_.lftp || request_.uploadTempName) return false;
     if (insertedNext_ < inserted_.size())
@@ -414,7 +416,7 @@ class Session {
     if (!parts_.empty() || next_ >= request_.steps.size()) return false;
     const Step& step = request_.steps[next_];
     if (step.text.empty() && !step.toggleVerbose) return true;
-    return MayFollow(step) && !Downloads(step);
+    return (MayFollow(step) && !Downloads(step)) || ChangesFolder(step);
   }
 
   // Whether more may be sent while step is unanswered. lftp ends at its
@@ -429,8 +431,12 @@ class Session {
     const Verb& verb = *step.verb;
     if (verb.flags & (kChangesFolder | kListing | kRemoteGlob)) return false;
     const std::string_view plain = verb.plain;
-    if (verb.reading == Reading::Command) return plain != "bye";
+    if (verb.reading == Reading::Command) return true;
     return step.transfer && !step.moved.empty() && (plain == "put" || plain == "get");
+  }
+
+  static bool ChangesFolder(const Step& step) {
+    return step.role == StepRole::Command && step.verb && (step.verb->flags & kChangesFolder);
   }
 
   static bool Downloads(const Step& step) {
@@ -442,6 +448,18 @@ class Session {
   bool AsksSizeAtOnce(const Step& step) const {
     return request_.verifySize && !sizeUnsupported_ && step.transfer && !step.ascii &&
            step.moved.size() == 1;
+  }
+
+  // The client's local folder, for the sizes of the files it moved. It is
+  // read when the client starts and after each "lcd", which nothing is sent
+  // after until it is answered; the answers before it are read by then,
+  // and those after it may come once the client has ended.
+  void NoteClientFolder() {
+    const std::string link = "/proc/" + std::to_string(pid_) + "/cwd";
+    char path[PATH_MAX];
+    const ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+    clientFolder_ = n > 0 && path[0] == '/' ? std::string(path, static_cast<size_t>(n)) : link;
+    if (!clientFolder_.ends_with("/")) clientFolder_ += "/";
   }
 
   // The files of a put or mput, each to go under a temporary name. mput's
@@ -598,7 +616,7 @@ class Session {
   // is in (lcd); lftp logs full paths.
   std::optional<std::uint64_t> LocalSize(const std::string& name) const {
     std::string path = name;
-    if (!name.starts_with("/")) path = "/proc/" + std::to_string(pid_) + "/cwd/" + name;
+    if (!name.starts_with("/")) path = clientFolder_ + name;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
@@ -649,7 +667,14 @@ class Session {
       }
       pending_.erase(0, static_cast<size_t>(n));
     }
-    if (sent_.empty() && !retryAt_ && next_ >= request_.steps.size() &&
+    // Once the last command is sent and none of those under way can add
+    // one (a size check after mput, an upload's rename, a second try of a
+    // connection), the client may go on to the end of its input by itself,
+    // without waiting for the adapter to read the last answers.
+    const bool nothingToAdd = std::all_of(sent_.begin(), sent_.end(), [](const Sent& sent) {
+      return !sent.alone || ChangesFolder(*sent.step);
+    });
+    if (nothingToAdd && !retryAt_ && next_ >= request_.steps.size() &&
         insertedNext_ >= inserted_.size() && parts_.empty())
       CloseInput();
   }
@@ -713,6 +738,9 @@ class Session {
     const Sent done = sent_.front();
     sent_.pop_front();
     for (Stream& s : streams_) s.held = false;
+    if (current_ && current_->verb && (current_->verb->flags & kChangesFolder) &&
+        current_->verb->reading == Reading::Local)
+      NoteClientFolder();
     if (current_ && !current_->listing.empty()) ShowListing(current_->listing);
     if (was == Wait::Open && !connected_ && !request_.lftp && tries_ < request_.connectRetries) {
       // Nothing reached the server yet: trying again is safe. A try that
@@ -1001,6 +1029,7 @@ class Session {
   std::optional<Clock::time_point> retryAt_;
   const Step* retryStep_ = nullptr;
   size_t logRead_ = 0;  // how far lftp's transfer log is read
+  std::string clientFolder_;  // ends in "/"
   int failures_ = 0;
   std::string failedLines_;
   int signal_ = 0;

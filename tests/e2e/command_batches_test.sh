@@ -46,7 +46,8 @@ together() {
 # what | server | password | script (; between lines) | exit | sent in one read (A&B) |
 # never sent | the output says, in this order (& between) | the output never says (&: or)
 cases=(
-  "puts and their size checks go together|$port|pw|binary;put a.bin;put b.bin;bye|0|put a.bin&quote SIZE b.bin|||bytes on the server"
+  "puts and their size checks go together, bye too|$port|pw|binary;put a.bin;put b.bin;bye|0|put a.bin&bye|||bytes on the server&cannot be read"
+  "a change of folder goes with what comes before it; a failed one stops the rest|$port|pw|put a.bin;lcd missing;put b.bin|1|put a.bin&lcd missing|put b.bin|3000 bytes sent&\"lcd\" failed; the rest of the script was not run|"
   "a refused login sends no put|$port|wrong|put a.bin;put b.bin|4||put |530 &the login failed|"
   "a failed cd sends nothing after it|$port|pw|put a.bin;cd missing;put b.bin;!touch ran|1||put b.bin|3000 bytes sent&550 &\"cd\" failed; the rest of the script was not run|"
   "the size check of a failed put is set aside|$port|pw|put old.bin;put a.bin|1|put old.bin&quote SIZE old.bin||No such file or directory&3000 bytes sent&reported 1 failure (line 4: put)|bytes on the server&no size&cannot be read"
@@ -92,6 +93,24 @@ for client in "${clients[@]}"; do
     [ -n "${KEEP_WORK:-}" ] && [ $failures -gt 0 ] && { cat "$dir/out.txt"; cat "$dir/input.log"; }
   done
 done
+# After an lcd the files are checked in the client's new folder: a.bin there
+# is not the one in the folder the client started in. The real client, with
+# nothing between: the recorder stays in the first folder.
+for client in "${clients[@]}"; do
+  dir="$work/lcd-$client"
+  mkdir -p "$dir/sub"
+  cp "$work/files/a.bin" "$dir/"
+  head -c 2000 /dev/urandom >"$dir/sub/a.bin"
+  rm -f "$work/whole/"*
+  printf 'open 127.0.0.1 %s\ndemo\npw\nbinary\nlcd sub\nput a.bin\nbye\n' "$port" >"$dir/job.spt"
+  (cd "$dir" && OSTREL_FTP_CLIENT=$client timeout 60 "$adapter" -s:job.spt </dev/null >out.txt 2>&1)
+  status=$?
+  check "$client, put after lcd: exits 0 (got $status)" test $status -eq 0
+  check "$client, put after lcd: the file of the new folder went" \
+    test "$(stat -c %s "$work/whole/a.bin" 2>/dev/null)" = 2000
+  check "$client, put after lcd: no size complaint" bash -c "! grep -q 'bytes on the server' '$dir/out.txt'"
+done
+
 # The local command after the failed cd did not run either.
 check "no local command ran after a failed cd" bash -c "! ls '$work'/run-*/ran 2>/dev/null | grep -q ."
 finish
