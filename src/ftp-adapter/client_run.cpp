@@ -333,9 +333,9 @@ class Session {
   // Queues the next commands of the script, each with the marks after it
   // (the adapter's own settings before the script go along without one);
   // the input ends after the last command. Commands whose outcome decides
-  // nothing go on one after another without waiting (SentTogether); any
-  // other goes alone, once all before it are answered, and nothing follows
-  // it until it is.
+  // nothing go on one after another without waiting (NextMayJoin); any
+  // other waits until all before it are answered, and nothing follows it
+  // until it is.
   void QueueNext() {
     for (;;) {
       if (stopped_) break;
@@ -671,8 +671,8 @@ class Session {
     // one (a size check after mput, an upload's rename, a second try of a
     // connection), the client may go on to the end of its input by itself,
     // without waiting for the adapter to read the last answers.
-    const bool nothingToAdd = std::all_of(sent_.begin(), sent_.end(), [](const Sent& sent) {
-      return !sent.alone || ChangesFolder(*sent.step);
+    const bool nothingToAdd = std::all_of(sent_.begin(), sent_.end(), [this](const Sent& sent) {
+      return !sent.alone || (ChangesFolder(*sent.step) && !request_.lftp);
     });
     if (nothingToAdd && !retryAt_ && next_ >= request_.steps.size() &&
         insertedNext_ >= inserted_.size() && parts_.empty())
@@ -735,6 +735,7 @@ class Session {
     Flush();
     const Wait was = wait_;
     wait_ = Wait::None;
+    if (sent_.empty()) return;
     const Sent done = sent_.front();
     sent_.pop_front();
     for (Stream& s : streams_) s.held = false;
