@@ -8,10 +8,13 @@
 # (targets: 1.05 off, 1.15 on), with the median of the pairs' own ratios
 # beside it.
 #   RUNS=15 (pairs per setting)  WARMUP=3 (pairs not counted)
+#   FILES=100 (FILES=0: only the login and the folder changes, what a run
+#   costs whatever it moves)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${RUNS:-15}
 warmup=${WARMUP:-3}
+files=${FILES:-100}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON \
@@ -32,18 +35,18 @@ port=$(/usr/bin/python3 -c \
   >"$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-for i in $(seq 100); do head -c 1024 /dev/urandom >"$work/b/out/f$i.bin"; done
+for i in $(seq "$files"); do head -c 1024 /dev/urandom >"$work/b/out/f$i.bin"; done
 
-store() {  # store VERIFY: the job of 100 puts, with the size check VERIFY (0 or 1)
+store() {  # store VERIFY: the job of $files puts, with the size check VERIFY (0 or 1)
   printf '[Options]\nRunJob=%s\nVerifySize=%s\n[Users]\nme=1\n' "$adapter" "$1"
   printf '[Addr]\nLocal=127.0.0.1 %s\n[FtpUserID]\nLocal=me\n[Password]\nLocal=pw\n' "$port"
   printf '[Scripts]\nUp|UpLoadLocal=1\n[Up|UpLoadLocal]\nlcd %s/b/out=1\n' "$work"
-  for i in $(seq 100); do printf 'put f%d.bin=1\n' "$i"; done
+  for i in $(seq "$files"); do printf 'put f%d.bin=1\n' "$i"; done
   printf '[Alias]\nScriptFile=%s/b/job.spt\n' "$work"
 }
 {
   printf 'open 127.0.0.1 %s\nuser me pw\nbinary\nlcd %s/b/out\n' "$port" "$work"
-  for i in $(seq 100); do printf 'put f%d.bin\n' "$i"; done
+  for i in $(seq "$files"); do printf 'put f%d.bin\n' "$i"; done
   printf 'quit\n'
 } >"$work/b/direct.txt"
 
@@ -78,6 +81,7 @@ for verify in 0 1; do
   (cd "$work/b" && pairs "VerifySize=$verify") ||
     { echo "VerifySize=$verify: a run failed" >&2; tail -20 "$OSTREL_LOG" >&2; exit 1; }
   got=$(find "$work/server" -name 'f*.bin' -size 1024c | wc -l)
-  [ "$got" -eq 100 ] || { echo "VerifySize=$verify: $got of 100 files arrived whole" >&2; exit 1; }
+  [ "$got" -eq "$files" ] ||
+    { echo "VerifySize=$verify: $got of $files files arrived whole" >&2; exit 1; }
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -2,8 +2,8 @@
 // whatever happened, so the adapter learns from the text whether the
 // connection, the login and each command worked. The clients run with their
 // replies shown (-v), so every server reply carries its three-digit code; the
-// adapter feeds one command at a time, so it knows which command a line
-// belongs to, and the verb table (verbs.h) says how to read it.
+// adapter marks the end of each command's output, so it knows which command
+// a line belongs to, and the verb table (verbs.h) says how to read it.
 #pragma once
 
 #include <string>

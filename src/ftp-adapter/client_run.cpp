@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,17 +40,29 @@ constexpr int kFailed = ostrel::kFtpFailed;
 // The most the adapter holds back while it waits for the end of a line, so
 // that output without line ends still gets through.
 constexpr size_t kLongestLine = 64 * 1024;
+// How long the client's output may wait to be read while the client works
+// on commands after the one it belongs to (a pipe holds 64 KiB, more than a
+// client writes in that time), and how many commands must be sent and not
+// answered for that: with fewer the client may be through them sooner, and
+// the end of the run would wait for the adapter.
+constexpr auto kRest = std::chrono::milliseconds(4);
+constexpr size_t kRestingInFlight = 8;
 // The longest wait between two tries of a connection.
 constexpr int kLongestRetryDelay = 300;
 
-// After each command the adapter has the plain client change its local folder
-// to one that cannot exist (nothing is a folder under /dev/null). The clients
-// say so on standard error once everything before it is done, without asking
-// the server, and they flush their standard output first (inetutils-ftp
-// flushes it for nothing else while it waits for a command). Everything the
-// client printed before that line belongs to the command. lftp is told to
-// echo the mark instead: an "lcd" that fails would end it.
+// After each command the adapter has the plain client mark the end of its
+// output on both streams, without asking the server: "help MARK" on standard
+// output ("?Invalid help command"), then a change of its local folder to one
+// that cannot exist (nothing is a folder under /dev/null) on standard error.
+// The clients flush their standard output before they write to standard
+// error (inetutils-ftp flushes it for nothing else while it waits for a
+// command). Everything a stream holds before its mark belongs to the command,
+// even when the client has gone on to the commands sent after it. lftp is
+// told to echo the mark instead: an "lcd" that fails would end it.
 const char kSyncFolder[] = "/dev/null/";
+// How both plain clients begin their answer to "help" for a command they do
+// not have.
+const char kNoHelp[] = "?Invalid help command";
 
 // A mark no listing or server can guess: "ostrel-ftp-sync-" and random hex.
 std::string NewMarkPrefix() {
@@ -112,6 +125,7 @@ class Session {
     streams_[1].target = STDERR_FILENO;
     streams_[1].error = true;
     for (int fd : {input, output, errors}) NonBlocking(fd);
+    NoteClientFolder();
   }
 
   // The run was stopped rather than ended by the client itself: a signal, no
@@ -126,6 +140,7 @@ class Session {
       if (!outputsOpen && reaped_) break;
       if (!Poll()) break;
     }
+    Flush();
     ReadSignals();
     if (!reaped_) WaitForClient(0);
     if (signal_ != 0) return 128 + signal_;
@@ -156,7 +171,16 @@ class Session {
     int target = -1;
     bool targetOpen = true;
     bool error = false;
-    std::string partial;
+    std::string partial;  // read, not yet handed to OnLine
+    bool held = false;    // at the mark of the command being read
+  };
+  // A command sent to the client and not yet answered.
+  struct Sent {
+    const Step* step = nullptr;
+    std::string mark;
+    bool alone = false;        // nothing is sent after it until it is answered
+    bool checkFollows = false; // its size check was sent right after it
+    bool voided = false;       // a size check whose transfer failed
   };
   enum class Wait { None, Command, Open, Login };
 
@@ -201,8 +225,14 @@ class Session {
     int count = 0;
     fds[count++] = {wakePipe[0], POLLIN, 0};
     int streamAt[2] = {-1, -1};
+    // While the client has many commands after the one whose output is
+    // read, nothing waits on that output: it is read a little later, in
+    // bigger pieces, instead of at every line the client writes, which would
+    // take a turn on the processor from the client and the server each time.
+    const bool resting = sent_.size() >= kRestingInFlight && pending_.empty() && !reaped_ &&
+                         Clock::now() < restUntil_;
     for (int s = 0; s < 2; ++s) {
-      if (streams_[s].fd < 0) continue;
+      if (streams_[s].fd < 0 || streams_[s].held || resting) continue;
       streamAt[s] = count;
       fds[count++] = {streams_[s].fd, POLLIN, 0};
     }
@@ -213,12 +243,13 @@ class Session {
     }
     int timeout = -1;
     auto until = [&timeout](Clock::time_point when) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now());
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
       int ms = static_cast<int>(std::max<long long>(0, left.count()));
       timeout = timeout < 0 ? ms : std::min(timeout, ms);
     };
     if (wait_ == Wait::Open || wait_ == Wait::Login) until(deadline_);
     if (endBy_) until(*endBy_);
+    if (resting) until(restUntil_);
     if (retryAt_) until(*retryAt_);
     // The client is gone, but something it started may hold its output open:
     // take what is there now, and no more.
@@ -247,8 +278,13 @@ class Session {
     }
     if (fds[0].revents) ReadSignals();
     if (inputAt >= 0 && fds[inputAt].revents) Feed();
+    bool read = false;
     for (int s = 0; s < 2; ++s)
-      if (streamAt[s] >= 0 && fds[streamAt[s]].revents) ReadStream(streams_[s]);
+      if (streamAt[s] >= 0 && fds[streamAt[s]].revents) {
+        ReadStream(streams_[s]);
+        read = true;
+      }
+    if (read) restUntil_ = Clock::now() + kRest;
     return true;
   }
 
@@ -294,12 +330,16 @@ class Session {
     }
   }
 
-  // Queues the next command of the script and the mark after it (the
-  // adapter's own settings before the script go along without one); the
-  // input ends after the last command.
+  // Queues the next commands of the script, each with the marks after it
+  // (the adapter's own settings before the script go along without one);
+  // the input ends after the last command. Commands whose outcome decides
+  // nothing go on one after another without waiting (NextMayJoin); any
+  // other waits until all before it are answered, and nothing follows it
+  // until it is.
   void QueueNext() {
     for (;;) {
       if (stopped_) break;
+      if (!sent_.empty() && (sent_.back().alone || !NextMayJoin())) break;
       if (insertedNext_ >= inserted_.size() && !parts_.empty()) QueuePart();
       const bool check = insertedNext_ < inserted_.size();
       if (!check && next_ >= request_.steps.size()) break;
@@ -321,26 +361,105 @@ class Session {
       if (step.text.empty()) continue;
       pending_ += step.text;
       if (step.role == StepRole::Setting) continue;
-      current_ = &step;
-      stepStarted_ = Clock::now();
-      reader_.Start(step.verb);
-      stepFailed_ = false;
-      failuresBefore_ = failures_;
-      failedLinesBefore_ = failedLines_.size();
-      mark_ = markPrefix_ + std::to_string(++syncs_) + "-";
-      pending_ += (request_.lftp ? "echo " : std::string("lcd ") + kSyncFolder) + mark_ + "\n";
-      wait_ = step.role == StepRole::Open    ? Wait::Open
-              : step.role == StepRole::Login ? Wait::Login
-                                             : Wait::Command;
-      connected_ = loggedIn_ = false;
-      deadline_ = Clock::now() + std::chrono::seconds(kAnswerSeconds);
-      moved_.clear();
-      namedByClient_ = false;
-      bytesLines_ = 0;
-      sizeAnswer_ = SizeAnswer();
-      break;
+      Sent sent;
+      sent.step = &step;
+      sent.mark = markPrefix_ + std::to_string(++syncs_) + "-";
+      sent.alone = !MayFollow(step);
+      pending_ += request_.lftp ? "echo " + sent.mark + "\n"
+                                : "help " + sent.mark + "\nlcd " + kSyncFolder + sent.mark + "\n";
+      // The size check goes right behind its transfer, before anything
+      // that could change the file on the server.
+      if (!sent.alone && AsksSizeAtOnce(step)) {
+        QueueSizeCheck(step, step.moved.front());
+        sent.checkFollows = true;
+      }
+      sent_.push_back(sent);
+      if (sent_.size() == 1) Begin();
     }
     Feed();
+  }
+
+  // The command sent first of those not yet answered is the one whose
+  // output the adapter reads now.
+  void Begin() {
+    const Sent& sent = sent_.front();
+    const Step& step = *sent.step;
+    current_ = &step;
+    mark_ = sent.mark;
+    voided_ = sent.voided;
+    stepStarted_ = Clock::now();
+    reader_.Start(step.verb);
+    stepFailed_ = false;
+    failuresBefore_ = failures_;
+    failedLinesBefore_ = failedLines_.size();
+    wait_ = step.role == StepRole::Open    ? Wait::Open
+            : step.role == StepRole::Login ? Wait::Login
+                                           : Wait::Command;
+    connected_ = loggedIn_ = false;
+    deadline_ = Clock::now() + std::chrono::seconds(kAnswerSeconds);
+    moved_.clear();
+    namedByClient_ = false;
+    bytesLines_ = 0;
+    sizeAnswer_ = SizeAnswer();
+  }
+
+  // Whether the next step may be sent while others are still unanswered:
+  // the adapter's own size check, a command to the server that decides
+  // nothing, a put of a named file, and a change of folder (which nothing
+  // follows until it is answered). A download waits for what came before
+  // it: it may overwrite a local file that an upload before it is still to
+  // be checked against.
+  bool NextMayJoin() const {
+    if (request_.lftp || request_.uploadTempName) return false;
+    if (insertedNext_ < inserted_.size())
+      return inserted_[insertedNext_].role == StepRole::SizeCheck;
+    if (!parts_.empty() || next_ >= request_.steps.size()) return false;
+    const Step& step = request_.steps[next_];
+    if (step.text.empty() && !step.toggleVerbose) return true;
+    return (MayFollow(step) && !Downloads(step)) || ChangesFolder(step);
+  }
+
+  // Whether more may be sent while step is unanswered. lftp ends at its
+  // first failure, so its commands go one at a time; an upload under a
+  // temporary name is renamed or removed by what its outcome says.
+  bool MayFollow(const Step& step) const {
+    if (request_.lftp || request_.uploadTempName) return false;
+    if (step.role == StepRole::SizeCheck) return true;
+    if (step.role != StepRole::Command || !step.verb || step.toggleVerbose ||
+        !step.listing.empty())
+      return false;
+    const Verb& verb = *step.verb;
+    if (verb.flags & (kChangesFolder | kListing | kRemoteGlob)) return false;
+    const std::string_view plain = verb.plain;
+    if (verb.reading == Reading::Command) return true;
+    return step.transfer && !step.moved.empty() && (plain == "put" || plain == "get");
+  }
+
+  static bool ChangesFolder(const Step& step) {
+    return step.role == StepRole::Command && step.verb && (step.verb->flags & kChangesFolder);
+  }
+
+  static bool Downloads(const Step& step) {
+    return step.verb && std::string_view(step.verb->plain) == "get";
+  }
+
+  // A transfer of named files is checked without waiting for its outcome:
+  // the check is set aside when the transfer failed.
+  bool AsksSizeAtOnce(const Step& step) const {
+    return request_.verifySize && !sizeUnsupported_ && step.transfer && !step.ascii &&
+           step.moved.size() == 1;
+  }
+
+  // The client's local folder, for the sizes of the files it moved. It is
+  // read when the client starts and after each "lcd", which nothing is sent
+  // after until it is answered; the answers before it are read by then,
+  // and those after it may come once the client has ended.
+  void NoteClientFolder() {
+    const std::string link = "/proc/" + std::to_string(pid_) + "/cwd";
+    char path[PATH_MAX];
+    const ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+    clientFolder_ = n > 0 && path[0] == '/' ? std::string(path, static_cast<size_t>(n)) : link;
+    if (!clientFolder_.ends_with("/")) clientFolder_ += "/";
   }
 
   // The files of a put or mput, each to go under a temporary name. mput's
@@ -459,20 +578,23 @@ class Session {
   }
 
   // A size check for each file of a binary transfer that worked, asked
-  // before the script goes on.
-  void QueueSizeChecks(const Step& step) {
+  // before the script goes on (unless it was asked already).
+  void QueueSizeChecks(const Step& step, bool asked) {
     std::vector<MovedFile> files = MovedFiles(step);
+    Flush();
     ListTransfers(step, files);
-    if (!request_.verifySize || sizeUnsupported_ || step.ascii || stepFailed_) return;
-    for (const MovedFile& file : files) {
-      Step check;
-      check.role = StepRole::SizeCheck;
-      check.verb = step.verb;
-      check.line = step.line;
-      check.text = SizeCommand(file.remote, request_.lftp);
-      check.moved.push_back(file);
-      inserted_.push_back(check);
-    }
+    if (asked || !request_.verifySize || sizeUnsupported_ || step.ascii || stepFailed_) return;
+    for (const MovedFile& file : files) QueueSizeCheck(step, file);
+  }
+
+  void QueueSizeCheck(const Step& step, const MovedFile& file) {
+    Step check;
+    check.role = StepRole::SizeCheck;
+    check.verb = step.verb;
+    check.line = step.line;
+    check.text = SizeCommand(file.remote, request_.lftp);
+    check.moved.push_back(file);
+    inserted_.push_back(check);
   }
 
   // Each file of a transfer that worked, for Ostrel's run record. The
@@ -494,7 +616,7 @@ class Session {
   // is in (lcd); lftp logs full paths.
   std::optional<std::uint64_t> LocalSize(const std::string& name) const {
     std::string path = name;
-    if (!name.starts_with("/")) path = "/proc/" + std::to_string(pid_) + "/cwd/" + name;
+    if (!name.starts_with("/")) path = clientFolder_ + name;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
@@ -517,6 +639,8 @@ class Session {
         break;
       }
       case SizeAnswer::Unsupported:
+        // Checks sent together get the same answer: one note is enough.
+        if (sizeUnsupported_) break;
         Report(
             "ostrel-ftp: the server does not tell file sizes (SIZE); the files moved "
             "are not size-checked\n");
@@ -543,8 +667,15 @@ class Session {
       }
       pending_.erase(0, static_cast<size_t>(n));
     }
-    if (wait_ == Wait::None && !retryAt_ && next_ >= request_.steps.size() &&
-        insertedNext_ >= inserted_.size())
+    // Once the last command is sent and none of those under way can add
+    // one (a size check after mput, an upload's rename, a second try of a
+    // connection), the client may go on to the end of its input by itself,
+    // without waiting for the adapter to read the last answers.
+    const bool nothingToAdd = std::all_of(sent_.begin(), sent_.end(), [this](const Sent& sent) {
+      return !sent.alone || (ChangesFolder(*sent.step) && !request_.lftp);
+    });
+    if (nothingToAdd && !retryAt_ && next_ >= request_.steps.size() &&
+        insertedNext_ >= inserted_.size() && parts_.empty())
       CloseInput();
   }
 
@@ -569,14 +700,17 @@ class Session {
   // client: a local "!" command or a "put" meant for that server or folder
   // must not run.
   void Stop(const char* why) {
+    Flush();
     if (why) Report("ostrel-ftp: %s\n", why);
     CountFailure();
     stopped_ = true;
     wait_ = Wait::None;
+    sent_.clear();
     CloseInput();
   }
 
   void NoAnswer() {
+    Flush();
     Report("ostrel-ftp: the FTP client gave no answer within %d seconds; it was stopped\n",
            kAnswerSeconds);
     Stop("the rest of the script was not run");
@@ -598,8 +732,16 @@ class Session {
   }
 
   void Answered() {
+    Flush();
     const Wait was = wait_;
     wait_ = Wait::None;
+    if (sent_.empty()) return;
+    const Sent done = sent_.front();
+    sent_.pop_front();
+    for (Stream& s : streams_) s.held = false;
+    if (current_ && current_->verb && (current_->verb->flags & kChangesFolder) &&
+        current_->verb->reading == Reading::Local)
+      NoteClientFolder();
     if (current_ && !current_->listing.empty()) ShowListing(current_->listing);
     if (was == Wait::Open && !connected_ && !request_.lftp && tries_ < request_.connectRetries) {
       // Nothing reached the server yet: trying again is safe. A try that
@@ -627,15 +769,18 @@ class Session {
       // lftp ends at a failure it sees itself; this one only the adapter saw.
       Stop("lftp ran the command, but the server refused it; the rest of the script was not run");
     } else {
-      if (current_ && current_->role == StepRole::SizeCheck) SizeChecked();
+      if (current_ && current_->role == StepRole::SizeCheck && !voided_) SizeChecked();
       if (current_ && current_->transfer && current_->role == StepRole::Command)
-        QueueSizeChecks(*current_);
+        QueueSizeChecks(*current_, done.checkFollows);
+      // The size of a file that did not move says nothing.
+      if (done.checkFollows && stepFailed_ && !sent_.empty()) sent_.front().voided = true;
       if (current_ && current_->transfer && current_->role == StepRole::Command &&
           !finishes_.empty()) {
         if (stepFailed_) partFailed_ = true;
         inserted_.push_back(finishes_.front());
         finishes_.pop_front();
       }
+      if (!sent_.empty()) Begin();
       QueueNext();
     }
   }
@@ -648,53 +793,121 @@ class Session {
     QueueNext();
   }
 
-  // Returns whether there was anything to read.
-  bool ReadStream(Stream& s) {
+  // What the pipe holds now, added to the stream's unread text: the byte
+  // count read(2) gave.
+  ssize_t ReadChunk(Stream& s) {
     char buf[65536];
     ssize_t n = read(s.fd, buf, sizeof buf);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (n > 0) s.partial.append(buf, static_cast<size_t>(n));
+    return n;
+  }
+
+  void ReadStream(Stream& s) {
+    ssize_t n = ReadChunk(s);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
       EndStream(s);
-      return false;
+      return;
     }
-    s.partial.append(buf, static_cast<size_t>(n));
+    Drain();
+  }
+
+  // Whether a stream has shown everything of the command being read: its
+  // mark, or (for lftp's standard error, which gets none) all it holds, or
+  // its end.
+  bool Passed(const Stream& s) const {
+    if (s.held) return true;
+    const bool lineLeft = s.partial.find('\n') != std::string::npos;
+    return !lineLeft && (s.fd < 0 || (request_.lftp && s.error));
+  }
+
+  // Hands the lines read so far to OnLine, each stream up to the mark of
+  // the command being read; what comes after a mark belongs to the commands
+  // sent after it, and waits until that command is answered, which is when
+  // both streams have passed their marks.
+  void Drain() {
+    for (bool more = true; more;) {
+      more = false;
+      for (Stream& s : streams_) more = DrainLines(s) || more;
+      if (wait_ != Wait::None && (streams_[0].held || streams_[1].held) &&
+          Passed(streams_[0]) && Passed(streams_[1])) {
+        Answered();
+        more = true;
+      }
+    }
+    Flush();
+  }
+
+  bool DrainLines(Stream& s) {
+    bool any = false;
     size_t start = 0;
-    for (size_t end; (end = s.partial.find('\n', start)) != std::string::npos; start = end + 1)
+    for (size_t end; !s.held && (end = s.partial.find('\n', start)) != std::string::npos;
+         start = end + 1) {
       OnLine(s, s.partial.substr(start, end - start), true);
-    s.partial.erase(0, start);
-    if (s.partial.size() >= kLongestLine) {
-      OnLine(s, s.partial, false);
-      s.partial.clear();
+      any = true;
     }
-    return true;
+    s.partial.erase(0, start);
+    if (!s.held && !s.partial.empty() && (s.fd < 0 || s.partial.size() >= kLongestLine)) {
+      std::string rest;
+      rest.swap(s.partial);
+      OnLine(s, rest, false);
+      any = true;
+    }
+    return any;
   }
 
   void EndStream(Stream& s) {
     if (s.fd < 0) return;
-    if (!s.partial.empty()) OnLine(s, s.partial, false);
-    s.partial.clear();
+    // A stream held at a mark was not read since: take what it holds now.
+    while (s.held && ReadChunk(s) > 0) {
+    }
     close(s.fd);
     s.fd = -1;
+    Drain();
     // A command whose end can no longer come: the client has ended.
-    if (wait_ != Wait::None && streams_[0].fd < 0 && streams_[1].fd < 0) Answered();
+    if (wait_ != Wait::None && streams_[0].fd < 0 && streams_[1].fd < 0 &&
+        streams_[0].partial.empty() && streams_[1].partial.empty())
+      Answered();
   }
 
+  // The lines passed on are written together, as many as one read brought
+  // in, in their order across both outputs.
   void Pass(Stream& s, const std::string& text, bool ended) {
-    if (s.targetOpen) s.targetOpen = WriteAll(s.target, ended ? text + "\n" : text);
+    if (!s.targetOpen) return;
+    if (passTo_ != &s) Flush();
+    passTo_ = &s;
+    passed_ += text;
+    if (ended) passed_ += '\n';
+  }
+
+  // Before anything the adapter says itself, and before it waits.
+  void Flush() {
+    if (!passTo_ || passed_.empty()) return;
+    if (passTo_->targetOpen) passTo_->targetOpen = WriteAll(passTo_->target, passed_);
+    passed_.clear();
   }
 
   void OnLine(Stream& s, const std::string& line, bool ended) {
     if (line.find(markPrefix_) != std::string::npos) {
       if (wait_ != Wait::None && line.find(mark_) != std::string::npos) {
-        // What the client wrote to its other stream before this line is in
-        // that pipe already: read it before deciding.
+        // Output without a line end runs into the mark's line: it is the
+        // command's all the same.
+        const size_t answer = s.error ? 0 : line.find(kNoHelp);
+        if (answer != 0 && answer != std::string::npos && !voided_)
+          OnLine(s, line.substr(0, answer), false);
+        s.held = true;
+        // lftp marks its standard output only: what it wrote to its
+        // standard error before the mark is in that pipe already.
         Stream& other = &s == &streams_[0] ? streams_[1] : streams_[0];
-        while (other.fd >= 0 && ReadStream(other)) {
-        }
-        Answered();
+        if (request_.lftp)
+          while (other.fd >= 0 && ReadChunk(other) > 0) {
+          }
       }
       return;
     }
+    // A size check sent behind a transfer that failed: what it says does
+    // not count, and the client would not have been asked before.
+    if (voided_) return;
     const bool sizeCheck = current_ && current_->role == StepRole::SizeCheck;
     if (sizeCheck && !s.error && sizeAnswer_.kind == SizeAnswer::None) {
       // The answer to the adapter's own question: what it means is told,
@@ -778,6 +991,10 @@ class Session {
   const std::string markPrefix_ = NewMarkPrefix();
   std::string mark_;
   int syncs_ = 0;
+  // Commands sent and not answered yet, in the order sent; the front one's
+  // output is read now (current_, mark_ ...).
+  std::deque<Sent> sent_;
+  bool voided_ = false;
   Clock::time_point deadline_;
   std::optional<Clock::time_point> endBy_;
   bool connected_ = false;
@@ -806,10 +1023,14 @@ class Session {
   int tries_ = 0;
   int failuresBefore_ = 0;  // the failures before the running step
   size_t failedLinesBefore_ = 0;
+  Stream* passTo_ = nullptr;  // the output passed_ goes to
+  std::string passed_;
+  Clock::time_point restUntil_{};
   int retryDelay_ = std::min(request_.connectRetryDelay, kLongestRetryDelay);
   std::optional<Clock::time_point> retryAt_;
   const Step* retryStep_ = nullptr;
   size_t logRead_ = 0;  // how far lftp's transfer log is read
+  std::string clientFolder_;  // ends in "/"
   int failures_ = 0;
   std::string failedLines_;
   int signal_ = 0;

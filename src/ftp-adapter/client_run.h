@@ -1,11 +1,16 @@
-// Runs the FTP client on a script. The client gets the script one command at
-// a time through a pipe, each followed by a command that marks its end (for
-// the plain clients an "lcd" into a folder that cannot exist, whose error
-// comes once everything before it is done; for lftp an "echo"). Its standard
-// output and error pass through to the adapter's own, line by line, while the
-// adapter reads them for the outcome of the command that runs
-// (client_output.h). After a failed connection, login or change of folder
-// the rest of the script is never sent.
+// Runs the FTP client on a script. The client gets the script through a
+// pipe, each command followed by commands that mark its end on both of the
+// client's outputs (for the plain clients "help" for a command that does not
+// exist and an "lcd" into a folder that cannot exist, whose answers come once
+// everything before them is done; for lftp an "echo"). Its standard output
+// and error pass through to the adapter's own, line by line, while the
+// adapter reads them for the outcome of each command (client_output.h).
+// Commands whose outcome decides nothing (puts, gets, the adapter's size
+// checks, most server commands) go to the plain clients one after another
+// without waiting; an "open", a login, lftp's commands and anything whose
+// outcome decides what comes next wait for their answer before more is sent.
+// After a failed connection, login or change of folder the rest of the
+// script is never sent.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// What the adapter feeds a client: the script, written for that client, one
-// command at a time (client_run.h waits for each command's outcome before it
-// sends the next).
+// What the adapter feeds a client: the script, written for that client,
+// command by command (client_run.h decides which commands wait for the
+// outcome of those before them).
 #pragma once
 
 #include <string>

@@ -11,8 +11,9 @@ crlf() { sed 's/$/\r/'; }  # a script as the Windows program writes it
 
 # --- What the adapter hands to the client: a stand-in notes its arguments and
 # every line it reads, and answers as a real client does (with -v): "open" is
-# "Connected to", "user" is "230", "lcd" into a folder that cannot exist is an
-# error on standard error. STANDIN_FAIL=open or =login makes it fail them.
+# "Connected to", "user" is "230", "help" for a command that does not exist is
+# "?Invalid help command" on standard output, "lcd" into a folder that cannot
+# exist an error on standard error. STANDIN_FAIL=open or =login makes it fail them.
 mkdir -p "$work/bin"
 for name in fakeftp tnftp-stand-in; do
   cat >"$work/bin/$name" <<STANDIN
@@ -23,6 +24,7 @@ while IFS= read -r line; do
   printf '%s\n' "\$line" >>"$work/input"
   case "\$line:\${STANDIN_FAIL:-}" in
     "lcd /dev/null/"*) echo "ftp: Can't chdir \${line#lcd }: Not a directory" >&2 ;;
+    "help ostrel-ftp-sync-"*) echo "?Invalid help command \${line#help }" ;;
     open*:open) echo "ftp: connect: Connection refused" >&2 ;;
     open*) echo "Connected to h." ;;
     user*:login) printf '530 Login incorrect.\nLogin failed.\n' ;;
@@ -34,7 +36,7 @@ STANDIN
   chmod +x "$work/bin/$name"
 done
 # The lines the stand-in read, without the adapter's own waits for an answer.
-script_lines() { grep -v '^lcd /dev/null/ostrel-ftp-sync-' "$work/input"; }
+script_lines() { grep -v '^lcd /dev/null/ostrel-ftp-sync-\|^help ostrel-ftp-sync-' "$work/input"; }
 run_stand_in() {  # run_stand_in CLIENT SCRIPT-TEXT ADAPTER-ARGS... (no terminal); sets $status
   local client=$1 text=$2; shift 2
   printf '%s' "$text" >"$work/in.spt"
@@ -126,7 +128,10 @@ done
 printf 'no line end'
 # Then a client's answers to the adapter's marks after each command.
 while IFS= read -r line; do
-  case "$line" in "lcd /dev/null/"*) echo "noisy: Can't chdir ${line#lcd }" >&2 ;; esac
+  case "$line" in
+    "lcd /dev/null/"*) echo "noisy: Can't chdir ${line#lcd }" >&2 ;;
+    "help ostrel-ftp-sync-"*) echo "?Invalid help command ${line#help }" ;;
+  esac
 done
 NOISY
 chmod +x "$work/bin/noisy"
