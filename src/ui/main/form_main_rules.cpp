@@ -1,8 +1,10 @@
 #include "ui/main/form_main_rules.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/log_file.h"
+#include "record/job_results.h"
 #include "platform/os_version.h"
 #include "platform/paths.h"
 #include "script/script_file.h"
@@ -251,7 +253,11 @@ void FormMainRules::BuildRunObjects() {
 
 void FormMainRules::RunRequest(RunSender sender) {
   if (!pipeline_) return;
+  const int recorded = pipeline_->RecordsFinished();
   const bool ok = Handle([&] { pipeline_->BitBtnRunClick(sender); });
+  // Once per run that left a record, and only for a window that stays.
+  if (pipeline_->RecordsFinished() != recorded && state_.runStatus == rsKeepWindow)
+    ShowRunResults();
   // A file error ends an unattended run: nobody is there to try again.
   if (!ok && (state_.runMode == 'R' || state_.runMode == 'B')) BitBtnCancelClick();
 }
@@ -268,6 +274,9 @@ void FormMainRules::FormPaint() {
     BitBtnCancelClick();
     return;
   }
+  // After the first paint, so that the window is up before the records are
+  // read; an unattended run shows its window to nobody and skips them.
+  if (state_.runMode != 'R' && state_.runMode != 'B') ShowRunResults();
   if ((state_.runMode == 'E' || state_.runMode == 'B') && state_.runStatus == rsGoOn)
     RunRequest(RunSender::BitBtnEditScript);
   else if (state_.runMode == 'R')
@@ -290,6 +299,13 @@ void FormMainRules::BitBtnCancelClick() {
     }
   });
   view_.Form().Close();
+}
+
+void FormMainRules::ShowRunResults() {
+  if (!journal_ || !journal_->Enabled() || !selection_) return;
+  // A damaged line costs only its own runs' marks; the history window and
+  // ostrel --history say what is wrong with the file.
+  selection_->Presenter().ShowResults(std::make_shared<JobResults>(journal_->Records()));
 }
 
 std::string FormMainRules::CurrentJobKey() {

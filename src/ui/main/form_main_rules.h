@@ -121,6 +121,8 @@ class FormMainRules {
   void ApplyModeLayout();
   void WriteUserStateOnClose();
   std::string CurrentJobKey();
+  // Reads the run records and marks each listed job with its last run.
+  void ShowRunResults();
 
   MainWindowView& view_;
   Dialogs& dialogs_;
