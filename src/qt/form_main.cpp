@@ -290,6 +290,14 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
       if (added->isWidgetType()) added->installEventFilter(this);
       break;
     }
+    case QEvent::Paint:
+      if (!jobListPainted_ && watched == listBoxJobName_->widget()->viewport()) {
+        jobListPainted_ = true;
+        QTimer::singleShot(0, this, [this] {
+          if (onJobListPainted) onJobListPainted();
+        });
+      }
+      break;
     case QEvent::MouseButtonDblClick: {
       const std::string owner = NamedOwner(watched);
       if (!owner.empty()) Report(owner, ControlEvent::DblClick);

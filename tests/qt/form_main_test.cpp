@@ -477,6 +477,35 @@ TEST_F(FormMainTest, FirstShowHookRunsOnceAfterTheWindowIsUp) {
   EXPECT_EQ(firstShows, 1);
 }
 
+// Work that the opening must not wait for (reading the run records) waits
+// for the job list's first drawing, and happens once.
+TEST_F(FormMainTest, JobListPaintedHookRunsOnceAfterTheListIsDrawn) {
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  Find<QListView>("ListBoxJobName")->viewport()->installEventFilter(&counter);
+  int hooks = 0;
+  int paintsThen = 0;
+  form.onJobListPainted = [&] {
+    ++hooks;
+    paintsThen = counter.paints;
+  };
+  form.show();
+  EXPECT_EQ(hooks, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hooks > 0; }));
+  EXPECT_GT(paintsThen, 0);
+  form.ListBoxJobName().AddItem("Backup");
+  form.hide();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > paintsThen; }));
+  ASSERT_TRUE(RunQueued(&form));
+  EXPECT_EQ(hooks, 1);
+}
+
 TEST_F(FormMainTest, CloseHookSeesEveryCloseAndMayKeepTheWindow) {
   int closes = 0;
   bool keep = true;

@@ -1,6 +1,6 @@
 // Each job in the main window's list shows how it last ran: the run records
-// are read once the window is up, and again only when a run from the window
-// has left a record; switching FTP ID or direction reads nothing.
+// are read once the job list has been drawn, and again only when a run from
+// the window has left a record; switching FTP ID or direction reads nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,9 +55,10 @@ TEST_F(JobMarks, ThePersonsWindowReadsTheRecordsOnceAfterItIsUp) {
   Keep("Alpha", "download", "Logs", RecordOutcome::Ok);
   Keep("Beta", "download", "Fetch", RecordOutcome::Failed, "another FTP ID");
   Start();
-  EXPECT_EQ(Marks(), (MarkMap{{"Backup", EntryMark::None}})) << "nothing read before the paint";
-
   rules->FormPaint();
+  EXPECT_EQ(Marks(), (MarkMap{{"Backup", EntryMark::None}})) << "nothing read before the list is drawn";
+
+  rules->JobListPainted();
   EXPECT_EQ(Marks(), (MarkMap{{"Backup", EntryMark::Failed}}));
   EXPECT_NE(std::string::npos, TipOf("Backup").find("530 Login incorrect.")) << TipOf("Backup");
 
@@ -72,6 +73,7 @@ TEST_F(JobMarks, AnUnattendedRunReadsNoRecordsForAWindowNobodySees) {
   Keep("Beta", "download", "Report", RecordOutcome::Failed, "530 Login incorrect.");
   Start({"/R", "/J=Report|DownLoadBeta", "/P=secret"});
   rules->FormPaint();
+  rules->JobListPainted();
   ASSERT_EQ(1u, ftp.calls.size());
   EXPECT_TRUE(window.form.closed);
   for (const auto& [job, mark] : Marks()) EXPECT_EQ(EntryMark::None, mark) << job;
@@ -81,6 +83,7 @@ TEST_F(JobMarks, ARunFromTheWindowThatLeftARecordMarksItsJobAnew) {
   Keep("Alpha", "upload", "Backup", RecordOutcome::Failed, "530 Login incorrect.");
   Start();
   rules->FormPaint();
+  rules->JobListPainted();
   ASSERT_EQ(Marks(), (MarkMap{{"Backup", EntryMark::Failed}}));
 
   // A record kept by another program meanwhile shows only after a run here.

@@ -274,9 +274,6 @@ void FormMainRules::FormPaint() {
     BitBtnCancelClick();
     return;
   }
-  // After the first paint, so that the window is up before the records are
-  // read; an unattended run shows its window to nobody and skips them.
-  if (state_.runMode != 'R' && state_.runMode != 'B') ShowRunResults();
   if ((state_.runMode == 'E' || state_.runMode == 'B') && state_.runStatus == rsGoOn)
     RunRequest(RunSender::BitBtnEditScript);
   else if (state_.runMode == 'R')
@@ -299,6 +296,10 @@ void FormMainRules::BitBtnCancelClick() {
     }
   });
   view_.Form().Close();
+}
+
+void FormMainRules::JobListPainted() {
+  if (state_.runMode != 'R' && state_.runMode != 'B') ShowRunResults();
 }
 
 void FormMainRules::ShowRunResults() {
