@@ -347,7 +347,14 @@ void FormMainRules::FormClose() {
     Handle([&] {
       selection_->Edit().committingOnClose = true;
       selection_->ComboBoxUpdate(selection_->FtpBox());
-      if (state_.runStatus != rsEndProgram && state_.runStatus != rsParametersRejected)
+      // An unattended run that got as far as starting the FTP program saved
+      // this selection moments ago, and nobody has changed anything since:
+      // saving it again would only rebuild the job list of the store, which
+      // on a large store costs more than the run itself.
+      const bool savedByRun =
+          (state_.runMode == 'R' || state_.runMode == 'B') && pipeline_->RecordsFinished() > 0;
+      if (state_.runStatus != rsEndProgram && state_.runStatus != rsParametersRejected &&
+          !savedByRun)
         pipeline_->BitBtnRunClick(RunSender::FileMenuSave);
       jobs_->SavedAddress(AddressOp::Restore);
       selection_->ComboBoxUpdate(selection_->UserBox());
