@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QListWidget>
+#include <QListView>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,7 +141,7 @@ struct StartedWindow {
   QtScreen screen;
   SystemClock clock;
   TFormMain window;
-  PaintWatch jobListPaint{window.findChild<QListWidget*>("ListBoxJobName")->viewport()};
+  PaintWatch jobListPaint{window.findChild<QListView*>("ListBoxJobName")->viewport()};
   std::unique_ptr<FormMainRules> rules;
   std::unique_ptr<AppController> controller;
 
@@ -158,7 +158,7 @@ struct StartedWindow {
   ~StartedWindow() { window.onClose = nullptr; }
 
   QComboBox& FtpBox() { return *window.findChild<QComboBox*>("ComboBoxFtp"); }
-  QListWidget& JobList() { return *window.findChild<QListWidget*>("ListBoxJobName"); }
+  QListView& JobList() { return *window.findChild<QListView*>("ListBoxJobName"); }
 };
 
 // Settles what a start left queued (activation, deferred deletes), outside
@@ -204,7 +204,7 @@ void BM_SwitchFtpId(benchmark::State& state) {
     box.setCurrentIndex(next);
     emit box.activated(next);
     UntilPainted(started.jobListPaint);
-    listed += static_cast<std::size_t>(started.JobList().count());
+    listed += static_cast<std::size_t>(started.JobList().model()->rowCount());
   }
   state.counters["jobs listed"] =
       static_cast<double>(listed) / static_cast<double>(state.iterations());

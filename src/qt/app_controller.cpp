@@ -25,6 +25,7 @@ AppController::AppController(TFormMain& window, FormMainRules& rules)
     QCoreApplication::quit();
   };
   window_.onFirstShow = [this] { rules_.FormPaint(); };
+  window_.onJobListPainted = [this] { rules_.JobListPainted(); };
   window_.onHelpKey = [this](int context) { ShowHelpFor(rules_.editServices.help, context); };
   window_.onActivate = [this] { rules_.FormActivate(); };
   window_.onCommand = [this](const std::string& sender) { Command(sender); };

@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 #include <iterator>
 
 #include "qt/alt_key_guard.h"
 #include "qt/help_key.h"
 #include "qt/named_widget.h"
 #include "qt/qt_text.h"
+#include "view/list_selection.h"
 
 namespace ostrel {
 namespace {
@@ -74,13 +76,13 @@ void TFormMain::BuildControls(QWidget* client) {
 
   auto* labelJob = Named(new QLabel(QStringLiteral("&Job Name:"), group), "LabelJobName");
   labelJob->setGeometry(12, 84, 120, 20);
-  auto* list = Named(new QListWidget(group), "ListBoxJobName", 74);
+  auto* list = Named(new QListView(group), "ListBoxJobName", 74);
   list->setGeometry(12, 104, 270, 100);
   // The style marks a focused list only by a focus frame that the selected
   // entry hides; the list's own frame shows the focus instead, as edit
   // fields show theirs.
   list->setStyleSheet(
-      QStringLiteral("QListWidget:focus { border: 1px solid palette(highlight); }"));
+      QStringLiteral("QListView:focus { border: 1px solid palette(highlight); }"));
   labelJob->setBuddy(list);
 
   auto* setup = MakeButton(group, "BitBtnSetup", "&Setup", 76, QRect(290, 104, 82, 28));
@@ -139,8 +141,10 @@ void TFormMain::BuildControls(QWidget* client) {
     Watch(box);
     Watch(box->lineEdit());
   }
-  connect(list, &QListWidget::itemSelectionChanged, this,
-          [this] { Report("ListBoxJobName", ControlEvent::Click); });
+  // Only the user's changes: the rules fill and select the list themselves.
+  connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!listBoxJobName_->ProgramChanging()) Report("ListBoxJobName", ControlEvent::Click);
+  });
   Watch(list);
   Watch(list->viewport());
 }
@@ -286,6 +290,14 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
       if (added->isWidgetType()) added->installEventFilter(this);
       break;
     }
+    case QEvent::Paint:
+      if (!jobListPainted_ && watched == listBoxJobName_->widget()->viewport()) {
+        jobListPainted_ = true;
+        QTimer::singleShot(0, this, [this] {
+          if (onJobListPainted) onJobListPainted();
+        });
+      }
+      break;
     case QEvent::MouseButtonDblClick: {
       const std::string owner = NamedOwner(watched);
       if (!owner.empty()) Report(owner, ControlEvent::DblClick);
@@ -333,15 +345,14 @@ bool TFormMain::event(QEvent* event) {
 // focus drawn as if Tab had put it there: a first Space or arrow key then
 // works on the list, not on the direction.
 void TFormMain::FocusJobList() {
-  QListWidget* list = listBoxJobName_->widget();
+  QListView* list = listBoxJobName_->widget();
   setAttribute(Qt::WA_KeyboardFocusChange);
   // The focus frame is drawn on the current item; choosing one must not
   // change which jobs are selected.
-  if (!list->currentIndex().isValid() && list->count() > 0) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    const QModelIndex first =
-        list->indexFromItem(selected.isEmpty() ? list->item(0) : selected.front());
-    list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  if (!list->currentIndex().isValid() && listBoxJobName_->Count() > 0) {
+    const int first = std::max(FirstSelected(*listBoxJobName_), 0);
+    list->selectionModel()->setCurrentIndex(list->model()->index(first, 0),
+                                            QItemSelectionModel::NoUpdate);
   }
   list->setFocus(Qt::TabFocusReason);
 }

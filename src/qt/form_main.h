@@ -33,6 +33,9 @@ class TFormMain : public QMainWindow, public MainWindowView {
   std::function<void(const std::string& control, ControlEvent event)> onControlEvent;
   // Once, after the window was first shown (queued, so it is on screen first).
   std::function<void()> onFirstShow;
+  // Once, after the job list was first drawn (queued, so the drawing is on
+  // screen first): for work that the window's opening must not wait for.
+  std::function<void()> onJobListPainted;
   std::function<void()> onActivate;
   // From closeEvent; the handler may ignore() the event to keep the window.
   // A close the window system asked for (close box, Alt+F4) is spontaneous.
@@ -94,6 +97,7 @@ class TFormMain : public QMainWindow, public MainWindowView {
 
   QMenu* popup_ = nullptr;
   bool shown_ = false;
+  bool jobListPainted_ = false;
 
   std::unique_ptr<QtFormView> form_;
   std::unique_ptr<QtGroupBox> groupBoxType_;

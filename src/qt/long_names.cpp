@@ -5,8 +5,11 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolTip>
+#include <algorithm>
 
 namespace ostrel {
 namespace {
@@ -45,30 +48,60 @@ class ComboNames : public QObject {
   QComboBox* box_;
 };
 
+// A list entry's tooltip: its whole name when the list cuts it short, then
+// whatever the entry itself tells (a job's last run, say).
 class ListNames : public QObject {
  public:
-  explicit ListNames(QListWidget* list) : QObject(list), list_(list) {}
+  explicit ListNames(QListView* list) : QObject(list), list_(list) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return false;
     const auto& help = *static_cast<QHelpEvent*>(event);
-    const QListWidgetItem* item = list_->itemAt(help.pos());
-    if (!item) {
+    const QModelIndex index = list_->indexAt(help.pos());
+    if (!index.isValid()) {
       QToolTip::hideText();
       return true;
     }
-    const QRect shown = list_->visualItemRect(item);
-    const int room = list_->viewport()->width() - shown.left() - 6;
-    if (QFontMetrics(item->font()).horizontalAdvance(item->text()) <= room)
+    const QRect shown = list_->visualRect(index);
+    QStringList lines;
+    const QString name = index.data(Qt::DisplayRole).toString();
+    if (Cut(index, shown, name)) lines << name;
+    const QString told = index.data(Qt::ToolTipRole).toString();
+    if (!told.isEmpty()) lines << told;
+    if (lines.isEmpty())
       QToolTip::hideText();
     else
-      QToolTip::showText(help.globalPos(), item->text(), list_->viewport(), shown);
+      QToolTip::showText(help.globalPos(), lines.join(QLatin1Char('\n')), list_->viewport(),
+                         shown);
     return true;
   }
 
  private:
-  QListWidget* list_;
+  // Whether the list shows name cut short: the room for text is what the
+  // style leaves beside the entry's icon, within the visible part.
+  bool Cut(const QModelIndex& index, const QRect& shown, const QString& name) const {
+    QStyleOptionViewItem option;
+    option.initFrom(list_);
+    option.rect = shown;
+    option.font = index.data(Qt::FontRole).value<QFont>();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = name;
+    const QVariant icon = index.data(Qt::DecorationRole);
+    if (icon.isValid()) {
+      option.features |= QStyleOptionViewItem::HasDecoration;
+      option.decorationSize = list_->iconSize().isValid()
+                                  ? list_->iconSize()
+                                  : QSize(list_->style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                          list_->style()->pixelMetric(QStyle::PM_SmallIconSize));
+    }
+    QRect text = list_->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list_);
+    text.setRight(std::min(text.right(), list_->viewport()->width() - 1));
+    const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, list_) + 1;
+    return QFontMetrics(option.font).horizontalAdvance(name) > text.width() - 2 * margin;
+  }
+
+  QListView* list_;
 };
 
 }  // namespace
@@ -91,7 +124,7 @@ void ShowLongNames(QComboBox* box) {
   if (QLineEdit* edit = box->lineEdit()) edit->installEventFilter(names);
 }
 
-void ShowLongNames(QListWidget* list) {
+void ShowLongNames(QListView* list) {
   list->setTextElideMode(Qt::ElideRight);
   list->viewport()->installEventFilter(new ListNames(list));
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 class QComboBox;
-class QListWidget;
+class QListView;
 
 namespace ostrel {
 
@@ -13,7 +13,7 @@ namespace ostrel {
 // its drop-down list, and the field's start in view once the focus leaves.
 void ShowLongNames(QComboBox* box);
 // Tooltips with the whole name for each entry that is cut.
-void ShowLongNames(QListWidget* list);
+void ShowLongNames(QListView* list);
 // Puts the start of the edit field's text in view, unless the person is
 // typing there.
 void ShowNameStart(QComboBox* box);

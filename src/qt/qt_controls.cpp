@@ -195,7 +195,27 @@ void QtComboBox::Undo() {
 
 // --- list box ---
 
-QtListBox::QtListBox(QListWidget* list) : QtControl(list) {
+namespace {
+
+// Marks a program change on a list box for as long as it lives.
+class ProgramChange {
+ public:
+  explicit ProgramChange(int& depth) : depth_(depth) { ++depth_; }
+  ~ProgramChange() { --depth_; }
+  ProgramChange(const ProgramChange&) = delete;
+  ProgramChange& operator=(const ProgramChange&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+QtListBox::QtListBox(QListView* list) : QtControl(list), model_(new ListEntryModel(list)) {
+  QFont bold = w_->font();
+  bold.setBold(true);
+  model_->SetEntryFont(bold);
+  w_->setModel(model_);
   w_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Every entry is one line in the same bold font, so one entry's size is
   // every entry's: a refill then lays out one entry instead of measuring
@@ -207,75 +227,77 @@ QtListBox::QtListBox(QListWidget* list) : QtControl(list) {
   ShowLongNames(w_);
 }
 
-QFont QtListBox::EntryFont() const {
-  QFont bold = w_->font();
-  bold.setBold(true);
-  return bold;
-}
-
-QListWidgetItem* QtListBox::NewItem(const std::string& text, const QFont& font) const {
-  auto* item = new QListWidgetItem(ToQ(text));
-  item->setFont(font);
-  return item;
-}
-
 std::string QtListBox::Item(int index) const {
-  const QListWidgetItem* item = w_->item(index);
-  return item ? FromQ(item->text()) : std::string();
+  return Valid(index) ? FromQ(model_->At(index).text) : std::string();
 }
 
 int QtListBox::AddItem(const std::string& text) {
-  const QSignalBlocker quiet(w_);
+  const ProgramChange change(changing_);
   const int at = SortedPosition(
-      w_->count(), [this](int i) { return Item(i); }, text);
-  w_->insertItem(at, NewItem(text, EntryFont()));
+      Count(), [this](int i) { return Item(i); }, text);
+  model_->Insert(at, {ToQ(text), EntryMark::None, {}});
   return at;
 }
 
 void QtListBox::InsertItem(int index, const std::string& text) {
-  const QSignalBlocker quiet(w_);
-  w_->insertItem(index, NewItem(text, EntryFont()));
+  const ProgramChange change(changing_);
+  model_->Insert(index, {ToQ(text), EntryMark::None, {}});
 }
 
 void QtListBox::Assign(const std::vector<ListEntry>& entries) {
+  const ProgramChange change(changing_);
   std::vector<const ListEntry*> sorted;
   sorted.reserve(entries.size());
   for (const ListEntry& e : entries) sorted.push_back(&e);
   std::stable_sort(sorted.begin(), sorted.end(), [](const ListEntry* a, const ListEntry* b) {
     return CompareListOrder(a->text, b->text) < 0;
   });
-  const QSignalBlocker quiet(w_);
-  // Drawn once when done, not after each entry.
-  w_->setUpdatesEnabled(false);
-  w_->clear();
-  // One font shared by every entry rather than a copy each.
-  const QFont font = EntryFont();
-  for (const ListEntry* e : sorted) {
-    QListWidgetItem* item = NewItem(e->text, font);
-    w_->addItem(item);
-    if (e->selected) item->setSelected(true);
+  std::vector<ListEntryModel::Row> rows;
+  rows.reserve(sorted.size());
+  for (const ListEntry* e : sorted) rows.push_back({ToQ(e->text), e->mark, ToQ(e->tip)});
+  model_->Reset(std::move(rows));
+  // The selected entries as runs of neighbours, chosen in one step.
+  QItemSelection chosen;
+  for (std::size_t i = 0; i < sorted.size();) {
+    if (!sorted[i]->selected) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end + 1 < sorted.size() && sorted[end + 1]->selected) ++end;
+    chosen.select(model_->index(static_cast<int>(i)), model_->index(static_cast<int>(end)));
+    i = end + 1;
   }
-  w_->setUpdatesEnabled(true);
+  if (!chosen.isEmpty()) w_->selectionModel()->select(chosen, QItemSelectionModel::Select);
 }
 
 void QtListBox::DeleteItem(int index) {
-  const QSignalBlocker quiet(w_);
-  delete w_->takeItem(index);
+  const ProgramChange change(changing_);
+  if (Valid(index)) model_->Remove(index);
 }
 
 void QtListBox::Clear() {
-  const QSignalBlocker quiet(w_);
-  w_->clear();
+  const ProgramChange change(changing_);
+  model_->Reset({});
 }
 
 bool QtListBox::Selected(int index) const {
-  const QListWidgetItem* item = w_->item(index);
-  return item && item->isSelected();
+  return Valid(index) && w_->selectionModel()->isRowSelected(index, QModelIndex());
 }
 
 void QtListBox::SetSelected(int index, bool selected) {
-  const QSignalBlocker quiet(w_);
-  if (QListWidgetItem* item = w_->item(index)) item->setSelected(selected);
+  const ProgramChange change(changing_);
+  if (!Valid(index)) return;
+  w_->selectionModel()->select(model_->index(index), selected ? QItemSelectionModel::Select
+                                                              : QItemSelectionModel::Deselect);
+}
+
+void QtListBox::SetMark(int index, EntryMark mark, const std::string& tip) {
+  if (Valid(index)) model_->SetMark(index, mark, ToQ(tip));
+}
+
+EntryMark QtListBox::Mark(int index) const {
+  return Valid(index) ? model_->At(index).mark : EntryMark::None;
 }
 
 // --- menu item ---

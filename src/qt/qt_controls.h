@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSize>
 #include <QWidget>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/list_entry_model.h"
 #include "qt/radio_group_widget.h"
 #include "view/controls.h"
 
@@ -97,11 +98,12 @@ class QtComboBox : public QtControl<ComboBox, QComboBox> {
   void ConfigureEditor();
 };
 
-// A sorted list with extended (Ctrl/Shift) selection and bold entries.
-class QtListBox : public QtControl<ListBox, QListWidget> {
+// A sorted list with extended (Ctrl/Shift) selection and bold entries, over
+// a model of its own that it sets on the view: a refill is one model reset.
+class QtListBox : public QtControl<ListBox, QListView> {
  public:
-  explicit QtListBox(QListWidget* list);
-  int Count() const override { return w_->count(); }
+  explicit QtListBox(QListView* list);
+  int Count() const override { return model_->rowCount(); }
   std::string Item(int index) const override;
   int AddItem(const std::string& text) override;
   void InsertItem(int index, const std::string& text) override;
@@ -110,11 +112,19 @@ class QtListBox : public QtControl<ListBox, QListWidget> {
   void Clear() override;
   bool Selected(int index) const override;
   void SetSelected(int index, bool selected) override;
+  void SetMark(int index, EntryMark mark, const std::string& tip) override;
+  EntryMark Mark(int index) const override;
+
+  const ListEntryModel& Model() const { return *model_; }
+  // True while one of the mutators above changes the list: selection
+  // changes then are the program's, not the user's.
+  bool ProgramChanging() const { return changing_ > 0; }
 
  private:
-  // Entries show in bold.
-  QFont EntryFont() const;
-  QListWidgetItem* NewItem(const std::string& text, const QFont& font) const;
+  bool Valid(int index) const { return index >= 0 && index < Count(); }
+
+  ListEntryModel* model_;
+  int changing_ = 0;
 };
 
 class QtMenuItem : public MenuItem {

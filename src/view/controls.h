@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrel {
@@ -83,10 +84,20 @@ class ComboBox : public Control {
   virtual void Undo() = 0;
 };
 
-// One entry of a list box and whether it is selected.
+// What the mark before a list entry tells; for a job, how its last run
+// went. None draws nothing and leaves the mark's room empty.
+enum class EntryMark { None, Ok, Failed, NeverRun };
+
+// One entry of a list box, whether it is selected, and its mark with the
+// text shown over the entry ("" for none).
 struct ListEntry {
+  ListEntry(std::string text, bool selected = false, EntryMark mark = EntryMark::None,
+            std::string tip = {})
+      : text(std::move(text)), selected(selected), mark(mark), tip(std::move(tip)) {}
   std::string text;
   bool selected = false;
+  EntryMark mark = EntryMark::None;
+  std::string tip;
 };
 
 // A sorted list box in which several entries can be selected.
@@ -104,6 +115,9 @@ class ListBox : public Control {
   virtual void Clear() = 0;
   virtual bool Selected(int index) const = 0;
   virtual void SetSelected(int index, bool selected) = 0;
+  // Changes one entry's mark and tip; the text and selection stay.
+  virtual void SetMark(int index, EntryMark mark, const std::string& tip) = 0;
+  virtual EntryMark Mark(int index) const = 0;
 };
 
 // Text that the user edits in place: a multi-line memo or a one-line edit

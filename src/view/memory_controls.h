@@ -225,34 +225,55 @@ class MemListBox : public MemControl<ListBox> {
  public:
   std::vector<std::string> items;
   std::vector<bool> selected;
+  std::vector<EntryMark> marks;
+  std::vector<std::string> tips;
   int Count() const override { return static_cast<int>(items.size()); }
   std::string Item(int i) const override { return items.at(i); }
   int AddItem(const std::string& t) override {
     int pos = SortedInsert(items, t);
-    selected.insert(selected.begin() + pos, false);
+    Open(pos);
     return pos;
   }
   void InsertItem(int i, const std::string& t) override {
     items.insert(items.begin() + i, t);
-    selected.insert(selected.begin() + i, false);
+    Open(i);
   }
   void DeleteItem(int i) override {
     items.erase(items.begin() + i);
     selected.erase(selected.begin() + i);
+    marks.erase(marks.begin() + i);
+    tips.erase(tips.begin() + i);
   }
   void Clear() override {
     items.clear();
     selected.clear();
+    marks.clear();
+    tips.clear();
   }
   void Assign(const std::vector<ListEntry>& entries) override {
     Clear();
     for (const ListEntry& e : entries) {
       const int at = AddItem(e.text);
       selected[at] = e.selected;
+      marks[at] = e.mark;
+      tips[at] = e.tip;
     }
   }
   bool Selected(int i) const override { return selected.at(i); }
   void SetSelected(int i, bool s) override { selected.at(i) = s; }
+  void SetMark(int i, EntryMark m, const std::string& tip) override {
+    marks.at(i) = m;
+    tips.at(i) = tip;
+  }
+  EntryMark Mark(int i) const override { return marks.at(i); }
+
+ private:
+  // The room of a new entry at i in the lists beside items.
+  void Open(int i) {
+    selected.insert(selected.begin() + i, false);
+    marks.insert(marks.begin() + i, EntryMark::None);
+    tips.insert(tips.begin() + i, std::string());
+  }
 };
 
 class MemMenuItem : public MenuItem {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "qt/entry_mark_icon.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_text.h"
 
@@ -151,8 +154,13 @@ TEST_F(ComboBoxTest, PickOnlyKeepsTheSelectedEntryAndRefusesOtherText) {
 class ListBoxTest : public ::testing::Test {
  protected:
   ListBoxTest() : list(&widget) {}
-  QListWidget widget;
+  QListView widget;
   QtListBox list;
+
+  const QAbstractItemModel& Model() const { return *widget.model(); }
+  bool Bold(int row) const {
+    return Model().index(row, 0).data(Qt::FontRole).value<QFont>().bold();
+  }
 };
 
 TEST_F(ListBoxTest, SortedAddInsertAtAndBoldEntries) {
@@ -160,7 +168,7 @@ TEST_F(ListBoxTest, SortedAddInsertAtAndBoldEntries) {
   EXPECT_EQ(list.AddItem("LOGS"), 2);
   list.InsertItem(0, "New Job");  // Add puts the new job first, out of order
   EXPECT_EQ(Items(list), (std::vector<std::string>{"New Job", "Backup", "logs", "LOGS", "web"}));
-  for (int i = 0; i < widget.count(); ++i) EXPECT_TRUE(widget.item(i)->font().bold()) << i;
+  for (int i = 0; i < Model().rowCount(); ++i) EXPECT_TRUE(Bold(i)) << i;
   list.DeleteItem(2);
   EXPECT_EQ(Items(list), (std::vector<std::string>{"New Job", "Backup", "LOGS", "web"}));
   EXPECT_FALSE(list.Selected(99));
@@ -171,7 +179,7 @@ TEST_F(ListBoxTest, AssignPlacesEntriesAsAddingThemOneByOneWould) {
   const std::vector<ListEntry> entries = {{"web", false},   {"Backup", true}, {"LOGS", false},
                                           {"logs", true},   {"_tmp", false},  {"backup", false},
                                           {"Zulu", true},   {"a", false},     {"\xC3\xA9t\xC3\xA9", true}};
-  QListWidget oneByOne;
+  QListView oneByOne;
   QtListBox added(&oneByOne);
   for (const ListEntry& e : entries) added.SetSelected(added.AddItem(e.text), e.selected);
 
@@ -180,7 +188,7 @@ TEST_F(ListBoxTest, AssignPlacesEntriesAsAddingThemOneByOneWould) {
   ASSERT_EQ(Items(list), Items(added));
   for (int i = 0; i < list.Count(); ++i) {
     EXPECT_EQ(list.Selected(i), added.Selected(i)) << list.Item(i);
-    EXPECT_TRUE(widget.item(i)->font().bold()) << list.Item(i);
+    EXPECT_TRUE(Bold(i)) << list.Item(i);
   }
   // Drawing is held back only while the entries go in.
   EXPECT_TRUE(widget.updatesEnabled());
@@ -194,7 +202,7 @@ TEST_F(ListBoxTest, UserSelectsSeveralEntriesWithControlAndShift) {
   widget.show();
   auto click = [this](int row, Qt::KeyboardModifiers mods) {
     QTest::mouseClick(widget.viewport(), Qt::LeftButton, mods,
-                      widget.visualItemRect(widget.item(row)).center());
+                      widget.visualRect(Model().index(row, 0)).center());
   };
   click(0, Qt::NoModifier);
   click(2, Qt::ControlModifier);
@@ -208,6 +216,78 @@ TEST_F(ListBoxTest, UserSelectsSeveralEntriesWithControlAndShift) {
   list.SetSelected(1, true);
   EXPECT_FALSE(list.Selected(0));
   EXPECT_TRUE(list.Selected(1));
+}
+
+// Switching the FTP ID on a large store refills the list: one reset of its
+// model with the selection chosen in one step, never a row or a selection
+// change per entry, and nothing the window would take for the user's click.
+TEST_F(ListBoxTest, AssignIsOneResetAndOneSelectionWhateverTheLength) {
+  std::vector<ListEntry> entries;
+  for (int i = 0; i < 5000; ++i) entries.emplace_back("Job " + std::to_string(i), i % 3 != 0);
+  list.AddItem("left over");
+  QSignalSpy resets(&Model(), &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(&Model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(&Model(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy chosen(widget.selectionModel(), &QItemSelectionModel::selectionChanged);
+  bool userChangeSeen = false;
+  QObject::connect(widget.selectionModel(), &QItemSelectionModel::selectionChanged, &widget,
+                   [&] { userChangeSeen |= !list.ProgramChanging(); });
+
+  list.Assign(entries);
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(inserted.count(), 0);
+  EXPECT_EQ(removed.count(), 0);
+  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_FALSE(userChangeSeen);
+  ASSERT_EQ(list.Count(), 5000);
+  int selected = 0;
+  for (int i = 0; i < list.Count(); ++i) selected += list.Selected(i) ? 1 : 0;
+  EXPECT_EQ(selected, 3333);
+  EXPECT_EQ(list.Item(0), "Job 0");
+  EXPECT_FALSE(list.Selected(0));
+  EXPECT_TRUE(list.Selected(1));
+
+  list.SetSelected(0, true);
+  list.DeleteItem(1);
+  EXPECT_FALSE(userChangeSeen) << "the program's own changes are not the user's";
+}
+
+// The mark before an entry: none until given, then the icon of its kind,
+// with the entry's tip; the text and the selection stay as they were.
+TEST_F(ListBoxTest, MarksShowTheirIconAndTipAndKeepTheEntry) {
+  list.Assign({{"ok job", false, EntryMark::Ok, "Last run: ok"},
+               {"plain", true},
+               {"failed job", false, EntryMark::Failed, "Login refused"}});
+  auto icon = [this](int row) { return Model().index(row, 0).data(Qt::DecorationRole); };
+  auto tip = [this](int row) { return FromQ(Model().index(row, 0).data(Qt::ToolTipRole).toString()); };
+  ASSERT_EQ(Items(list), (std::vector<std::string>{"failed job", "ok job", "plain"}));
+  EXPECT_EQ(list.Mark(0), EntryMark::Failed);
+  EXPECT_EQ(tip(0), "Login refused");
+  EXPECT_EQ(list.Mark(2), EntryMark::None);
+  EXPECT_FALSE(icon(2).isValid()) << "a plain entry asks for no icon";
+
+  QSignalSpy changed(&Model(), &QAbstractItemModel::dataChanged);
+  list.SetMark(2, EntryMark::NeverRun, "Not run yet");
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(list.Mark(2), EntryMark::NeverRun);
+  EXPECT_EQ(tip(2), "Not run yet");
+  EXPECT_EQ(list.Item(2), "plain");
+  EXPECT_TRUE(list.Selected(2));
+
+  // Each kind has an icon of its own that draws something.
+  const EntryMark kinds[] = {EntryMark::Ok, EntryMark::Failed, EntryMark::NeverRun};
+  std::vector<QImage> drawn;
+  for (EntryMark kind : kinds) {
+    const QImage image = EntryMarkIcon(kind).pixmap(16, 16).toImage();
+    ASSERT_FALSE(image.isNull());
+    bool painted = false;
+    for (int y = 0; y < image.height() && !painted; ++y)
+      for (int x = 0; x < image.width() && !painted; ++x) painted = qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_TRUE(painted) << static_cast<int>(kind);
+    for (const QImage& other : drawn) EXPECT_NE(image, other) << static_cast<int>(kind);
+    drawn.push_back(image);
+  }
+  EXPECT_EQ(icon(0).value<QIcon>().cacheKey(), EntryMarkIcon(EntryMark::Failed).cacheKey());
 }
 
 TEST(RadioGroup, IndexNoneAndUserClicks) {

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -39,11 +39,11 @@ class EditWiring : public test::StartedProgram {
         "[Scripts]\nDaily|DownLoadSite A=2\nWeekly|DownLoadSite A=1\n");
   }
 
-  QListWidget* JobList() { return window.findChild<QListWidget*>("ListBoxJobName"); }
+  QListView* JobList() { return window.findChild<QListView*>("ListBoxJobName"); }
   QAction* Action(const char* name) { return window.findChild<QAction*>(name); }
   void FocusJobListWithBothSelected() {
-    QListWidget* list = JobList();
-    ASSERT_EQ(2, list->count());
+    QListView* list = JobList();
+    ASSERT_EQ(2, list->model()->rowCount());
     list->setFocus(Qt::TabFocusReason);
     list->selectAll();
     ASSERT_EQ(QApplication::focusWidget(), list);

@@ -6,7 +6,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
@@ -58,15 +58,16 @@ class FirstStart : public ::testing::Test {
 TEST_F(FirstStart, EmptyStoreOpensOnTheSampleJob) {
   auto p = Start();
   auto* ftp = p->window.findChild<QComboBox*>("ComboBoxFtp");
-  auto* jobs = p->window.findChild<QListWidget*>("ListBoxJobName");
+  auto* jobs = p->window.findChild<QListView*>("ListBoxJobName");
   ASSERT_TRUE(ftp && jobs);
   EXPECT_EQ("Debian archive", FromQ(ftp->currentText()));
   EXPECT_EQ(4, ftp->count());
   EXPECT_EQ(1, p->window.RadioGroupUpDown().ItemIndex()) << "Download";
   EXPECT_EQ("T&o PC from:", p->window.LabelFtp().Caption());
-  ASSERT_EQ(2, jobs->count());
+  ASSERT_EQ(2, jobs->model()->rowCount());
   std::vector<std::string> selected;
-  for (auto* item : jobs->selectedItems()) selected.push_back(FromQ(item->text()));
+  for (const QModelIndex& item : jobs->selectionModel()->selectedRows())
+    selected.push_back(FromQ(item.data().toString()));
   EXPECT_EQ(std::vector<std::string>{"Debian index"}, selected);
   EXPECT_EQ("Ostrel", FromQ(p->window.windowTitle()));
 

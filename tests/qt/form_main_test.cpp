@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -100,10 +100,11 @@ TEST_F(FormMainTest, LongNamesShowTheirStartAndTheWholeNameInATooltip) {
   QLineEdit* edit = FtpEdit();
   EXPECT_EQ(0, edit->cursorPosition()) << "the start of the name is in view";
   EXPECT_EQ(ftp, ToolTipAt(edit, edit->rect().center()));
-  auto* list = Find<QListWidget>("ListBoxJobName");
+  auto* list = Find<QListView>("ListBoxJobName");
   auto at = [list](const char* name) {
-    const auto items = list->findItems(QString::fromLatin1(name), Qt::MatchStartsWith);
-    return list->visualItemRect(items.value(0)).center();
+    const auto items = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                            QString::fromLatin1(name), 1, Qt::MatchStartsWith);
+    return list->visualRect(items.value(0)).center();
   };
   EXPECT_EQ(job, ToolTipAt(list->viewport(), at("Nightly")));
   EXPECT_EQ("", ToolTipAt(list->viewport(), at("Daily")));
@@ -323,10 +324,10 @@ TEST_F(FormMainTest, StartsOnTheJobListAndTabGoesDownTheWindow) {
   ShowActive();
   // The focus starts on the job list, drawn, on the selected job, which
   // stays the only one selected; a first Space leaves the direction alone.
-  auto* list = Find<QListWidget>("ListBoxJobName");
+  auto* list = Find<QListView>("ListBoxJobName");
   EXPECT_EQ(QApplication::focusWidget(), list);
   EXPECT_TRUE(form.testAttribute(Qt::WA_KeyboardFocusChange));
-  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(list->currentIndex().row(), 1);
   QTest::keyClick(list, Qt::Key_Space);
   EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 1);
   EXPECT_FALSE(form.ListBoxJobName().Selected(0));
@@ -410,10 +411,10 @@ TEST_F(FormMainTest, ReportsTypingLeavingAndDoubleClicksButNotProgramChanges) {
   form.ComboBoxFtp().SetText("set by the program");
   QTest::keyClicks(FtpEdit(), "x");
   QTest::mouseDClick(FtpEdit(), Qt::LeftButton);
-  auto* list = Find<QListWidget>("ListBoxJobName");
+  auto* list = Find<QListView>("ListBoxJobName");
   list->setFocus(Qt::TabFocusReason);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(0)).center());
+                    list->visualRect(list->model()->index(0, 0)).center());
   Find<QPushButton>("BitBtnRun")->setFocus(Qt::TabFocusReason);
   QTest::mouseClick(Find<RadioGroupWidget>("RadioGroupUpDown")->Button(1), Qt::LeftButton);
   // The focus starts on the job list.
@@ -422,6 +423,29 @@ TEST_F(FormMainTest, ReportsTypingLeavingAndDoubleClicksButNotProgramChanges) {
                                              "ListBoxJobName:Click", "ListBoxJobName:Exit",
                                              "RadioGroupUpDown:Click"}));
   EXPECT_EQ(form.RadioGroupUpDown().ItemIndex(), 1);
+}
+
+// The rules refill and select the job list themselves on every switch; only
+// the person's clicks and keys are reported as the list's Click.
+TEST_F(FormMainTest, TheProgramsRefillAndSelectionAreNotTheUsersClick) {
+  Record();
+  ShowActive();
+  heard.clear();
+  ListBox& jobs = form.ListBoxJobName();
+  jobs.Assign({{"Backup", true}, {"Logs"}, {"Web", true}});
+  jobs.SetSelected(1, true);
+  jobs.DeleteItem(0);
+  jobs.AddItem("Archive");
+  jobs.SetMark(0, EntryMark::Ok, "Last run: ok");
+  EXPECT_TRUE(heard.empty()) << heard.front();
+
+  auto* list = Find<QListView>("ListBoxJobName");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->model()->index(2, 0)).center());
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(heard, (std::vector<std::string>{"ListBoxJobName:Click", "ListBoxJobName:Click"}));
+  EXPECT_TRUE(jobs.Selected(1));
+  EXPECT_FALSE(jobs.Selected(2));
 }
 
 TEST_F(FormMainTest, ComboBoxStaysWiredAfterPickOnlyAndBack) {
@@ -453,6 +477,35 @@ TEST_F(FormMainTest, FirstShowHookRunsOnceAfterTheWindowIsUp) {
   EXPECT_EQ(firstShows, 1);
 }
 
+// Work that the opening must not wait for (reading the run records) waits
+// for the job list's first drawing, and happens once.
+TEST_F(FormMainTest, JobListPaintedHookRunsOnceAfterTheListIsDrawn) {
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  Find<QListView>("ListBoxJobName")->viewport()->installEventFilter(&counter);
+  int hooks = 0;
+  int paintsThen = 0;
+  form.onJobListPainted = [&] {
+    ++hooks;
+    paintsThen = counter.paints;
+  };
+  form.show();
+  EXPECT_EQ(hooks, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return hooks > 0; }));
+  EXPECT_GT(paintsThen, 0);
+  form.ListBoxJobName().AddItem("Backup");
+  form.hide();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > paintsThen; }));
+  ASSERT_TRUE(RunQueued(&form));
+  EXPECT_EQ(hooks, 1);
+}
+
 TEST_F(FormMainTest, CloseHookSeesEveryCloseAndMayKeepTheWindow) {
   int closes = 0;
   bool keep = true;
@@ -478,7 +531,7 @@ TEST_F(FormMainTest, ContextMenuOpensThePopupAfterAskingItsOwner) {
                              shownPopup = &popup;
                              popup.close();
                            });
-  auto* list = Find<QListWidget>("ListBoxJobName");
+  auto* list = Find<QListView>("ListBoxJobName");
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                           list->viewport()->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(list->viewport(), &event);
@@ -493,7 +546,7 @@ TEST_F(FormMainTest, F1OpensTheTopicOfTheFocusedControlOrMenuItem) {
   const std::pair<QWidget*, int> controls[] = {
       {Find<RadioGroupWidget>("RadioGroupUpDown")->Button(0), 72},
       {FtpEdit(), 73},
-      {Find<QListWidget>("ListBoxJobName"), 74},
+      {Find<QListView>("ListBoxJobName"), 74},
       {Find<QPushButton>("BitBtnSetup"), 76},
       {Find<QComboBox>("ComboBoxUserID")->lineEdit(), 75},
       {Find<QPushButton>("BitBtnEditScript"), 130},

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,11 +150,12 @@ TEST(UserJourney, SetupAnFtpIdAndAJobThenViewAndRunIt) {
   // The main window now shows the new job; select it, View script, Run.
   auto* ftp = window.findChild<QComboBox*>("ComboBoxFtp");
   EXPECT_EQ("Local", FromQ(ftp->currentText()));
-  auto* jobs = window.findChild<QListWidget*>("ListBoxJobName");
-  const auto found = jobs->findItems(QStringLiteral("Send report"), Qt::MatchExactly);
+  auto* jobs = window.findChild<QListView*>("ListBoxJobName");
+  const auto found = jobs->model()->match(jobs->model()->index(0, 0), Qt::DisplayRole,
+                                          QStringLiteral("Send report"), -1, Qt::MatchExactly);
   ASSERT_EQ(1, found.size());
-  if (!found[0]->isSelected())
-    QTest::mouseClick(jobs->viewport(), Qt::LeftButton, {}, jobs->visualItemRect(found[0]).center());
+  if (!jobs->selectionModel()->isSelected(found[0]))
+    QTest::mouseClick(jobs->viewport(), Qt::LeftButton, {}, jobs->visualRect(found[0]).center());
 
   std::string shown;
   bool viewerShown = false;

@@ -22,6 +22,35 @@ TEST_F(FirstPaint, RunImmediatelyRunsOnceAndEnds) {
   EXPECT_TRUE(dialogs.views.empty());
 }
 
+// The unattended run saves the job it ran as the current one; closing
+// afterwards keeps that, whether or not the close saves the selection again.
+TEST_F(FirstPaint, AnUnattendedRunsJobIsTheCurrentOneAfterTheClose) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/R", "/J=Report|DownLoadBeta", "/P=secret"},
+        std::vector<std::string>{"/E", "/R", "/J=Report|DownLoadBeta", "/P=secret"}}) {
+    rules.reset();
+    window = MemMainWindow();
+    dialogs = ScriptedDialogs();
+    dialogs.viewResult = ViewResult::Run;
+    ftp.calls.clear();
+    WriteStore("");
+    Start(args);
+    rules->FormPaint();
+    ASSERT_EQ(1u, ftp.calls.size()) << ::testing::PrintToString(args);
+    rules->FormClose();
+    EXPECT_EQ("2", Read(Store(), "Scripts", "Report|DownLoadBeta")) << ::testing::PrintToString(args);
+    // The other lists keep their selection, the former current job as one.
+    EXPECT_EQ("1", Read(Store(), "Scripts", "Backup|UpLoadAlpha")) << ::testing::PrintToString(args);
+    EXPECT_EQ("1", Read(Store(), "Scripts", "Logs|DownLoadAlpha")) << ::testing::PrintToString(args);
+    EXPECT_EQ("0", Read(Store(), "Scripts", "Fetch|DownLoadBeta")) << ::testing::PrintToString(args);
+    EXPECT_EQ("get report.csv=1", [&] {
+      TIniFile ini(Store());
+      const auto lines = ini.ReadSection("Report|DownLoadBeta");
+      return lines.empty() ? std::string() : lines.front() + "=" + ini.ReadString("Report|DownLoadBeta", lines.front(), "");
+    }()) << "the job's lines stay";
+  }
+}
+
 TEST_F(FirstPaint, ViewAtStartViewsOnceThenTheWindowIsAPersonsAgain) {
   Start({"/E"});
   dialogs.viewResult = ViewResult::Run;

@@ -1,8 +1,10 @@
 #include "ui/main/form_main_rules.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/log_file.h"
+#include "record/job_results.h"
 #include "platform/os_version.h"
 #include "platform/paths.h"
 #include "script/script_file.h"
@@ -251,7 +253,11 @@ void FormMainRules::BuildRunObjects() {
 
 void FormMainRules::RunRequest(RunSender sender) {
   if (!pipeline_) return;
+  const int recorded = pipeline_->RecordsFinished();
   const bool ok = Handle([&] { pipeline_->BitBtnRunClick(sender); });
+  // Once per run that left a record, and only for a window that stays.
+  if (pipeline_->RecordsFinished() != recorded && state_.runStatus == rsKeepWindow)
+    ShowRunResults();
   // A file error ends an unattended run: nobody is there to try again.
   if (!ok && (state_.runMode == 'R' || state_.runMode == 'B')) BitBtnCancelClick();
 }
@@ -292,6 +298,17 @@ void FormMainRules::BitBtnCancelClick() {
   view_.Form().Close();
 }
 
+void FormMainRules::JobListPainted() {
+  if (state_.runMode != 'R' && state_.runMode != 'B') ShowRunResults();
+}
+
+void FormMainRules::ShowRunResults() {
+  if (!journal_ || !journal_->Enabled() || !selection_) return;
+  // A damaged line costs only its own runs' marks; the history window and
+  // ostrel --history say what is wrong with the file.
+  selection_->Presenter().ShowResults(std::make_shared<JobResults>(journal_->Records()));
+}
+
 std::string FormMainRules::CurrentJobKey() {
   ListBox& jobs = view_.ListBoxJobName();
   const int at = FirstSelected(jobs);
@@ -330,7 +347,14 @@ void FormMainRules::FormClose() {
     Handle([&] {
       selection_->Edit().committingOnClose = true;
       selection_->ComboBoxUpdate(selection_->FtpBox());
-      if (state_.runStatus != rsEndProgram && state_.runStatus != rsParametersRejected)
+      // An unattended run that got as far as starting the FTP program saved
+      // this selection moments ago, and nobody has changed anything since:
+      // saving it again would only rebuild the job list of the store, which
+      // on a large store costs more than the run itself.
+      const bool savedByRun =
+          (state_.runMode == 'R' || state_.runMode == 'B') && pipeline_->RecordsFinished() > 0;
+      if (state_.runStatus != rsEndProgram && state_.runStatus != rsParametersRejected &&
+          !savedByRun)
         pipeline_->BitBtnRunClick(RunSender::FileMenuSave);
       jobs_->SavedAddress(AddressOp::Restore);
       selection_->ComboBoxUpdate(selection_->UserBox());

@@ -55,6 +55,10 @@ class FormMainRules {
   void FormCreate(const std::vector<std::string>& args);
   // First paint of the main window: acts on what start-up decided.
   void FormPaint();
+  // The job list has been drawn once: each job gets the mark of its last
+  // run. Reading the run records can take a while on a long history, so it
+  // waits until the person sees the window; an unattended run reads none.
+  void JobListPainted();
   // Exit and Cancel: keep the placement, then close the window.
   void BitBtnCancelClick();
   // The window became active: the job list follows the job index.
@@ -121,6 +125,8 @@ class FormMainRules {
   void ApplyModeLayout();
   void WriteUserStateOnClose();
   std::string CurrentJobKey();
+  // Reads the run records and marks each listed job with its last run.
+  void ShowRunResults();
 
   MainWindowView& view_;
   Dialogs& dialogs_;

@@ -3,9 +3,11 @@
 // back into those controls. The store itself only takes and returns values.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "record/job_results.h"
 #include "store/job_store.h"
 #include "store/store_context.h"
 #include "store/store_values.h"
@@ -35,13 +37,21 @@ class JobListPresenter {
   std::string SelectCurrentJob(const std::string& key, bool showMessage);
   // Rewrites [Users] from the user ID box, which then lists the trimmed IDs.
   void SaveUsers(const std::string& currentUser);
+  // How each job last ran: marked on the jobs shown now and on every list
+  // filled from now on. Until results are given the jobs carry no mark, so
+  // the window can show its jobs before the run records are read.
+  void ShowResults(std::shared_ptr<const JobResults> results);
 
  private:
   std::vector<JobLine> Lines() const;
+  // The mark and tip of job in the list of dirFtp.
+  void MarkOf(const std::string& dirFtp, const std::string& job, ListEntry& entry) const;
 
   MainWindowView& view_;
   JobStore& jobs_;
   StoreContext& context_;
+  std::shared_ptr<const JobResults> results_;
+  std::string shownDirFtp_;  // the direction and FTP ID the list shows
 };
 
 }  // namespace ostrel

@@ -471,6 +471,7 @@ void RunPipeline::FinishRecord() {
     hooks_.notifyFailure(FailureNotice(recorder_.Reason()));
   const std::string kept = recorder_.Finish(
       end, {ctx_.values.runPassword, ctx_.Store().ReadString("Password", ftpId, "")});
+  ++recordsFinished_;
   // The run itself went as it went: a record that could not be kept is only
   // mentioned where messages go.
   if (!kept.empty())

@@ -63,8 +63,12 @@ class RunPipeline {
   const std::string& RunMessage() const { return runMessage_; }
   // How the FTP program ended in the last run that started it.
   std::optional<int> LastExitStatus() const { return lastExitStatus_; }
+  // How many runs ended with a record so far: the window reads the records
+  // again only when this moved.
+  int RecordsFinished() const { return recordsFinished_; }
 
  private:
+  int recordsFinished_ = 0;
   bool Go() const { return ctx_.state.runStatus == rsGoOn; }
   bool Unattended() const { return ctx_.Unattended(); }
   bool SetupAllowed() const { return !ctx_.state.readOnlyMode; }

@@ -129,6 +129,52 @@ TEST_F(JobListPresenterTest, TheSampleContentEnablesRunAndViewScript) {
   EXPECT_EQ(Presenter().FillJobList(), "Debian index");
 }
 
+// Each job's mark comes from the newest record of that job on the shown FTP
+// ID in the shown direction: the same name elsewhere does not count.
+TEST_F(JobListPresenterTest, MarksEachJobWithItsLastRunOnTheShownFtpIdAndDirection) {
+  auto record = [](const char* ftp, const char* direction, const char* job, RecordOutcome outcome,
+                   const char* reason) {
+    RunRecord r;
+    r.started = "2026-12-12T06:30:00+00:00";
+    r.ftpId = ftp;
+    r.direction = direction;
+    r.jobs = {job};
+    r.outcome = outcome;
+    r.reason = reason;
+    return r;
+  };
+  const auto results = std::make_shared<JobResults>(std::vector<RunRecord>{
+      record("Site", "upload", "web", RecordOutcome::Failed, "550 No such file"),
+      record("Site", "upload", "Logs", RecordOutcome::Failed, "older"),
+      record("Site", "upload", "Logs", RecordOutcome::Ok, ""),
+      record("Site", "download", "backup", RecordOutcome::Failed, "other direction"),
+      record("Other", "upload", "Archive", RecordOutcome::Failed, "other FTP ID"),
+  });
+  JobListPresenter& shown = Presenter();
+  EXPECT_EQ(shown.FillJobList(), "Archive");
+  EXPECT_EQ(window.listBoxJobName.marks, std::vector<EntryMark>(5, EntryMark::None))
+      << "no marks before the results are given";
+
+  // Given later, the marks go on the shown jobs; the selection stays.
+  window.listBoxJobName.SetSelected(0, true);
+  shown.ShowResults(results);
+  EXPECT_EQ(window.listBoxJobName.items,
+            (std::vector<std::string>{"_tmp", "Archive", "backup", "Logs", "web"}));
+  EXPECT_EQ(window.listBoxJobName.marks,
+            (std::vector<EntryMark>{EntryMark::NeverRun, EntryMark::NeverRun, EntryMark::NeverRun,
+                                    EntryMark::Ok, EntryMark::Failed}));
+  EXPECT_EQ(Selection(), (std::vector<bool>{true, true, false, true, false}));
+  EXPECT_NE(std::string::npos, window.listBoxJobName.tips[4].find("550 No such file"));
+  EXPECT_EQ(window.listBoxJobName.tips[0], "Not run yet");
+
+  // A refill of another direction marks its jobs from the same results.
+  EXPECT_EQ(shown.FillJobList("DownLoadSite"), "fetch");
+  EXPECT_EQ(window.listBoxJobName.marks, std::vector<EntryMark>{EntryMark::NeverRun});
+  ShowMain("Site", 1);
+  shown.FillJobList();
+  EXPECT_EQ(window.listBoxJobName.marks, std::vector<EntryMark>{EntryMark::NeverRun});
+}
+
 TEST_F(JobListPresenterTest, SavingTheUsersListsTheTrimmedIdsAndSelectsTheCurrentOne) {
   window.comboBoxUserID.items = {" ann ", "bob"};
   Presenter().SaveUsers("ann");
