@@ -18,7 +18,6 @@
 #include "qt/edit_wiring.h"
 #include "qt/form_main.h"
 #include "qt/help_window.h"
-#include "ui/setup/setup_rules.h"
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
@@ -28,6 +27,7 @@
 #include "startup/run_time_out.h"
 #include "store/session.h"
 #include "ui/main/form_main_rules.h"
+#include "ui/main/setup_opening.h"
 #include "util/clock.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
+#include "ui/main/setup_opening.h"
 
 namespace ostrel::test {
 

@@ -209,7 +209,7 @@ void FtpIdPage::DuplicateCheck() {
 
 bool FtpIdPage::DeleteRow(const std::string& name, bool ask, int row) {
   Grid& grid = GridView();
-  if (!frame_.View().Active()) return false;
+  if (!frame_.DialogActive()) return false;
   if (grid.RowCount() <= 3) {
     frame_.Message("At least one FTP ID is required. Cannot delete \"" + name + "\".",
                    MsgKind::Error, mbOK, "Delete last FTP ID", false);

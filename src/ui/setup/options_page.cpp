@@ -62,7 +62,7 @@ void OptionsPage::Load() {
   const TIniFile& store = frame_.Store();
 
   // Nothing configured yet: the run's own check finds (or offers) one.
-  if (values.ftpProgram.empty()) frame_.Main().Pipeline().CheckFtpExecutable();
+  if (values.ftpProgram.empty()) frame_.Host().CheckFtpExecutable();
   view.EditRunJob().SetText(values.ftpProgram);
   view.EditRunJob().SetModified(false);
 
@@ -139,7 +139,7 @@ void OptionsPage::Browse(int target) {
       return;
     }
   } else if (target == 1) {
-    const Session& state = frame_.Main().State();
+    const Session& state = frame_.Host().State();
     dir = DirectoryOf(DefaultFtpProgram(state.searchList, state.programFile));
     if (!dir.empty()) name = kFtpAdapterName;
   }
@@ -220,7 +220,7 @@ void OptionsPage::CheckBoxClick(const std::string& checkBox) {
     // The path as it is: a shortcut with another letter case would name no
     // program on a case-sensitive file system.
     const std::string question =
-        kReadOnlyQuestionHead + frame_.Main().State().programFile + kReadOnlyQuestionTail;
+        kReadOnlyQuestionHead + frame_.Host().State().programFile + kReadOnlyQuestionTail;
     if (frame_.Message(question, MsgKind::Confirmation, mbYes | mbNo, "Read Only", false) == mrYes)
       frame_.Message(
           "The Setup button will not appear on the Main form the next time you start Ostrel.",
@@ -234,11 +234,11 @@ void OptionsPage::CheckBoxClick(const std::string& checkBox) {
 }
 
 void OptionsPage::ComboBoxRunJobParmsChange() {
-  frame_.Selection().ComboBoxChange(frame_.ParmsBox());
+  frame_.Boxes().ComboBoxChange(frame_.ParmsBox());
 }
-void OptionsPage::ComboBoxRunJobParmsPick() { frame_.Selection().ComboBoxPick(frame_.ParmsBox()); }
+void OptionsPage::ComboBoxRunJobParmsPick() { frame_.Boxes().ComboBoxPick(frame_.ParmsBox()); }
 void OptionsPage::ComboBoxRunJobParmsExit() {
-  frame_.Selection().ComboBoxUpdate(frame_.ParmsBox());
+  frame_.Boxes().ComboBoxUpdate(frame_.ParmsBox());
 }
 
 // ---- Run time-out ----
@@ -280,7 +280,7 @@ void OptionsPage::Save() {
   if (view.EditRunJob().Modified()) {
     values.ftpProgram = view.EditRunJob().Text();
     // What the user chose here wins over the one given at start-up.
-    frame_.Main().PrmVal().ftpProgram.clear();
+    frame_.Host().PrmVal().ftpProgram.clear();
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }
 
@@ -309,7 +309,7 @@ void OptionsPage::Save() {
       own.Flush();
     }
     values.useIni = pendingIni_;
-    frame_.Main().State().currentIniName = pendingIni_;
+    frame_.Host().State().currentIniName = pendingIni_;
   }
 
   if (deleteScriptMark_ == 1)

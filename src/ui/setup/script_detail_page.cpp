@@ -99,17 +99,17 @@ void ScriptDetailPage::SetMemoAvailability() {
 
 void ScriptDetailPage::Load() {
   SetupView& view = frame_.View();
-  MainWindowView& main = frame_.MainView();
+  SetupHost& main = frame_.Host();
   ChangeMarkers& marks = frame_.Context().marks;
 
   directionMark_ = -1;
-  view.RadioGroupSuUpDown().SetItemIndex(main.RadioGroupUpDown().ItemIndex());
+  view.RadioGroupSuUpDown().SetItemIndex(main.MainDirection().ItemIndex());
   directionMark_ = view.RadioGroupSuUpDown().ItemIndex();
 
   ComboBox& ftp = view.ComboBoxSuFtp();
-  ComboBox& mainFtp = main.ComboBoxFtp();
+  ComboBox& mainFtp = main.MainFtpBox();
   marks.setupComboBoxFtp = -1;
-  view.LabelFtp().SetCaption(main.LabelFtp().Caption());
+  view.LabelFtp().SetCaption(main.MainLabelFtp().Caption());
   ftp.Clear();
   for (int i = 0; i < mainFtp.Count(); ++i) ftp.AddItem(mainFtp.Item(i));
   const int at = mainFtp.ItemIndex() >= 0 ? ftp.IndexOf(mainFtp.Item(mainFtp.ItemIndex())) : -1;
@@ -126,7 +126,7 @@ void ScriptDetailPage::Load() {
 
 void ScriptDetailPage::LoadDetailLines() {
   SetupView& view = frame_.View();
-  if (!view.Active()) return;
+  if (!frame_.DialogActive()) return;
   Memo& memo = view.MemoFtpCommands();
   memo.SetText("");
   SetMemoAvailability();
@@ -187,15 +187,15 @@ void ScriptDetailPage::Following(const std::function<void()>& step) {
 }
 
 void ScriptDetailPage::ComboBoxSuFtpChange() {
-  Following([&] { frame_.Selection().ComboBoxChange(frame_.SuFtpBox()); });
+  Following([&] { frame_.Boxes().ComboBoxChange(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpPick() {
-  Following([&] { frame_.Selection().ComboBoxPick(frame_.SuFtpBox()); });
+  Following([&] { frame_.Boxes().ComboBoxPick(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpExit() {
-  Following([&] { frame_.Selection().ComboBoxUpdate(frame_.SuFtpBox()); });
+  Following([&] { frame_.Boxes().ComboBoxUpdate(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpDblClick() {
@@ -206,7 +206,7 @@ void ScriptDetailPage::ComboBoxSuFtpDblClick() {
 }
 
 void ScriptDetailPage::ComboBoxJobNameChange() {
-  Following([&] { frame_.Selection().ComboBoxChange(frame_.JobNameBox()); });
+  Following([&] { frame_.Boxes().ComboBoxChange(frame_.JobNameBox()); });
   // A name typed into an empty job box opens the memo at once: otherwise Tab
   // would pass over the still disabled memo, and the person could not reach
   // it from the keyboard.
@@ -214,7 +214,7 @@ void ScriptDetailPage::ComboBoxJobNameChange() {
 }
 
 void ScriptDetailPage::ComboBoxJobNamePick() {
-  Following([&] { frame_.Selection().ComboBoxPick(frame_.JobNameBox()); });
+  Following([&] { frame_.Boxes().ComboBoxPick(frame_.JobNameBox()); });
 }
 
 void ScriptDetailPage::ComboBoxJobNameDropDown() {
@@ -232,7 +232,7 @@ void ScriptDetailPage::CommitJobBox() {
   const std::string dirFtp = DirFtpShown();
   const std::string before = values.currentJob;
   const std::vector<std::string> itemsBefore = Items(box);
-  frame_.Selection().ComboBoxUpdate(frame_.JobNameBox());
+  frame_.Boxes().ComboBoxUpdate(frame_.JobNameBox());
   const std::string after = values.currentJob;
   const std::vector<std::string> itemsAfter = Items(box);
 
@@ -262,7 +262,7 @@ void ScriptDetailPage::CommitJobBox() {
 void ScriptDetailPage::MemoFtpCommandsKeyDown(const KeyStroke& key) {
   if (key.CtrlAlone() && key.key == 'Z') {
     // The memo's own undo must not offer the main window's Undo again.
-    if (EditCommands* commands = frame_.Main().Commands()) commands->undoDone = true;
+    frame_.Host().MarkUndoDone();
     return;
   }
   if (!IsEditingKey(key) || jobBackedUp_) return;
@@ -319,7 +319,7 @@ void ScriptDetailPage::MemoFtpCommandsExit(const std::string& nextFocus) {
 
 // ---- OK ----
 
-bool ScriptDetailPage::Save() {
+DetailSave ScriptDetailPage::Save() {
   SetupView& view = frame_.View();
   ChangeMarkers& marks = frame_.Context().marks;
   TIniVal& values = frame_.Values();
@@ -332,10 +332,8 @@ bool ScriptDetailPage::Save() {
   const std::vector<std::string> lines = StoredDetailKeys(SplitLines(memo.Text()));
   if (changed && Trim(ftp.Text()).empty() && (!Trim(jobBox.Text()).empty() || !lines.empty())) {
     frame_.Message("FTP name required", MsgKind::Error, mbOK, "Blank FTP Name");
-    frame_.OkRefused() = 2;
-    return false;
+    return DetailSave::Refused;
   }
-  frame_.OkRefused() = 0;
   values.currentFtp = ftp.Text();
   values.currentDirFtp = DirFtpShown();
 
@@ -368,7 +366,7 @@ bool ScriptDetailPage::Save() {
     if (marks.setupComboBoxJobName == 1)
       frame_.Jobs().JobIndexOp(opSetupSelectShown, values.currentJob + "|" + values.currentDirFtp);
   }
-  return changed;
+  return changed ? DetailSave::Saved : DetailSave::Unchanged;
 }
 
 }  // namespace ostrel

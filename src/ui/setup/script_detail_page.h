@@ -13,14 +13,16 @@ namespace ostrel {
 
 class SetupRules;
 
+enum class DetailSave { Unchanged, Saved, Refused };
+
 class ScriptDetailPage {
  public:
   explicit ScriptDetailPage(SetupRules& frame) : frame_(frame) {}
 
   void Load();
-  // On OK: true when a job was saved; false when nothing changed or when it
-  // refused (blank FTP ID: the frame's OK-refused flag is then 2).
-  bool Save();
+  // On OK: whether a job was saved, nothing changed, or the page refused
+  // (a blank FTP ID, said to the user) and OK must keep the dialog open.
+  DetailSave Save();
   // Refills the detail memo for the job shown.
   void LoadDetailLines();
   // "{job name}|{dir FTP}" of the job shown, as the store still holds it.
