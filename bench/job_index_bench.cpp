@@ -111,7 +111,7 @@ void BM_RenameFtpAndCommit(benchmark::State& state) {
   TimeOperation(
       state, [](Fixture& f) { f.jobs->LoadStore(); },
       [](Fixture& f) {
-        f.jobs->JobIndexOp(opChangeFtpJobs, "Site 1", "", "Site 1 renamed", false, kFtpRenamed);
+        f.jobs->ChangeFtpJobs("Site 1", {.state = kFtpRenamed, .newFtp = "Site 1 renamed"});
         f.jobs->CommitChanges(true);
       });
 }

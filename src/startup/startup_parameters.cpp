@@ -308,7 +308,7 @@ std::string StartupParameters::JobSelection(const std::string& value) {
       const std::string key = e->name + "|" + e->dirFtp;
       if (!SameText(e->dirFtp, values.currentDirFtp)) effects.ShowJobListOf(key);
       values.currentFtp = effects.ShownFtpId();
-      jobs.JobIndexOp(opSelectOne, key);
+      jobs.SelectOne(key);
       effects.RefillJobList();
       values.currentJob = selected;
     }

@@ -43,53 +43,55 @@ void JobStore::Operation(Body body) {
 
 // ---- The index ----
 
-const TDataRcd* JobStore::JobIndexOp(int op, const std::string& key, const std::string& newName,
-                                     const std::string& newFtp, bool deleteFtpId, int newState,
-                                     bool selected) {
-  context_.marks.listBoxJobName = 1;
-  const std::size_t bar = key.find('|');
-  const std::string before = bar == std::string::npos ? key : key.substr(0, bar);
-  const std::string after = bar == std::string::npos ? "" : key.substr(bar + 1);
-  switch (op) {
-    case opRegister:
-      return Register(key, newState, selected, deleteFtpId, newName, newFtp);
-    case opTakeListSelection: {
-      if (!context_.main) break;
-      ListBox& list = context_.main->ListBoxJobName();
-      std::unordered_map<std::string, bool> lines;
-      for (int i = 0; i < list.Count(); ++i) lines.emplace(list.Item(i), list.Selected(i));
-      int matched = 0;
-      for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(key))) {
-        if (matched >= list.Count()) break;
-        if (!SameDirFtpExact(e->dirFtp, key)) continue;
-        ++matched;
-        if (auto it = lines.find(e->name); it != lines.end()) e->selected = it->second;
-      }
-      break;
-    }
-    case opChangeFtpJobs:
-      ChangeFtpJobs(key, newState, newFtp, deleteFtpId);
-      break;
-    case opSelectOne:
-      for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(after)))
-        if (e->state != jsDelete && SameText(e->dirFtp, after))
-          e->selected = e->setupSelected = e->name == before;
-      break;
-    case opSetupSelectShown: {
-      if (!context_.setup.comboBoxJobName) break;
-      const std::string shown = context_.setup.comboBoxJobName->Text();
-      for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(after)))
-        if (SameText(e->dirFtp, after)) e->setupSelected = e->name == shown;
-      break;
-    }
-    case opTakeSetupSelection:
-      for (TDataRcd* e : index_.Entries()) e->selected = e->setupSelected;
-      break;
-    case opCopyToSetup:
-      for (TDataRcd* e : index_.Entries()) e->setupSelected = e->selected;
-      break;
+const TDataRcd* JobStore::RegisterJob(const std::string& key, const JobChange& change) {
+  context_.marks.listBoxJobName = ChangeMark::Changed;
+  return Register(key, change.state, change.selected, change.deleteFtpId, change.newName,
+                  change.newFtp);
+}
+
+void JobStore::TakeListSelection(const std::string& dirFtp) {
+  context_.marks.listBoxJobName = ChangeMark::Changed;
+  if (!context_.main) return;
+  ListBox& list = context_.main->ListBoxJobName();
+  std::unordered_map<std::string, bool> lines;
+  for (int i = 0; i < list.Count(); ++i) lines.emplace(list.Item(i), list.Selected(i));
+  int matched = 0;
+  for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dirFtp))) {
+    if (matched >= list.Count()) break;
+    if (!SameDirFtpExact(e->dirFtp, dirFtp)) continue;
+    ++matched;
+    if (auto it = lines.find(e->name); it != lines.end()) e->selected = it->second;
   }
-  return nullptr;
+}
+
+void JobStore::SelectOne(const std::string& jobKey) {
+  context_.marks.listBoxJobName = ChangeMark::Changed;
+  const std::size_t bar = jobKey.find('|');
+  const std::string name = bar == std::string::npos ? jobKey : jobKey.substr(0, bar);
+  const std::string dirFtp = bar == std::string::npos ? "" : jobKey.substr(bar + 1);
+  for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dirFtp)))
+    if (e->state != jsDelete && SameText(e->dirFtp, dirFtp))
+      e->selected = e->setupSelected = e->name == name;
+}
+
+void JobStore::SetupSelectShown(const std::string& key) {
+  context_.marks.listBoxJobName = ChangeMark::Changed;
+  if (!context_.setup.comboBoxJobName) return;
+  const std::size_t bar = key.find('|');
+  const std::string dirFtp = bar == std::string::npos ? "" : key.substr(bar + 1);
+  const std::string shown = context_.setup.comboBoxJobName->Text();
+  for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dirFtp)))
+    if (SameText(e->dirFtp, dirFtp)) e->setupSelected = e->name == shown;
+}
+
+void JobStore::TakeSetupSelection() {
+  context_.marks.listBoxJobName = ChangeMark::Changed;
+  for (TDataRcd* e : index_.Entries()) e->selected = e->setupSelected;
+}
+
+void JobStore::CopyToSetup() {
+  context_.marks.listBoxJobName = ChangeMark::Changed;
+  for (TDataRcd* e : index_.Entries()) e->setupSelected = e->selected;
 }
 
 TDataRcd* JobStore::Register(std::string key, int newState, bool selected, bool deleteFtpId,
@@ -145,8 +147,11 @@ TDataRcd* JobStore::Register(std::string key, int newState, bool selected, bool 
   return newState == jsDelete ? nullptr : entry;
 }
 
-void JobStore::ChangeFtpJobs(const std::string& key, int newState, const std::string& newFtp,
-                             bool deleteFtpId) {
+void JobStore::ChangeFtpJobs(const std::string& key, const JobChange& change) {
+  context_.marks.listBoxJobName = ChangeMark::Changed;
+  const int newState = change.state;
+  const std::string& newFtp = change.newFtp;
+  const bool deleteFtpId = change.deleteFtpId;
   if (newState != jsDelete && newState != jsChange && newState != kFtpRenamed) return;
   const std::string ftp = JobKeyPart(key, KeyPart::FtpId, true);
   // Taken first: the changes below move entries between the lookup tables.
@@ -267,8 +272,8 @@ std::string JobStore::FillJobList(const std::string& dirFtp) {
   if (!context_.main) return "";
   const std::string dir = dirFtp.empty() ? ActiveDirFtp(-1, true) : dirFtp;
   ListBox& list = context_.main->ListBoxJobName();
-  const int mark = context_.marks.listBoxJobName;
-  context_.marks.listBoxJobName = -1;
+  const ChangeMark mark = context_.marks.listBoxJobName;
+  context_.marks.listBoxJobName = ChangeMark::Filling;
   std::vector<ListEntry> entries;
   std::string first;
   bool any = false;
@@ -293,8 +298,8 @@ std::string JobStore::FillJobCombo(const std::string& preferred) {
   const int d = setup.radioGroupUpDown->ItemIndex();
   const std::string dir = std::string(d == 0 ? kUpLoad : kDownLoad) + setup.comboBoxFtp->Text();
 
-  const int mark = context_.marks.setupComboBoxJobName;
-  context_.marks.setupComboBoxJobName = -1;
+  const ChangeMark mark = context_.marks.setupComboBoxJobName;
+  context_.marks.setupComboBoxJobName = ChangeMark::Filling;
   box->Clear();
   std::vector<TDataRcd*> shown;
   for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dir))) {
@@ -352,7 +357,7 @@ void JobStore::CancelRestore(CancelSender sender) {
       RestoreFtpBackups(true);
     } else if (context_.active == ActiveWindow::Setup && sender == CancelSender::SetupCancel) {
       RestoreFtpBackups(true);
-      if (context_.marks.setupComboBoxParms == 1) {
+      if (context_.marks.setupComboBoxParms == ChangeMark::Changed) {
         CopySection(*store_, "~Parms", "Parms");
         std::string line = FindKeyByValue(*store_, "Parms", "1", true);
         values_.currentParms = line == kNotFound ? "" : line;
@@ -499,8 +504,8 @@ std::string JobStore::CurrentJobKeyForCommit() {
 void JobStore::CommitChanges(bool commit) {
   Operation([&] {
     const bool readOnly = context_.readOnlyMode;
-    context_.marks.comboBoxFtp = 0;
-    context_.marks.listBoxJobName = 0;
+    context_.marks.comboBoxFtp = ChangeMark::Unchanged;
+    context_.marks.listBoxJobName = ChangeMark::Unchanged;
     const std::string previous = FindKeyByValue(*store_, kScripts, "2", false);
     // Which keys [Scripts] held before it is rebuilt: a job's lines are under
     // its current key only when [Scripts] knew that key.

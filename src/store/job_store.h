@@ -40,15 +40,13 @@ enum class NameKind { Job, FtpId, User, Parm };
 enum class CancelSender { Other, MainCancel, SetupCancel };
 enum class AddressOp { Apply, Move, Restore };
 
-// Index operations, numbered as the window rules know them.
-enum IndexOp {
-  opRegister = 1,        // register or change one job
-  opTakeListSelection,   // the main window's job list selection into the index
-  opChangeFtpJobs,       // delete, change or rename every job of one FTP ID
-  opSelectOne,           // select one job of a dir FTP
-  opSetupSelectShown,    // the Setup dialog's shown job becomes the one to select
-  opTakeSetupSelection,  // after the Setup dialog was accepted
-  opCopyToSetup,         // before the Setup dialog opens
+// One change to a job or to the jobs of an FTP ID.
+struct JobChange {
+  int state = jsNochange;    // jsAdd, jsChange, jsDelete, or kFtpRenamed for a whole FTP ID
+  std::string newName{};     // a change: the job's new name ("" keeps it)
+  std::string newFtp{};      // a change: the new FTP ID ("" keeps it)
+  bool deleteFtpId = false;  // a delete: the job's FTP ID goes too
+  bool selected = false;     // an add: the new job starts selected
 };
 
 constexpr const char* kUpLoad = "UpLoad";
@@ -92,11 +90,25 @@ class JobStore {
 
   // ---- The index ----
 
-  // Performs one index operation (see IndexOp) and marks the main window's
-  // job list changed. Register returns the entry registered or changed.
-  const TDataRcd* JobIndexOp(int op, const std::string& key, const std::string& newName = "",
-                             const std::string& newFtp = "", bool deleteFtpId = false,
-                             int newState = jsNochange, bool selected = false);
+  // Each of these marks the main window's job list changed.
+
+  // Registers or changes one job and returns its entry (nullptr after a
+  // delete or when the key names no job).
+  const TDataRcd* RegisterJob(const std::string& key, const JobChange& change);
+  // Deletes, changes or renames every job of the FTP ID in key.
+  void ChangeFtpJobs(const std::string& key, const JobChange& change);
+  // The main window's job list selection of dirFtp into the index.
+  void TakeListSelection(const std::string& dirFtp);
+  // Selects only the job of jobKey among the jobs of its dir FTP.
+  void SelectOne(const std::string& jobKey);
+  // The Setup dialog's shown job of the dir FTP after the bar in key becomes
+  // the one it selects.
+  void SetupSelectShown(const std::string& key);
+  // The Setup dialog's selection becomes the main window's (the dialog was
+  // accepted), or the main window's is copied for the dialog to start from.
+  void TakeSetupSelection();
+  void CopyToSetup();
+
   // Changes the state, name and FTP ID of one entry (a Delete removes it).
   void ApplyJobChange(const TDataRcd* entry, int newState, const std::string& newName,
                       const std::string& newFtp, bool deleteFtpId = false);
@@ -145,8 +157,6 @@ class JobStore {
   std::string AddSampleContent(ComboBox& ftpBox, bool showMessage);
   TDataRcd* Register(std::string key, int newState, bool selected, bool deleteFtpId,
                      const std::string& newName, const std::string& newFtp);
-  void ChangeFtpJobs(const std::string& key, int newState, const std::string& newFtp,
-                     bool deleteFtpId);
   std::string CurrentJobKeyForCommit();
   template <class Body>
   void Operation(Body body);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "store/change_mark.h"
 #include "store/store_window.h"
 #include "util/message.h"
 #include "view/controls.h"
@@ -15,18 +16,16 @@ namespace ostrel {
 
 enum class ActiveWindow { None, Main, Setup };
 
-// One marker per editing control: 1 changed by the user, 0 unchanged, -1
-// being filled by the program (change events are then ignored). They are
-// state of the rules, not of the widgets; savers act only on marked controls.
+// One marker per editing control of the two windows that edit the store.
 struct ChangeMarkers {
-  int comboBoxFtp = 0;
-  int comboBoxUserID = 0;
-  int listBoxJobName = 0;
-  int radioGroupUpDown = 0;
+  ChangeMark comboBoxFtp = ChangeMark::Unchanged;
+  ChangeMark comboBoxUserID = ChangeMark::Unchanged;
+  ChangeMark listBoxJobName = ChangeMark::Unchanged;
+  ChangeMark radioGroupUpDown = ChangeMark::Unchanged;
   // The Setup dialog's.
-  int setupComboBoxFtp = 0;
-  int setupComboBoxJobName = 0;
-  int setupComboBoxParms = 0;
+  ChangeMark setupComboBoxFtp = ChangeMark::Unchanged;
+  ChangeMark setupComboBoxJobName = ChangeMark::Unchanged;
+  ChangeMark setupComboBoxParms = ChangeMark::Unchanged;
 };
 
 // The Setup dialog's controls that the store routines use; all null while the

@@ -27,7 +27,7 @@ class JobChangesTest : public JobStoreTest {
 };
 
 TEST_F(JobChangesTest, RenameIsRecordedUntilCommitThenMovesTheSection) {
-  jobs->JobIndexOp(opRegister, "Weekly|UpLoadOld", "Monthly", "", false, jsChange);
+  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newName = "Monthly"});
   EXPECT_EQ(jobs->JobInfo("Monthly", JobItem::OldJobKey, KeyField::Current), "Weekly|UpLoadOld");
   EXPECT_EQ(Keys("Weekly|UpLoadOld"), std::vector<std::string>{"put w"});
   EXPECT_FALSE(ini->SectionExists("Monthly|UpLoadOld"));
@@ -45,22 +45,22 @@ TEST_F(JobChangesTest, RenameIsRecordedUntilCommitThenMovesTheSection) {
 }
 
 TEST_F(JobChangesTest, RenamingBackBeforeCommitLeavesNothingPending) {
-  jobs->JobIndexOp(opRegister, "Weekly|UpLoadOld", "Monthly", "", false, jsChange);
-  jobs->JobIndexOp(opRegister, "Monthly|UpLoadOld", "Yearly", "", false, jsChange);
-  jobs->JobIndexOp(opRegister, "Yearly|UpLoadOld", "Weekly", "", false, jsChange);
+  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newName = "Monthly"});
+  jobs->RegisterJob("Monthly|UpLoadOld", {.state = jsChange, .newName = "Yearly"});
+  jobs->RegisterJob("Yearly|UpLoadOld", {.state = jsChange, .newName = "Weekly"});
   EXPECT_EQ(Entries()[1], "Weekly|UpLoadOld Nochange");
   EXPECT_EQ(jobs->FindJob("", KeyField::Current, false, Lookup::PendingChange), nullptr);
   // A move and its way back likewise.
-  jobs->JobIndexOp(opRegister, "Weekly|UpLoadOld", "", "New", false, jsChange);
+  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newFtp = "New"});
   EXPECT_EQ(Entries()[1], "Weekly|UpLoadNew Change old:|UpLoadOld");
-  jobs->JobIndexOp(opRegister, "Weekly|UpLoadNew", "", "Old", false, jsChange);
+  jobs->RegisterJob("Weekly|UpLoadNew", {.state = jsChange, .newFtp = "Old"});
   EXPECT_EQ(Entries()[1], "Weekly|UpLoadOld Nochange");
 }
 
 TEST_F(JobChangesTest, RollbackPutsTheBackupBackAndDropsLinesUnderTheNewKey) {
   values.currentJob = "Monthly";
   values.currentDirFtp = "UpLoadNew";
-  jobs->JobIndexOp(opRegister, "Weekly|UpLoadOld", "Monthly", "New", false, jsChange);
+  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newName = "Monthly", .newFtp = "New"});
   // The detail page backs the job up before its first change and writes the
   // edited lines under the new key.
   CopySection(*ini, "Weekly|UpLoadOld", "~Weekly|UpLoadOld");
@@ -80,22 +80,22 @@ TEST_F(JobChangesTest, RollbackPutsTheBackupBackAndDropsLinesUnderTheNewKey) {
 }
 
 TEST_F(JobChangesTest, RollbackOfAnUneditedRenameKeepsTheJobsLines) {
-  jobs->JobIndexOp(opRegister, "Weekly|UpLoadOld", "Monthly", "", false, jsChange);
+  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newName = "Monthly"});
   jobs->CommitChanges(false);
   EXPECT_EQ(Keys("Weekly|UpLoadOld"), std::vector<std::string>{"put w"});
   EXPECT_EQ(Value("Scripts", "Weekly|UpLoadOld"), "0");
 }
 
 TEST_F(JobChangesTest, AddedJobsMoveAtOnceAndGoAgainOnRollback) {
-  jobs->JobIndexOp(opRegister, "fresh|DownLoadOld", "", "", false, jsAdd, true);
+  jobs->RegisterJob("fresh|DownLoadOld", {.state = jsAdd, .selected = true});
   ini->WriteString("fresh|DownLoadOld", "get f", "1");
   // Only the letter case changes: lines and [Scripts] key stay.
-  jobs->JobIndexOp(opRegister, "fresh|DownLoadOld", "Fresh", "", false, jsChange);
+  jobs->RegisterJob("fresh|DownLoadOld", {.state = jsChange, .newName = "Fresh"});
   EXPECT_EQ(Keys("Fresh|DownLoadOld"), std::vector<std::string>{"get f"});
   EXPECT_EQ(Value("Scripts", "Fresh|DownLoadOld"), "1");
   EXPECT_EQ(Entries().back(), "Fresh|DownLoadOld Add sel");
   // A real rename moves the section and the key in the store at once.
-  jobs->JobIndexOp(opRegister, "Fresh|DownLoadOld", "Newer", "", false, jsChange);
+  jobs->RegisterJob("Fresh|DownLoadOld", {.state = jsChange, .newName = "Newer"});
   EXPECT_FALSE(ini->SectionExists("Fresh|DownLoadOld"));
   EXPECT_FALSE(ini->KeyExists("Scripts", "Fresh|DownLoadOld"));
   EXPECT_EQ(Keys("Newer|DownLoadOld"), std::vector<std::string>{"get f"});
@@ -119,7 +119,7 @@ TEST_F(JobChangesTest, FtpIdMergeRenamesJobsThatWouldCollide) {
       text.insert(text.find(line) + line.size(), "Daily~1|DownLoadNew=0\n");
     }
     Load(text);
-    jobs->JobIndexOp(opChangeFtpJobs, "Old", "", "New", false, kFtpRenamed);
+    jobs->ChangeFtpJobs("Old", {.state = kFtpRenamed, .newFtp = "New"});
     const std::string moved = std::string(c.movedName) + "|DownLoadNew";
     EXPECT_EQ(jobs->JobInfo(moved, JobItem::OldJobKey, KeyField::Current), "Daily|DownLoadOld");
     EXPECT_EQ(jobs->JobInfo("Weekly|UpLoadNew", JobItem::OldJobKey, KeyField::Current),
@@ -137,7 +137,7 @@ TEST_F(JobChangesTest, FtpIdMergeRenamesJobsThatWouldCollide) {
 }
 
 TEST_F(JobChangesTest, FtpIdRecaseKeepsJobNames) {
-  jobs->JobIndexOp(opChangeFtpJobs, "Old", "", "OLD", false, kFtpRenamed);
+  jobs->ChangeFtpJobs("Old", {.state = kFtpRenamed, .newFtp = "OLD"});
   jobs->CommitChanges(true);
   EXPECT_EQ(Keys("Daily|DownLoadOLD"), std::vector<std::string>{"get a"});
   EXPECT_THAT(Keys("Scripts"),
@@ -145,7 +145,7 @@ TEST_F(JobChangesTest, FtpIdRecaseKeepsJobNames) {
 }
 
 TEST_F(JobChangesTest, FtpIdMergeRollbackPutsJobsBack) {
-  jobs->JobIndexOp(opChangeFtpJobs, "Old", "", "New", false, kFtpRenamed);
+  jobs->ChangeFtpJobs("Old", {.state = kFtpRenamed, .newFtp = "New"});
   jobs->CommitChanges(false);
   EXPECT_THAT(Entries(), ElementsAre("Daily|DownLoadOld Nochange sel", "Weekly|UpLoadOld Nochange",
                                      "Daily|DownLoadNew Nochange sel"));
@@ -155,7 +155,7 @@ TEST_F(JobChangesTest, FtpIdMergeRollbackPutsJobsBack) {
 }
 
 TEST_F(JobChangesTest, DeletingAnFtpIdsJobsErasesTheirSectionsAndTheFtpId) {
-  jobs->JobIndexOp(opChangeFtpJobs, "Old", "", "", true, jsDelete);
+  jobs->ChangeFtpJobs("Old", {.state = jsDelete, .deleteFtpId = true});
   EXPECT_FALSE(ini->SectionExists("Daily|DownLoadOld"));
   EXPECT_FALSE(ini->SectionExists("Weekly|UpLoadOld"));
   for (const char* section : {"Addr", "FtpUserID", "Password"})
@@ -171,29 +171,29 @@ TEST_F(JobChangesTest, CommitMarksTheMainWindowsFirstSelectedJobCurrent) {
   jobs->FillJobList();
   ASSERT_EQ(window.listBoxJobName.items, std::vector<std::string>{"Weekly"});
   window.listBoxJobName.SetSelected(0, true);
-  jobs->JobIndexOp(opTakeListSelection, "UpLoadOld");
+  jobs->TakeListSelection("UpLoadOld");
   jobs->CommitChanges(true);
   EXPECT_EQ(Value("Scripts", "Weekly|UpLoadOld"), "2");
   EXPECT_EQ(Value("Scripts", "Daily|DownLoadOld"), "1");
   EXPECT_EQ(window.labelFtp.caption, "Fr&om PC to:");
-  EXPECT_EQ(context.marks.listBoxJobName, 0);
+  EXPECT_EQ(context.marks.listBoxJobName, ChangeMark::Unchanged);
 }
 
 TEST_F(JobChangesTest, SelectionOperationsMoveBetweenTheTwoFlags) {
-  jobs->JobIndexOp(opCopyToSetup, "");
-  jobs->JobIndexOp(opSelectOne, "Weekly|UpLoadOld");
+  jobs->CopyToSetup();
+  jobs->SelectOne("Weekly|UpLoadOld");
   const TDataRcd* weekly =
       jobs->FindJob("Weekly|UpLoadOld", KeyField::Current, false, Lookup::ByJobKey);
   EXPECT_TRUE(weekly->selected && weekly->setupSelected);
   MemComboBox setupJobs;
   setupJobs.text = "Other";
   context.setup.comboBoxJobName = &setupJobs;
-  jobs->JobIndexOp(opSetupSelectShown, "x|UpLoadOld");
+  jobs->SetupSelectShown("x|UpLoadOld");
   EXPECT_FALSE(weekly->setupSelected);
   EXPECT_TRUE(weekly->selected);
-  jobs->JobIndexOp(opTakeSetupSelection, "");
+  jobs->TakeSetupSelection();
   EXPECT_FALSE(weekly->selected);
-  EXPECT_EQ(context.marks.listBoxJobName, 1);
+  EXPECT_EQ(context.marks.listBoxJobName, ChangeMark::Changed);
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ class JobKeysTest : public JobStoreTest {
   void SetUp() override {
     Load(kStore);
     // Old is renamed and moved, not yet committed; Fresh is added.
-    jobs->JobIndexOp(opRegister, "Old|UpLoadSite", "Renamed", "Moved", false, jsChange);
-    jobs->JobIndexOp(opRegister, "Fresh|DownLoadSite", "", "", false, jsAdd, true);
+    jobs->RegisterJob("Old|UpLoadSite",
+                      {.state = jsChange, .newName = "Renamed", .newFtp = "Moved"});
+    jobs->RegisterJob("Fresh|DownLoadSite", {.state = jsAdd, .selected = true});
   }
 };
 
@@ -111,7 +112,7 @@ TEST_F(JobKeysTest, JobInfoAndOldJobInfoReportTheEntry) {
 }
 
 TEST_F(JobKeysTest, NewNameTakesTheFirstFreeSuffix) {
-  jobs->JobIndexOp(opRegister, "New Job|DownLoadS", "", "", false, jsAdd);
+  jobs->RegisterJob("New Job|DownLoadS", {.state = jsAdd});
   window.comboBoxUserID.AddItem("New User ID");
   window.comboBoxUserID.AddItem("new user id~1");
   struct Case {
@@ -131,9 +132,9 @@ TEST_F(JobKeysTest, NewNameTakesTheFirstFreeSuffix) {
   }
   // A name held only as the old name of a pending rename is not free either,
   // and an FTP ID that has a job in either direction is taken.
-  jobs->JobIndexOp(opRegister, "New Job|UpLoadT");
-  jobs->JobIndexOp(opRegister, "New Job|UpLoadT", "", "U", false, jsChange);
-  jobs->JobIndexOp(opRegister, "Any|UpLoadNew FTP ID", "", "", false, jsAdd);
+  jobs->RegisterJob("New Job|UpLoadT", {});
+  jobs->RegisterJob("New Job|UpLoadT", {.state = jsChange, .newFtp = "U"});
+  jobs->RegisterJob("Any|UpLoadNew FTP ID", {.state = jsAdd});
   EXPECT_EQ(jobs->NewName("UpLoadT", NameKind::Job), "New Job~1|UpLoadT");
   EXPECT_EQ(jobs->NewName("UpLoadU", NameKind::Job), "New Job~1|UpLoadU");
   EXPECT_EQ(jobs->NewName("DownLoad", NameKind::FtpId), "New Job|DownLoadNew FTP ID~1");

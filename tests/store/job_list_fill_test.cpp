@@ -44,11 +44,11 @@ TEST_F(JobListFillTest, ListsTheShownFtpIdsJobsInOrderAndReturnsTheFirstSelected
             (std::vector<std::string>{"_tmp", "Archive", "backup", "Logs", "web"}));
   EXPECT_EQ(Selection(), (std::vector<bool>{false, true, false, true, false}));
   // Filling is the program's doing, not the user's: the change marker stays.
-  EXPECT_EQ(context.marks.listBoxJobName, 0);
+  EXPECT_EQ(context.marks.listBoxJobName, ChangeMark::Unchanged);
 }
 
 TEST_F(JobListFillTest, LeavesOutDeletedJobsAndFillsTheDirFtpAskedFor) {
-  jobs->JobIndexOp(opRegister, "Archive|UpLoadSite", "", "", false, jsDelete);
+  jobs->RegisterJob("Archive|UpLoadSite", {.state = jsDelete});
   EXPECT_EQ(jobs->FillJobList(), "Logs");
   EXPECT_EQ(window.listBoxJobName.items,
             (std::vector<std::string>{"_tmp", "backup", "Logs", "web"}));

@@ -54,7 +54,7 @@ TEST_F(JobStoreTest, CancelRestoresTheFtpIdBackupsOfTheActiveWindowOnly) {
   MemComboBox parms;
   context.active = ActiveWindow::Setup;
   context.setup.comboBoxParms = &parms;
-  context.marks.setupComboBoxParms = 1;
+  context.marks.setupComboBoxParms = ChangeMark::Changed;
   jobs->CancelRestore(CancelSender::SetupCancel);
   EXPECT_EQ(Keys("Addr"), std::vector<std::string>{"Old"});
   EXPECT_EQ(Value("FtpUserID", "Old"), "u");

@@ -75,7 +75,7 @@ TEST_F(ClipboardTest, PasteIntoTheFtpBoxIsTypingCommittedOnlyOnLeaving) {
     EXPECT_EQ(c.text, window.comboBoxFtp.Text());
     EXPECT_EQ(c.caret, window.comboBoxFtp.SelStart());
     EXPECT_EQ(0, window.comboBoxFtp.SelLength());
-    EXPECT_EQ(1, context.marks.comboBoxFtp);
+    EXPECT_EQ(ChangeMark::Changed, context.marks.comboBoxFtp);
     EXPECT_EQ("Site A", values.currentFtp) << "not committed yet";
     EXPECT_TRUE(dialogs.shown.empty());
     dialogs.answers = {mrCancel};
@@ -113,7 +113,7 @@ TEST_F(ClipboardTest, SelectAll) {
   commands->SelectAll();
   EXPECT_EQ((std::vector<std::string>{"Daily", "Weekly"}), SelectedJobs());
   EXPECT_EQ("Daily", values.currentJob);
-  EXPECT_EQ(1, context.marks.listBoxJobName);
+  EXPECT_EQ(ChangeMark::Changed, context.marks.listBoxJobName);
   Focus("ComboBoxUserID");
   commands->SelectAll();
   EXPECT_EQ(0, window.comboBoxUserID.SelStart());
@@ -158,7 +158,8 @@ TEST_F(ClipboardTest, GridsWorkOnTheCurrentCell) {
   grid.SetRowCount(2);
   grid.SetCell(1, 0, "secret");
   grid.SetCurrent(1, 0);
-  int marker = 0, checks = 0;
+  ChangeMark marker = ChangeMark::Unchanged;
+  int checks = 0;
   FocusedTarget t;
   t.kind = FocusKind::Grid;
   t.grid = &grid;
@@ -168,7 +169,7 @@ TEST_F(ClipboardTest, GridsWorkOnTheCurrentCell) {
 
   commands->Copy();
   EXPECT_EQ("secret", clipboard.text);
-  EXPECT_EQ(1, marker);
+  EXPECT_EQ(ChangeMark::Changed, marker);
   commands->Cut();
   EXPECT_EQ("", grid.Cell(1, 0));
   grid.SetCurrent(0, 1);

@@ -176,7 +176,7 @@ TEST_F(EditCommandsTest, DeleteWalksTheSelectedJobsAskingAboutEach) {
   EXPECT_EQ(nullptr, Job(*jobs, "Weekly|DownLoadSite A"));
   EXPECT_NE(nullptr, Job(*jobs, "Monthly|DownLoadSite A"));
   EXPECT_EQ("Monthly", values.currentJob) << "the current job is not one that is gone";
-  EXPECT_EQ(1, context.marks.listBoxJobName);
+  EXPECT_EQ(ChangeMark::Changed, context.marks.listBoxJobName);
   // The other direction's job is untouched.
   EXPECT_NE(nullptr, Job(*jobs, "Push|UpLoadSite A"));
 }
@@ -209,7 +209,7 @@ TEST_F(EditCommandsTest, DeleteInAComboBox) {
     EXPECT_EQ(emNone, selection->Edit().mode);
     if (c.questions.empty()) {
       // As if typed: marked, committed only when the box is left.
-      EXPECT_EQ(1, context.marks.comboBoxFtp);
+      EXPECT_EQ(ChangeMark::Changed, context.marks.comboBoxFtp);
       EXPECT_EQ("Site A", values.currentFtp);
     }
   }
@@ -351,8 +351,8 @@ TEST_F(EditCommandsTest, SetupActsOnTheDialogsOutcome) {
     dialogs.onSetup = [&] {
       context.active = ActiveWindow::Setup;
       context.setup.comboBoxJobName = &setupJobBox;
-      jobs->JobIndexOp(opSetupSelectShown, "x|DownLoadSite A");
-      if (c.startJobsDeleted) jobs->JobIndexOp(opChangeFtpJobs, "Site A", "", "", false, jsDelete);
+      jobs->SetupSelectShown("x|DownLoadSite A");
+      if (c.startJobsDeleted) jobs->ChangeFtpJobs("Site A", {.state = jsDelete});
       context.setup = {};
       values.currentDirFtp = c.endedOn;
       selection->Edit().setupLoaded = true;

@@ -56,26 +56,36 @@ TEST_F(MainWindowEvents, EachControlEventReachesItsSelectionRule) {
     E event;
     std::function<void()> before;  // what the person did first
     std::vector<std::string> setupPages, jobs;
-    int ftpMark;  // the FTP ID box's changed marker afterwards
+    ChangeMark ftpMark;  // the FTP ID box's changed marker afterwards
   } cases[] = {
-      {"ComboBoxFtp", E::DblClick, [] {}, {"2,1"}, {"Backup"}, 0},
-      {"ComboBoxUserID", E::DblClick, [] {}, {}, {"Backup"}, 0},
-      {"ListBoxJobName", E::DblClick, [] {}, {"0,2"}, {"Backup"}, 0},
+      {"ComboBoxFtp", E::DblClick, [] {}, {"2,1"}, {"Backup"}, ChangeMark::Unchanged},
+      {"ComboBoxUserID", E::DblClick, [] {}, {}, {"Backup"}, ChangeMark::Unchanged},
+      {"ListBoxJobName", E::DblClick, [] {}, {"0,2"}, {"Backup"}, ChangeMark::Unchanged},
       {"RadioGroupUpDown",
        E::Click,
        [&] { window.radioGroupUpDown.SetItemIndex(1); },
        {},
        {"Fetch", "Logs"},
-       0},
+       ChangeMark::Unchanged},
       {"RadioGroupUpDown",
        E::Change,
        [&] { window.radioGroupUpDown.SetItemIndex(1); },
        {},
        {"Backup"},
-       0},
-      {"ComboBoxFtp", E::Change, [&] { window.comboBoxFtp.SetText("Alp"); }, {}, {"Backup"}, 1},
-      {"ComboBoxFtp", E::Click, [&] { window.comboBoxFtp.SetText("Alp"); }, {}, {"Backup"}, 0},
-      {"Unknown", E::DblClick, [] {}, {}, {"Backup"}, 0},
+       ChangeMark::Unchanged},
+      {"ComboBoxFtp",
+       E::Change,
+       [&] { window.comboBoxFtp.SetText("Alp"); },
+       {},
+       {"Backup"},
+       ChangeMark::Changed},
+      {"ComboBoxFtp",
+       E::Click,
+       [&] { window.comboBoxFtp.SetText("Alp"); },
+       {},
+       {"Backup"},
+       ChangeMark::Unchanged},
+      {"Unknown", E::DblClick, [] {}, {}, {"Backup"}, ChangeMark::Unchanged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.control) + " " + std::to_string(static_cast<int>(c.event)));

@@ -16,7 +16,7 @@ std::string CurrentCell(const Grid& grid) {
 }
 
 void MarkChanged(const FocusedTarget& t) {
-  if (t.marker) *t.marker = 1;
+  if (t.marker) *t.marker = ChangeMark::Changed;
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ void EditCommands::StartChange(const BoxBinding& b) {
 
 void EditCommands::AddToComboBox(const FocusedTarget& t) {
   const BoxBinding& b = t.box;
-  *b.marker = 1;
+  *b.marker = ChangeMark::Changed;
   selection_.Edit().mode = emAddFromList;
   b.box->SetItemIndex(-1);
   b.box->SetText(NewBoxName(b));
@@ -191,7 +191,7 @@ void EditCommands::Add() {
     const std::string name = Trim(key.substr(0, key.find('|')));
     t.list->InsertItem(0, name);
     t.list->SetSelected(0, true);
-    jobs_.JobIndexOp(opRegister, name + "|" + values_.currentDirFtp, "", "", false, jsAdd, true);
+    jobs_.RegisterJob(name + "|" + values_.currentDirFtp, {.state = jsAdd, .selected = true});
     values_.currentJob = name;
     edit.mode = emChange;
     selection_.ListBoxJobNameDblClick();
@@ -254,8 +254,7 @@ void EditCommands::DeleteInList(const FocusedTarget& t) {
       ++i;
       continue;
     }
-    if (t.isJobList)
-      jobs_.JobIndexOp(opRegister, entry + "|" + values_.currentDirFtp, "", "", false, jsDelete);
+    if (t.isJobList) jobs_.RegisterJob(entry + "|" + values_.currentDirFtp, {.state = jsDelete});
     // The next entry moves into this place and is asked about next.
     list.DeleteItem(i);
     removed = true;
@@ -291,7 +290,7 @@ void EditCommands::DeleteInComboBox(const FocusedTarget& t) {
   edit.mode = emDelete;
   box.SetItemIndex(-1);
   box.SetText("");
-  *t.box.marker = 1;
+  *t.box.marker = ChangeMark::Changed;
   if (t.changed) t.changed();
   selection_.ComboBoxUpdate(t.box);
 }
@@ -332,15 +331,15 @@ void EditCommands::Setup() {
   if (t.isJobList) selection_.ListBoxJobNameExit();
 
   const std::string start = values_.currentDirFtp;
-  if (context_.marks.listBoxJobName == 1 || context_.marks.comboBoxFtp == 1) {
+  if (context_.marks.listBoxJobName == ChangeMark::Changed ||
+      context_.marks.comboBoxFtp == ChangeMark::Changed) {
     jobs_.CommitChanges(true);
     EraseBackups(jobs_.Store());
     values_.ftpBackupFlag = false;
   }
   setupOutcome_ = SetupOutcome::Pending;
-  jobs_.JobIndexOp(opCopyToSetup, "");
-  setupOutcome_ =
-      services_.setupDialog ? services_.setupDialog() : SetupOutcome::Cancelled;
+  jobs_.CopyToSetup();
+  setupOutcome_ = services_.setupDialog ? services_.setupDialog() : SetupOutcome::Cancelled;
   context_.active = ActiveWindow::Main;
 
   // The dialog leaves the dir FTP it ended on as the current one.
@@ -356,7 +355,7 @@ void EditCommands::Setup() {
     case SetupOutcome::Pending:
       return;
     case SetupOutcome::Accepted:
-      jobs_.JobIndexOp(opTakeSetupSelection, "");
+      jobs_.TakeSetupSelection();
       chosen = hasJobs(ended) ? ended : start;
       break;
     case SetupOutcome::Cancelled:

@@ -176,7 +176,7 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
       // A Read Only user's own current job comes from the user state file,
       // since the shared store's selection is never rewritten.
       const std::string remembered = state_.readOnlyMode ? state_.remembered.curScript : "";
-      if (!remembered.empty()) jobs_->JobIndexOp(opSelectOne, remembered);
+      if (!remembered.empty()) jobs_->SelectOne(remembered);
       selection_->ShowJob(remembered, false);
     }
     if (state_.runStatus == rsGoOn) jobs_->SavedAddress(AddressOp::Restore);
@@ -193,9 +193,9 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     // not the start goes on.
     if (builder_) builder_->WipeDeadRuns();
     ApplyModeLayout();
-    context_.marks.comboBoxFtp = 0;
-    context_.marks.comboBoxUserID = 0;
-    context_.marks.listBoxJobName = 0;
+    context_.marks.comboBoxFtp = ChangeMark::Unchanged;
+    context_.marks.comboBoxUserID = ChangeMark::Unchanged;
+    context_.marks.listBoxJobName = ChangeMark::Unchanged;
     view_.EditMenuUndo().SetEnabled(false);
     selection_->Edit().committingOnClose = false;
     // Whatever start-up wrote reaches the disk before anything else happens;

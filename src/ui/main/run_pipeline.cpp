@@ -92,8 +92,7 @@ std::string RunPipeline::ClientFailedText(int status) const {
   // The terminal window is closed by now: the message says why itself. A
   // refusal's status names what to put right; a plain failure's reason is
   // what ostrel-ftp said.
-  const std::string reason =
-      status == kFtpFailed ? "" : FtpAdapterReason(launchedProgram_, status);
+  const std::string reason = status == kFtpFailed ? "" : FtpAdapterReason(launchedProgram_, status);
   if (!reason.empty()) text += "\rReason: " + reason + ".";
   if (!lastOutcome_.failureText.empty()) text += "\r" + lastOutcome_.failureText;
   if (lastOutcome_.terminalMissing) {
@@ -304,8 +303,8 @@ void RunPipeline::ValidateRun(RunSender sender) {
 }
 
 void RunPipeline::SaveSelection() {
-  const bool pending = storeContext_.marks.listBoxJobName != 0;
-  jobs_.JobIndexOp(opTakeListSelection, ctx_.values.currentDirFtp);
+  const bool pending = storeContext_.marks.listBoxJobName != ChangeMark::Unchanged;
+  jobs_.TakeListSelection(ctx_.values.currentDirFtp);
   jobs_.CommitChanges(true);
   if (pending) jobs_.SaveUsers();
 }

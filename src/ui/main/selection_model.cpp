@@ -80,12 +80,12 @@ void MainSelection::MakeCurrent(const BoxBinding& b, int index) {
 
 void MainSelection::RadioGroupUpDownClick() {
   if (!edit_.setupLoaded) RefillJobList();
-  context_.marks.radioGroupUpDown = 1;
+  context_.marks.radioGroupUpDown = ChangeMark::Changed;
 }
 
 void MainSelection::ComboBoxChange(const BoxBinding& b) {
-  if (*b.marker == -1) return;
-  *b.marker = 1;
+  if (*b.marker == ChangeMark::Filling) return;
+  *b.marker = ChangeMark::Changed;
   ComboBox& box = *b.box;
   const std::string text = box.Text();
   if (b.InMainWindow()) {
@@ -107,7 +107,7 @@ void MainSelection::ComboBoxChange(const BoxBinding& b) {
   }
   if (b.kind == BoxKind::MainFtp) {
     EnableRunButtons(!Trim(text).empty());
-    context_.marks.listBoxJobName = 1;
+    context_.marks.listBoxJobName = ChangeMark::Changed;
   }
 }
 
@@ -129,13 +129,11 @@ void MainSelection::ComboBoxFtpDblClick() {
 }
 
 void MainSelection::ListBoxJobNameClick() {
-  context_.marks.listBoxJobName = 1;
+  context_.marks.listBoxJobName = ChangeMark::Changed;
   values_.currentJob = FirstSelectedJob();
 }
 
-void MainSelection::ListBoxJobNameExit() {
-  jobs_.JobIndexOp(opTakeListSelection, values_.currentDirFtp);
-}
+void MainSelection::ListBoxJobNameExit() { jobs_.TakeListSelection(values_.currentDirFtp); }
 
 void MainSelection::ListBoxJobNameDblClick() {
   if (!view_.BitBtnSetup().Enabled()) return;
@@ -268,16 +266,15 @@ void MainSelection::ApplyFtpToStore(BoxAction action, const std::string& oldValu
   }
   switch (action) {
     case BoxAction::Add:
-      jobs_.JobIndexOp(opRegister, "|" + jobs_.ActiveDirFtp(-1, false) + text, "", "", false,
-                       jsNochange, true);
+      jobs_.RegisterJob("|" + jobs_.ActiveDirFtp(-1, false) + text, {.selected = true});
       EnsureFtpEntries(store, text);
       break;
     case BoxAction::Delete:
-      jobs_.JobIndexOp(opChangeFtpJobs, oldValue, "", "", false, jsDelete);
+      jobs_.ChangeFtpJobs(oldValue, {.state = jsDelete});
       DeleteFtpId(store, oldValue, false, values_.ftpBackupFlag);
       break;
     case BoxAction::Change:
-      jobs_.JobIndexOp(opChangeFtpJobs, oldValue, "", text, false, kFtpRenamed);
+      jobs_.ChangeFtpJobs(oldValue, {.state = kFtpRenamed, .newFtp = text});
       for (const char* s : {"Addr", "Password", "FtpUserID"}) {
         const std::string key = StoredKey(store, s, oldValue);
         if (key.empty()) continue;
@@ -292,7 +289,7 @@ void MainSelection::ApplyFtpToStore(BoxAction action, const std::string& oldValu
 }
 
 void MainSelection::ComboBoxUpdate(const BoxBinding& b) {
-  if (*b.marker != 1) return;
+  if (*b.marker != ChangeMark::Changed) return;
   if (b.InMainWindow() && view_.FocusedControl() == "BitBtnCancel" && !edit_.committingOnClose)
     return;
   if (AliasRefused(b)) return;

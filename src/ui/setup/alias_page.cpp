@@ -46,11 +46,11 @@ void AliasPage::Load() {
   grid.SetCurrent(0, kFirstUserRow);
   // Remembered now, so that an edit of the first cell counts as a change.
   GridRows(frame_, grid, entry_, kFirstUserRow).Remember(0, kFirstUserRow);
-  entry_.changed = 0;
+  entry_.changed = ChangeMark::Unchanged;
 }
 
 void AliasPage::Save() {
-  if (entry_.changed != 1) return;
+  if (entry_.changed != ChangeMark::Changed) return;
   Grid& grid = GridView();
   TIniFile& store = frame_.Store();
   TIniVal& values = frame_.Values();
@@ -180,7 +180,8 @@ void AliasPage::CellCommit(int col, int row) {
       entry_.pendingRow = rememberRow;
     }
   }
-  if (deleted || (leftExists && grid.Cell(entry_.col, left) != entry_.cellText)) entry_.changed = 1;
+  if (deleted || (leftExists && grid.Cell(entry_.col, left) != entry_.cellText))
+    entry_.changed = ChangeMark::Changed;
   rows.Remember(col, std::min(rememberRow, grid.RowCount() - 1));
 }
 

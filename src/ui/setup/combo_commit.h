@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "store/change_mark.h"
 #include "view/controls.h"
 
 namespace ostrel {
@@ -22,7 +23,7 @@ struct BoxBinding {
   ComboBox* box = nullptr;
   BoxKind kind = BoxKind::MainFtp;
   std::string* current = nullptr;  // the box's committed value
-  int* marker = nullptr;           // its changed marker
+  ChangeMark* marker = nullptr;    // its changed marker
   bool IsUserBox() const { return kind == BoxKind::MainUser; }
   bool IsFtpBox() const { return kind == BoxKind::MainFtp || kind == BoxKind::SetupFtp; }
   bool InMainWindow() const { return kind == BoxKind::MainFtp || kind == BoxKind::MainUser; }

@@ -29,7 +29,7 @@ struct FocusedTarget {
   ListBox* list = nullptr;       // ListBox
   bool isJobList = false;        // the main window's job list: deletes reach the job index
   Grid* grid = nullptr;          // Grid
-  int* marker = nullptr;         // Grid: its changed marker
+  ChangeMark* marker = nullptr;  // Grid: its changed marker
   BoxBinding box;                // ComboBox: what the commit step needs
 
   // The window's handling of a change the user makes, run after a command

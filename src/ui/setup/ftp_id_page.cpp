@@ -57,7 +57,7 @@ void DropEmptyPlaceholders(JobStore& jobs, const TIniFile& store, const std::str
   if (anyReal(mergedJobs))
     for (const TDataRcd* e : survivorJobs)
       if (EmptyPlaceholder(store, *e)) dropped.push_back(JobStore::JobKeyOf(*e, KeyField::Current));
-  for (const std::string& key : dropped) jobs.JobIndexOp(opRegister, key, "", "", false, jsDelete);
+  for (const std::string& key : dropped) jobs.RegisterJob(key, {.state = jsDelete});
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void FtpIdPage::Load(bool dialogLoad) {
 
   const int count = box.Count();
   const int current = std::max(box.IndexOf(box.Text()), 0);
-  entry_.changed = -1;
+  entry_.changed = ChangeMark::Filling;
   grid.SetRowCount(count + 2);
   for (int c = 0; c < kCols; ++c) grid.SetCell(c, 0, kHeaders[c]);
   for (int i = 0; i < count; ++i) {
@@ -84,10 +84,10 @@ void FtpIdPage::Load(bool dialogLoad) {
   for (int c = 0; c < kCols; ++c) grid.SetCell(c, count + 1, "");
 
   grid.SetCurrent(0, current + 1);
-  entry_.changed = 1;
+  entry_.changed = ChangeMark::Changed;
   if (count > 0) box.SetItemIndex(current);
   rows.Remember(0, current + 1);
-  if (dialogLoad) entry_.changed = 0;
+  if (dialogLoad) entry_.changed = ChangeMark::Unchanged;
   frame_.View().OKBtn().SetEnabled(grid.RowCount() >= 3);
 }
 
@@ -158,8 +158,8 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
     name = workedOn_;
   else if (Trim(name).empty() && listed(values.currentFtp))
     name = values.currentFtp;
-  if (entry_.changed != 1) {
-    if (name != values.currentFtp) frame_.Context().marks.setupComboBoxFtp = 1;
+  if (entry_.changed != ChangeMark::Changed) {
+    if (name != values.currentFtp) frame_.Context().marks.setupComboBoxFtp = ChangeMark::Changed;
   } else {
     // With the bar the direction is read from the key even when the FTP ID
     // has no job in that direction yet.
@@ -221,7 +221,7 @@ bool FtpIdPage::DeleteRow(const std::string& name, bool ask, int row) {
 void FtpIdPage::RowCommit(int col, int row) {
   Grid& grid = GridView();
   GridRows rows(frame_, grid, entry_, 1);
-  if (entry_.row < 0 || entry_.changed == -1) {
+  if (entry_.row < 0 || entry_.changed == ChangeMark::Filling) {
     rows.Remember(col, row);
     return;
   }
@@ -260,7 +260,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
   TIniFile& store = frame_.Store();
   JobStore& jobs = frame_.Jobs();
   TIniVal& values = frame_.Values();
-  entry_.changed = 1;
+  entry_.changed = ChangeMark::Changed;
   values.ftpBackupFlag = true;
   const std::string& old = entry_.rowKey;
 
@@ -274,7 +274,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     for (int c = 1; c < kCols; ++c)
       store.WriteString(kSections[c - 1], survivor, grid.Cell(c, row));
     DropEmptyPlaceholders(jobs, store, merged, survivor);
-    jobs.JobIndexOp(opChangeFtpJobs, merged, "", survivor, false, kFtpRenamed);
+    jobs.ChangeFtpJobs(merged, {.state = kFtpRenamed, .newFtp = survivor});
     entry_.combinePending.clear();
     workedOn_ = survivor;
     return;
@@ -287,7 +287,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     for (int c = 2; c < kCols; ++c)
       if (!grid.Cell(c, left).empty())
         store.WriteString(kSections[c - 1], name, grid.Cell(c, left));
-    if (entry_.col == 0) jobs.JobIndexOp(opChangeFtpJobs, old, "", name, false, jsChange);
+    if (entry_.col == 0) jobs.ChangeFtpJobs(old, {.state = jsChange, .newFtp = name});
     workedOn_ = name;
     return;
   }
@@ -295,7 +295,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     workedOn_ = entry_.col == 0 ? "" : old;
     switch (entry_.col) {
       case 0:
-        jobs.JobIndexOp(opChangeFtpJobs, old, "", "", true, jsDelete);
+        jobs.ChangeFtpJobs(old, {.state = jsDelete, .deleteFtpId = true});
         // An FTP ID without jobs is not reached through its jobs.
         DeleteFtpId(store, old, false, values.ftpBackupFlag);
         break;
@@ -314,7 +314,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
   workedOn_ = name;
   // A new FTP ID starts with one job in the direction shown.
   const std::string key = jobs.NewName(jobs.ActiveDirFtp(-1, false) + name, NameKind::Job);
-  jobs.JobIndexOp(opRegister, key, "", "", false, jsAdd, true);
+  jobs.RegisterJob(key, {.state = jsAdd, .selected = true});
 }
 
 }  // namespace ostrel

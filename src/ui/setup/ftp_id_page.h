@@ -18,8 +18,8 @@ class FtpIdPage {
   explicit FtpIdPage(SetupRules& frame) : frame_(frame) {}
 
   // Fills the grid from the Script Detail page's FTP ID list and the store.
-  // dialogLoad: part of the dialog's load (the changed marker ends at 0);
-  // otherwise the page is entered after the FTP ID box changed (it stays 1).
+  // dialogLoad: part of the dialog's load (the changed marker ends Unchanged);
+  // otherwise the page is entered after the FTP ID box changed (it stays Changed).
   void Load(bool dialogLoad);
 
   // The grid's events. SetEditText: the user typed into cell (col, row) of

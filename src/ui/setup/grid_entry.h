@@ -5,16 +5,18 @@
 
 #include <string>
 
+#include "store/change_mark.h"
+
 namespace ostrel {
 
 struct TGridEntryVal {
   std::string cellText;  // the remembered cell's text when it was entered
   std::string rowKey;    // the name of its row then; empty for the blank row
   int col = -1;
-  int row = -1;          // -1: nothing is remembered
-  int pendingRow = -1;   // a row to go back to after a deletion or a refusal
-  std::string combinePending;  // FTP ID grid: the name to merge at the next commit
-  int changed = 0;       // -1 being filled, 0 loaded, 1 a row was written or changed
+  int row = -1;                                // -1: nothing is remembered
+  int pendingRow = -1;                         // a row to go back to after a deletion or a refusal
+  std::string combinePending;                  // FTP ID grid: the name to merge at the next commit
+  ChangeMark changed = ChangeMark::Unchanged;  // Changed: a row was written or changed
 
   void Reset() { *this = TGridEntryVal{}; }
 };

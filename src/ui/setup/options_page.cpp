@@ -81,8 +81,8 @@ void OptionsPage::Load() {
   view.CheckBoxEditScript().SetChecked(readOnly && viewScript);
   deleteScriptMark_ = autoExitMark_ = readOnlyMark_ = 0;
 
-  int& parmsMark = frame_.Context().marks.setupComboBoxParms;
-  parmsMark = -1;
+  ChangeMark& parmsMark = frame_.Context().marks.setupComboBoxParms;
+  parmsMark = ChangeMark::Filling;
   ComboBox& parms = view.ComboBoxRunJobParms();
   parms.Clear();
   parms.AddItem("");
@@ -90,7 +90,7 @@ void OptionsPage::Load() {
   const int at = values.currentParms.empty() ? -1 : parms.IndexOf(values.currentParms);
   parms.SetItemIndex(at);
   parms.SetText(at >= 0 ? parms.Item(at) : values.currentParms);
-  parmsMark = 0;
+  parmsMark = ChangeMark::Unchanged;
 
   view.EditRunTimeOut().SetText(TimeOutShown());
   view.EditRunTimeOut().SetModified(false);
@@ -284,7 +284,7 @@ void OptionsPage::Save() {
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }
 
-  if (frame_.Context().marks.setupComboBoxParms == 1) {
+  if (frame_.Context().marks.setupComboBoxParms == ChangeMark::Changed) {
     ComboBox& parms = view.ComboBoxRunJobParms();
     store.EraseSection("Parms");
     std::vector<std::string> items;

@@ -108,20 +108,21 @@ void ScriptDetailPage::Load() {
 
   ComboBox& ftp = view.ComboBoxSuFtp();
   ComboBox& mainFtp = main.MainFtpBox();
-  marks.setupComboBoxFtp = -1;
+  marks.setupComboBoxFtp = ChangeMark::Filling;
   view.LabelFtp().SetCaption(main.MainLabelFtp().Caption());
   ftp.Clear();
   for (int i = 0; i < mainFtp.Count(); ++i) ftp.AddItem(mainFtp.Item(i));
   const int at = mainFtp.ItemIndex() >= 0 ? ftp.IndexOf(mainFtp.Item(mainFtp.ItemIndex())) : -1;
   ftp.SetItemIndex(at);
   ftp.SetText(mainFtp.Text());
-  marks.setupComboBoxFtp = 0;
+  marks.setupComboBoxFtp = ChangeMark::Unchanged;
   view.MemoFtpCommands().SetModified(false);
 
   frame_.Values().currentJob = frame_.Jobs().FillJobCombo(frame_.Values().currentJob);
   LoadDetailLines();
   // An empty job name is to be saved as a new job.
-  marks.setupComboBoxJobName = frame_.Values().currentJob.empty() ? 1 : 0;
+  marks.setupComboBoxJobName =
+      frame_.Values().currentJob.empty() ? ChangeMark::Changed : ChangeMark::Unchanged;
 }
 
 void ScriptDetailPage::LoadDetailLines() {
@@ -162,7 +163,7 @@ std::string ScriptDetailPage::SectionKeyShown() {
 void ScriptDetailPage::RadioGroupSuUpDownClick() {
   const int index = frame_.View().RadioGroupSuUpDown().ItemIndex();
   if (directionMark_ == -1 || index == directionMark_) return;
-  frame_.Context().marks.setupComboBoxFtp = 1;
+  frame_.Context().marks.setupComboBoxFtp = ChangeMark::Changed;
   frame_.Jobs().ActiveDirFtp(index, false);  // the label beside the FTP ID box follows
   frame_.Values().currentJob = frame_.Jobs().FillJobCombo("");
   LoadDetailLines();
@@ -220,7 +221,7 @@ void ScriptDetailPage::ComboBoxJobNamePick() {
 void ScriptDetailPage::ComboBoxJobNameDropDown() {
   EditState& edit = frame_.Edit();
   if (!edit.textBeforeEdit.empty()) return;
-  frame_.Context().marks.setupComboBoxJobName = 1;
+  frame_.Context().marks.setupComboBoxJobName = ChangeMark::Changed;
   edit.textBeforeEdit = frame_.View().ComboBoxJobName().Text();
 }
 
@@ -248,11 +249,12 @@ void ScriptDetailPage::CommitJobBox() {
   const bool beforeKnown =
       jobs.FindJob(before + "|" + dirFtp, KeyField::Either, false, Lookup::ByJobKey) != nullptr;
   if (beforeGone && afterNew && beforeKnown) {
-    jobs.JobIndexOp(opRegister, before + "|" + dirFtp, after, "", false, jsChange, true);
+    jobs.RegisterJob(before + "|" + dirFtp,
+                     {.state = jsChange, .newName = after, .selected = true});
   } else if (afterNew) {
-    jobs.JobIndexOp(opRegister, after + "|" + dirFtp, "", "", false, jsAdd, true);
+    jobs.RegisterJob(after + "|" + dirFtp, {.state = jsAdd, .selected = true});
   } else if (beforeGone && beforeKnown) {
-    jobs.JobIndexOp(opRegister, before + "|" + dirFtp, "", "", false, jsDelete);
+    jobs.RegisterJob(before + "|" + dirFtp, {.state = jsDelete});
   }
   if (!SameText(before, after) || beforeGone) LoadDetailLines();
 }
@@ -278,7 +280,7 @@ void ScriptDetailPage::MemoFtpCommandsKeyDown(const KeyStroke& key) {
   // Lines typed for a name the index does not know make a new job, which a
   // Cancel removes again; a known job is marked changed.
   const bool known = jobs.FindJob(shown, KeyField::Either, false, Lookup::ByJobKey) != nullptr;
-  jobs.JobIndexOp(opRegister, shown, "", "", false, known ? jsChange : jsAdd, true);
+  jobs.RegisterJob(shown, {.state = known ? jsChange : jsAdd, .selected = true});
 }
 
 void ScriptDetailPage::WriteDetailLines(const std::string& section) {
@@ -311,7 +313,7 @@ void ScriptDetailPage::MemoFtpCommandsExit(const std::string& nextFocus) {
                      MsgKind::Information, mbYes | mbNo, "Commands empty") != mrYes)
     return;
   frame_.Edit().mode = emDelete;
-  frame_.Context().marks.setupComboBoxJobName = 1;
+  frame_.Context().marks.setupComboBoxJobName = ChangeMark::Changed;
   jobBox.SetItemIndex(-1);
   jobBox.SetText("");
   CommitJobBox();
@@ -327,8 +329,9 @@ DetailSave ScriptDetailPage::Save() {
   ComboBox& jobBox = view.ComboBoxJobName();
   Memo& memo = view.MemoFtpCommands();
 
-  const bool changed = marks.setupComboBoxFtp == 1 || marks.setupComboBoxJobName == 1 ||
-                       memo.Modified() || frame_.FtpId().Entry().changed == 1;
+  const bool changed = marks.setupComboBoxFtp == ChangeMark::Changed ||
+                       marks.setupComboBoxJobName == ChangeMark::Changed || memo.Modified() ||
+                       frame_.FtpId().Entry().changed == ChangeMark::Changed;
   const std::vector<std::string> lines = StoredDetailKeys(SplitLines(memo.Text()));
   if (changed && Trim(ftp.Text()).empty() && (!Trim(jobBox.Text()).empty() || !lines.empty())) {
     frame_.Message("FTP name required", MsgKind::Error, mbOK, "Blank FTP Name");
@@ -344,8 +347,8 @@ DetailSave ScriptDetailPage::Save() {
     jobBox.SetText(name);
     // The lines typed without a name become the new job's.
     if (!lines.empty()) {
-      frame_.Jobs().JobIndexOp(opRegister, name + "|" + values.currentDirFtp, "", "", false, jsAdd,
-                               true);
+      frame_.Jobs().RegisterJob(name + "|" + values.currentDirFtp,
+                                {.state = jsAdd, .selected = true});
       if (jobBox.IndexOf(name) < 0) jobBox.SetItemIndex(jobBox.AddItem(name));
       WriteDetailLines(name + "|" + values.currentDirFtp);
     }
@@ -353,7 +356,7 @@ DetailSave ScriptDetailPage::Save() {
   values.currentJob = jobBox.Text();
 
   if (changed) {
-    if (marks.setupComboBoxFtp == 1) {
+    if (marks.setupComboBoxFtp == ChangeMark::Changed) {
       const std::string text = ftp.Text();
       std::vector<std::string> items;
       for (const std::string& item : Items(ftp))
@@ -363,8 +366,8 @@ DetailSave ScriptDetailPage::Save() {
       const int at = ftp.IndexOf(text);
       if (ftp.Count() > 0) ftp.SetItemIndex(at >= 0 ? at : 0);
     }
-    if (marks.setupComboBoxJobName == 1)
-      frame_.Jobs().JobIndexOp(opSetupSelectShown, values.currentJob + "|" + values.currentDirFtp);
+    if (marks.setupComboBoxJobName == ChangeMark::Changed)
+      frame_.Jobs().SetupSelectShown(values.currentJob + "|" + values.currentDirFtp);
   }
   return changed ? DetailSave::Saved : DetailSave::Unchanged;
 }

@@ -32,13 +32,20 @@ const char* RememberedControl(int page, int control) {
       return "StringGridAlias";
     default:
       switch (control) {
-        case 1: return "ComboBoxRunJobParms";
-        case 2: return "EditUseINI";
-        case 3: return "CheckBoxDeleteScript";
-        case 4: return "CheckBoxAutoExit";
-        case 5: return "CheckBoxReadOnly";
-        case 6: return "CheckBoxEditScript";
-        default: return "EditRunJob";
+        case 1:
+          return "ComboBoxRunJobParms";
+        case 2:
+          return "EditUseINI";
+        case 3:
+          return "CheckBoxDeleteScript";
+        case 4:
+          return "CheckBoxAutoExit";
+        case 5:
+          return "CheckBoxReadOnly";
+        case 6:
+          return "CheckBoxEditScript";
+        default:
+          return "EditRunJob";
       }
   }
 }
@@ -174,8 +181,8 @@ void SetupRules::ApplyPageMemory() {
   view_->FocusControl(RememberedControl(shown, control));
   // The main window's Add left a new entry to save: OK must see it changed.
   if (shown == pgScriptDetail && Edit().mode != emNone) {
-    if (control == 1) Context().marks.setupComboBoxFtp = 1;
-    if (control == 2) Context().marks.setupComboBoxJobName = 1;
+    if (control == 1) Context().marks.setupComboBoxFtp = ChangeMark::Changed;
+    if (control == 2) Context().marks.setupComboBoxJobName = ChangeMark::Changed;
   }
 }
 
@@ -186,7 +193,7 @@ void SetupRules::TabbedNotebook1Change(int newPage) {
   shownPage_ = newPage;
   if (!Loaded() || newPage == left) return;
   if (left == pgOptions) options_->PageExit();
-  if (newPage == pgFtpId && Context().marks.setupComboBoxFtp == 1) {
+  if (newPage == pgFtpId && Context().marks.setupComboBoxFtp == ChangeMark::Changed) {
     // A new FTP ID typed on the Script Detail page is added before the grid
     // shows it.
     if (view_->FocusedControl() == "ComboBoxSuFtp") Boxes().ComboBoxUpdate(SuFtpBox());
@@ -241,7 +248,7 @@ void SetupRules::CancelRoutine(Sender sender) {
   ComboBox& jobs = view_->ComboBoxJobName();
   if (jobs.IndexOf(" ") >= 0) {
     const std::string dirFtp = Jobs().ActiveDirFtp(-1, true);
-    Jobs().JobIndexOp(opRegister, " |" + dirFtp, "", "", false, jsDelete);
+    Jobs().RegisterJob(" |" + dirFtp, {.state = jsDelete});
   }
   Edit().mode = emNone;
   ListBox& list = host_.MainJobList();

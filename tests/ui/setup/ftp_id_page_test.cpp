@@ -70,7 +70,7 @@ TEST_F(FtpIdPageTest, ANewFtpIdIsStoredCleanedWithAFirstJob) {
     EXPECT_EQ("", Read(Store(), "FtpUserID", c.stored));
     EXPECT_EQ("", Read(Store(), "Password", c.stored));
     EXPECT_TRUE(HasJob(std::string("New Job|UpLoad") + c.stored, true));
-    EXPECT_EQ(1, setup->FtpId().Entry().changed);
+    EXPECT_EQ(ChangeMark::Changed, setup->FtpId().Entry().changed);
     EXPECT_TRUE(rules->Values().ftpBackupFlag);
 
     grid.Leave("ComboBoxSuFtp");
@@ -264,11 +264,11 @@ TEST_F(FtpIdPageTest, LeavingTheGridShowsItsFtpIdOnTheScriptDetailPage) {
   struct Case {
     const char* next;
     const char* shown;  // the current FTP ID afterwards
-    int marker;         // the Script Detail FTP ID box's changed marker
+    ChangeMark marker;  // the Script Detail FTP ID box's changed marker
   };
   const Case cases[] = {
-      {"RadioGroupSuUpDown", "Beta", 1},
-      {"CancelBtn", "Alpha", 0},
+      {"RadioGroupSuUpDown", "Beta", ChangeMark::Changed},
+      {"CancelBtn", "Alpha", ChangeMark::Unchanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.next);

@@ -125,7 +125,7 @@ TEST_F(OptionsPageTest, OnlyChangedSettingsAreWritten) {
         Type(v.editRunJob, "/usr/bin/ostrel-ftp -v");
         v.comboBoxRunJobParms.AddItem("  -i -n  ");
         r.Values().currentParms = "-i -n";
-        r.Context().marks.setupComboBoxParms = 1;
+        r.Context().marks.setupComboBoxParms = ChangeMark::Changed;
       },
       SetupOutcome::Accepted, "4,0");
   EXPECT_EQ("0", Read(Store(), "Options", "DeleteScript"));

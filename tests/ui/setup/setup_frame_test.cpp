@@ -3,6 +3,8 @@
 // close leaves in the store, and the Edit menu's Undo while editing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "startup/two_site_fixture.h"
 #include "store/store_routines.h"
 #include "ui/setup/setup_rules.h"
@@ -82,13 +84,13 @@ TEST_F(SetupFrame, AnAddStartedInTheMainWindowMarksTheRememberedBoxChanged) {
     SCOPED_TRACE(memory);
     Live().WriteString("Options", "SetUpPage", memory);
     rules->Selection().Edit().mode = emAdd;
-    int ftpMark = -9, jobMark = -9;
+    std::optional<ChangeMark> ftpMark, jobMark;
     OpenSetup(SetupOutcome::Cancelled, [&](SetupRules& setup, MemSetupView&) {
       ftpMark = setup.Context().marks.setupComboBoxFtp;
       jobMark = setup.Context().marks.setupComboBoxJobName;
     });
-    EXPECT_EQ(std::string(memory) == "0,1", ftpMark == 1);
-    EXPECT_EQ(std::string(memory) == "0,2", jobMark == 1);
+    EXPECT_EQ(std::string(memory) == "0,1", ftpMark == ChangeMark::Changed);
+    EXPECT_EQ(std::string(memory) == "0,2", jobMark == ChangeMark::Changed);
     EXPECT_EQ(emNone, rules->Selection().Edit().mode) << "Cancel ends the Add";
   }
 }
@@ -100,7 +102,7 @@ void EditFtpDataAndAddAJob(SetupRules& setup) {
   setup.Store().WriteString("FtpUserID", "Alpha", "changeduser");
   DeleteKey(setup.Store(), "Password", "Alpha", DeleteBy::Key);
   setup.Values().ftpBackupFlag = true;
-  setup.Jobs().JobIndexOp(opRegister, "Extra|UpLoadAlpha", "", "", false, jsAdd, true);
+  setup.Jobs().RegisterJob("Extra|UpLoadAlpha", {.state = jsAdd, .selected = true});
   setup.Store().WriteString("Extra|UpLoadAlpha", "put extra.txt", "1");
 }
 
@@ -122,9 +124,8 @@ TEST_F(SetupFrame, CancelAndTheCloseBoxRestoreFtpDataAndRollBackJobs) {
 }
 
 TEST_F(SetupFrame, OkKeepsTheEditsAndDropsTheBackups) {
-  OpenSetup(SetupOutcome::Accepted, [](SetupRules& setup, MemSetupView&) {
-    EditFtpDataAndAddAJob(setup);
-  });
+  OpenSetup(SetupOutcome::Accepted,
+            [](SetupRules& setup, MemSetupView&) { EditFtpDataAndAddAJob(setup); });
   EXPECT_EQ(SetupOutcome::Accepted, rules->Commands()->LastSetupOutcome());
   EXPECT_EQ("changed.example.org", Read(Store(), "Addr", "Alpha"));
   EXPECT_EQ("<missing>", Read(Store(), "Password", "Alpha"));
