@@ -173,6 +173,8 @@ TEST_F(SetupDialogTest, RefusedCloseKeepsTheDialogOpenOnScriptDetail) {
     setup.Context().marks.setupComboBoxFtp = ChangeMark::Changed;
     test::WhenModal<QMessageBox>([](QMessageBox& box) { box.accept(); });
     QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    // The message box hands the keyboard back to the dialog once it is gone.
+    EXPECT_TRUE(QTest::qWaitFor([&d] { return QApplication::focusWidget() && d.isActiveWindow(); }));
     openAfterFirst = d.isVisible();
     pageAfterFirst = d.TabbedNotebook1().ActivePage();
     focusAfterFirst = d.FocusedControl();
