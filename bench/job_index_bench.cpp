@@ -16,6 +16,7 @@
 #include "store/ini_file.h"
 #include "store/job_store.h"
 #include "store/store_routines.h"
+#include "ui/main/job_list_presenter.h"
 #include "ui/main/memory_main_window.h"
 #include "view/memory_controls.h"
 
@@ -70,12 +71,13 @@ struct Fixture {
   MemMainWindow window;
   StoreContext context;
   std::unique_ptr<JobStore> jobs;
+  std::unique_ptr<JobListPresenter> presenter;
   explicit Fixture(int jobsCount) {
-    context.main = &window;
     window.radioGroupUpDown.index = 1;
     window.comboBoxFtp.text = "Site 0";
     ini = std::make_unique<TIniFile>(StoreFile(jobsCount), &writer);
     jobs = std::make_unique<JobStore>(*ini, values, context);
+    presenter = std::make_unique<JobListPresenter>(window, *jobs, context);
   }
 };
 
@@ -111,8 +113,8 @@ void BM_RenameFtpAndCommit(benchmark::State& state) {
   TimeOperation(
       state, [](Fixture& f) { f.jobs->LoadStore(); },
       [](Fixture& f) {
-        f.jobs->ChangeFtpJobs("Site 1", {.state = kFtpRenamed, .newFtp = "Site 1 renamed"});
-        f.jobs->CommitChanges(true);
+        f.jobs->ChangeFtpJobs("Site 1", JobChange::Of(kFtpRenamed).MovedTo("Site 1 renamed"));
+        f.presenter->CommitChanges(true);
       });
 }
 
@@ -128,7 +130,7 @@ void BM_CloseSequence(benchmark::State& state) {
         f.values.currentUser = "me";
       },
       [](Fixture& f) {
-        f.jobs->SaveUsers();
+        f.presenter->SaveUsers(f.values.currentUser);
         EraseBackups(*f.ini);
         f.ini->Flush();
       });

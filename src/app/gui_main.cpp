@@ -22,6 +22,7 @@
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
 #include "script/script_file.h"
+#include "startup/connect_retries.h"
 #include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
@@ -75,6 +76,12 @@ int main(int argc, char** argv) {
   const std::optional<int> timeOut = TakeTimeOutOption(args, timeOutError);
   if (!timeOutError.empty()) {
     std::cerr << timeOutError;
+    return kExitRejected;
+  }
+  std::string retriesError;
+  const std::optional<int> retries = TakeRetriesOption(args, retriesError);
+  if (!retriesError.empty()) {
+    std::cerr << retriesError;
     return kExitRejected;
   }
   std::string passwordError;
@@ -135,6 +142,7 @@ int main(int argc, char** argv) {
     rules.Values().runTimeOut = *timeOut;
     rules.Values().runTimeOutFault.clear();
   }
+  rules.Values().runRetries = retries;
   window.show();
   // Finding the icon in the icon theme reads the theme's index files, about a
   // quarter of the work of starting the window. It is set after the window's

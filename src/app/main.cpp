@@ -17,6 +17,8 @@
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
 #include "script/script_file.h"
+#include "startup/connect_retries.h"
+#include "startup/history_command.h"
 #include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
@@ -36,7 +38,8 @@ using namespace ostrel;
 // unattended run goes on, and it goes on without a real window: the rules
 // work on controls held in memory, and messages go to the log.
 int RunWithoutDisplay(const std::vector<std::string>& args,
-                      const FormMainRules::Environment& environment, std::optional<int> timeOut) {
+                      const FormMainRules::Environment& environment, std::optional<int> timeOut,
+                      std::optional<int> retries) {
   UnattendedDialogs dialogs;
   MemScreen screen;
   SystemClock clock;
@@ -48,6 +51,7 @@ int RunWithoutDisplay(const std::vector<std::string>& args,
     rules.Values().runTimeOut = *timeOut;
     rules.Values().runTimeOutFault.clear();
   }
+  rules.Values().runRetries = retries;
   if (rules.State().runStatus == rsParametersRejected) return kExitRejected;
   // Start-up stopped on a store it could not read or write, and said so: that
   // failure is the outcome, not the missing display.
@@ -95,6 +99,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The history needs neither a display nor a store: it reads the run log.
+  std::string historyError;
+  if (const auto history = HistoryOption(args, historyError)) {
+    std::setlocale(LC_ALL, "");
+    return PrintHistory(ProgramPaths::FromProcess().stateDir, *history, std::cout, std::cerr);
+  }
+  if (!historyError.empty()) {
+    std::cerr << historyError;
+    return kExitRejected;
+  }
+
   // Every start wipes the scripts (with their passwords) that killed runs
   // left in the user's own script folder, even one refused right here.
   WipeLeftScripts(ProgramPaths::FromProcess().ScriptDir() + kDefaultScriptName);
@@ -102,6 +117,12 @@ int main(int argc, char** argv) {
   const std::optional<int> timeOut = TakeTimeOutOption(args, timeOutError);
   if (!timeOutError.empty()) {
     std::cerr << timeOutError;
+    return kExitRejected;
+  }
+  std::string retriesError;
+  const std::optional<int> retries = TakeRetriesOption(args, retriesError);
+  if (!retriesError.empty()) {
+    std::cerr << retriesError;
     return kExitRejected;
   }
   GetEnv env = [](const char* name) -> const char* { return std::getenv(name); };
@@ -121,5 +142,5 @@ int main(int argc, char** argv) {
   environment.logFile = InitialLogFile(env, display, environment.paths.stateDir);
   environment.echo = &std::cerr;
   InstallStopSignalHandlers();
-  return RunWithoutDisplay(args, environment, timeOut);
+  return RunWithoutDisplay(args, environment, timeOut, retries);
 }

@@ -17,14 +17,17 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_output.h"
 #include "ftp-adapter/lftp_script.h"
 #include "ftp-adapter/plain_script.h"
+#include "ftp-adapter/report.h"
 #include "ftp-adapter/session_end.h"
 #include "ftp-adapter/size_check.h"
+#include "ftp-adapter/transfer_list.h"
 #include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
@@ -129,9 +132,9 @@ class Session {
     if (gaveUp_) return kFailed;  // the client ended because the adapter stopped it
     if (loginRefused_) return ostrel::kFtpLoginRefused;
     if (lftpStuck_) {
-      std::fprintf(stderr,
-                   "ostrel-ftp: lftp reported the failure above and did not end; it was "
-                   "stopped\n");
+      Report(
+          "ostrel-ftp: lftp reported the failure above and did not end; it was "
+          "stopped\n");
       return LftpStatus();
     }
     if (WIFSIGNALED(status_)) return 128 + WTERMSIG(status_);
@@ -140,8 +143,8 @@ class Session {
     if (code != 0) return code;
     if (failures_ > 0) {
       if (!stopped_)
-        std::fprintf(stderr, "ostrel-ftp: the FTP client reported %d failure%s (%s)\n", failures_,
-                     failures_ == 1 ? "" : "s", failedLines_.c_str());
+        Report("ostrel-ftp: the FTP client reported %d failure%s (%s)\n", failures_,
+               failures_ == 1 ? "" : "s", failedLines_.c_str());
       return kFailed;
     }
     return 0;
@@ -162,28 +165,27 @@ class Session {
     const std::string& on = request_.servers;
     switch (lftpFailure_) {
       case LftpFailure::Login:
-        std::fprintf(stderr, "ostrel-ftp: %s refused the login (user ID or password)\n",
-                     on.c_str());
+        Report("ostrel-ftp: %s refused the login (user ID or password)\n", on.c_str());
         return ostrel::kFtpLoginRefused;
       case LftpFailure::NoTls:
-        std::fprintf(stderr,
-                     "ostrel-ftp: %s offers no TLS: an ftpes:// address needs a server that "
-                     "turns TLS on (AUTH TLS) before the login; the password was not sent\n",
-                     on.c_str());
+        Report(
+            "ostrel-ftp: %s offers no TLS: an ftpes:// address needs a server that "
+            "turns TLS on (AUTH TLS) before the login; the password was not sent\n",
+            on.c_str());
         return kFailed;
       case LftpFailure::Certificate:
-        std::fprintf(stderr,
-                     "ostrel-ftp: the TLS certificate of %s failed verification (the reason is "
-                     "above); if it is the right server, trust its CA file or its SHA-1 "
-                     "fingerprint in the store's [Options] TlsCaFile or TlsFingerprint\n",
-                     on.c_str());
+        Report(
+            "ostrel-ftp: the TLS certificate of %s failed verification (the reason is "
+            "above); if it is the right server, trust its CA file or its SHA-1 "
+            "fingerprint in the store's [Options] TlsCaFile or TlsFingerprint\n",
+            on.c_str());
         return ostrel::kFtpCertificateNotTrusted;
       case LftpFailure::HostKey:
-        std::fprintf(stderr,
-                     "ostrel-ftp: the host key of %s is not the one in known_hosts; if the "
-                     "server's key really changed, remove the old one (ssh-keygen -R) and add "
-                     "the new one (ssh-keyscan)\n",
-                     on.c_str());
+        Report(
+            "ostrel-ftp: the host key of %s is not the one in known_hosts; if the "
+            "server's key really changed, remove the old one (ssh-keygen -R) and add "
+            "the new one (ssh-keyscan)\n",
+            on.c_str());
         return ostrel::kFtpHostKeyNotKnown;
       case LftpFailure::LocalFile:
       case LftpFailure::None:
@@ -225,8 +227,7 @@ class Session {
     int ready = poll(fds, count, timeout);
     if (ready < 0) {
       if (errno == EINTR) return true;
-      std::fprintf(stderr, "ostrel-ftp: cannot read the FTP client's output: %s\n",
-                   std::strerror(errno));
+      Report("ostrel-ftp: cannot read the FTP client's output: %s\n", std::strerror(errno));
       return false;
     }
     if (ready == 0) {
@@ -321,6 +322,7 @@ class Session {
       pending_ += step.text;
       if (step.role == StepRole::Setting) continue;
       current_ = &step;
+      stepStarted_ = Clock::now();
       reader_.Start(step.verb);
       stepFailed_ = false;
       failuresBefore_ = failures_;
@@ -333,6 +335,8 @@ class Session {
       connected_ = loggedIn_ = false;
       deadline_ = Clock::now() + std::chrono::seconds(kAnswerSeconds);
       moved_.clear();
+      namedByClient_ = false;
+      bytesLines_ = 0;
       sizeAnswer_ = SizeAnswer();
       break;
     }
@@ -458,6 +462,7 @@ class Session {
   // before the script goes on.
   void QueueSizeChecks(const Step& step) {
     std::vector<MovedFile> files = MovedFiles(step);
+    ListTransfers(step, files);
     if (!request_.verifySize || sizeUnsupported_ || step.ascii || stepFailed_) return;
     for (const MovedFile& file : files) {
       Step check;
@@ -467,6 +472,21 @@ class Session {
       check.text = SizeCommand(file.remote, request_.lftp);
       check.moved.push_back(file);
       inserted_.push_back(check);
+    }
+  }
+
+  // Each file of a transfer that worked, for Ostrel's run record. The
+  // step's time is shared out among the files an mput or mget moved.
+  void ListTransfers(const Step& step, const std::vector<MovedFile>& files) {
+    if (stepFailed_ || files.empty()) return;
+    const std::string_view plain = step.verb->plain;
+    const bool upload = plain == "put" || plain == "mput";
+    const double seconds =
+        std::chrono::duration<double>(Clock::now() - stepStarted_).count() /
+        static_cast<double>(files.size());
+    for (const MovedFile& file : files) {
+      std::string name = upload ? file.local : file.remote;
+      if (auto bytes = LocalSize(file.local)) ListTransfer(upload, *bytes, seconds, name);
     }
   }
 
@@ -486,27 +506,26 @@ class Session {
       case SizeAnswer::Size: {
         auto here = LocalSize(file.local);
         if (!here) {
-          std::fprintf(stderr, "ostrel-ftp: %s: the local file cannot be read to check its size\n",
-                       file.local.c_str());
+          Report("ostrel-ftp: %s: the local file cannot be read to check its size\n",
+                 file.local.c_str());
           CountFailure();
         } else if (*here != sizeAnswer_.bytes) {
-          std::fprintf(stderr, "ostrel-ftp: %s\n",
-                       SizeMismatch(file.remote, sizeAnswer_.bytes, *here).c_str());
+          Report("ostrel-ftp: %s\n", SizeMismatch(file.remote, sizeAnswer_.bytes, *here).c_str());
           CountFailure();
           partFailed_ = true;
         }
         break;
       }
       case SizeAnswer::Unsupported:
-        std::fprintf(stderr,
-                     "ostrel-ftp: the server does not tell file sizes (SIZE); the files moved "
-                     "are not size-checked\n");
+        Report(
+            "ostrel-ftp: the server does not tell file sizes (SIZE); the files moved "
+            "are not size-checked\n");
         sizeUnsupported_ = true;
         break;
       case SizeAnswer::Refused:
       case SizeAnswer::None:
-        std::fprintf(stderr, "ostrel-ftp: %s: the server gives no size for the file moved\n",
-                     file.remote.c_str());
+        Report("ostrel-ftp: %s: the server gives no size for the file moved\n",
+               file.remote.c_str());
         CountFailure();
         partFailed_ = true;
         break;
@@ -550,7 +569,7 @@ class Session {
   // client: a local "!" command or a "put" meant for that server or folder
   // must not run.
   void Stop(const char* why) {
-    if (why) std::fprintf(stderr, "ostrel-ftp: %s\n", why);
+    if (why) Report("ostrel-ftp: %s\n", why);
     CountFailure();
     stopped_ = true;
     wait_ = Wait::None;
@@ -558,9 +577,8 @@ class Session {
   }
 
   void NoAnswer() {
-    std::fprintf(stderr,
-                 "ostrel-ftp: the FTP client gave no answer within %d seconds; it was stopped\n",
-                 kAnswerSeconds);
+    Report("ostrel-ftp: the FTP client gave no answer within %d seconds; it was stopped\n",
+           kAnswerSeconds);
     Stop("the rest of the script was not run");
     gaveUp_ = true;
     kill(-pid_, SIGTERM);
@@ -588,8 +606,8 @@ class Session {
       // is followed by another is no failure of the run.
       failures_ = failuresBefore_;
       failedLines_.resize(failedLinesBefore_);
-      std::fprintf(stderr, "ostrel-ftp: the connection failed; try %d of %d in %d s\n", tries_ + 2,
-                   request_.connectRetries + 1, retryDelay_);
+      Report("ostrel-ftp: the connection failed; try %d of %d in %d s\n", tries_ + 2,
+             request_.connectRetries + 1, retryDelay_);
       retryAt_ = Clock::now() + std::chrono::seconds(retryDelay_);
       retryStep_ = current_;
       retryDelay_ = std::min(retryDelay_ * 2, kLongestRetryDelay);
@@ -691,8 +709,20 @@ class Session {
     bool prompted = false;
     std::string text = WithoutPrompt(line, prompted);
     if (prompted && text.empty()) return;
-    if (current_ && current_->transfer && !s.error)
-      if (auto file = ReadLocalRemote(text)) moved_.push_back(*file);
+    // What the output shows; the reading below goes by the client's own words.
+    std::string shown = text;
+    if (current_ && current_->transfer && !s.error) {
+      if (auto file = ReadLocalRemote(text)) {
+        moved_.push_back(*file);
+        namedByClient_ = true;
+      } else if (!namedByClient_ && bytesLines_ < current_->moved.size()) {
+        // Each transfer shows which file it moved, whatever the client.
+        if (auto named = NamedTransferLine(text, current_->moved[bytesLines_])) {
+          ++bytesLines_;
+          shown = *named;
+        }
+      }
+    }
     LineFacts facts = reader_.Read(text, s.error);
     // The removal of a temporary file after a failure is a courtesy: the
     // run has failed already, and a server may forbid it.
@@ -704,7 +734,7 @@ class Session {
     if (facts.connected) connected_ = true;
     if (facts.loggedIn) loggedIn_ = true;
     if (hide_ && facts.positiveReply) return;
-    Pass(s, text, ended);
+    Pass(s, shown, ended);
   }
 
   static std::string WithoutPromptText(const std::string& line) {
@@ -737,7 +767,12 @@ class Session {
   OutputReader reader_;
   std::string pending_;
   size_t next_ = 0;
+  // The current transfer's files the client named itself ("local: ...")
+  // or that the adapter named in the client's "N bytes ..." line.
+  bool namedByClient_ = false;
+  size_t bytesLines_ = 0;
   const Step* current_ = nullptr;
+  Clock::time_point stepStarted_{};
   bool stepFailed_ = false;
   Wait wait_ = Wait::None;
   const std::string markPrefix_ = NewMarkPrefix();
@@ -786,8 +821,7 @@ class Session {
 
 int RunClient(const RunRequest& request) {
   if (pipe2(wakePipe, O_CLOEXEC) != 0) {
-    std::fprintf(stderr, "ostrel-ftp: cannot start %s: %s\n", request.args[0].c_str(),
-                 std::strerror(errno));
+    Report("ostrel-ftp: cannot start %s: %s\n", request.args[0].c_str(), std::strerror(errno));
     return kNoClient;
   }
   NonBlocking(wakePipe[0]);

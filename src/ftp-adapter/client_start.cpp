@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ftp-adapter/report.h"
+
 extern char** environ;
 
 namespace ostrel_ftp {
@@ -60,8 +62,7 @@ pid_t StartClient(const std::vector<std::string>& args, ClientPipes& pipes) {
   };
   for (int i = 0; i < 4; ++i) {
     if (pipe2(all[i], O_CLOEXEC) != 0) {
-      std::fprintf(stderr, "ostrel-ftp: cannot start %s: %s\n", args[0].c_str(),
-                   std::strerror(errno));
+      Report("ostrel-ftp: cannot start %s: %s\n", args[0].c_str(), std::strerror(errno));
       closeAll(i);
       return -1;
     }
@@ -71,8 +72,7 @@ pid_t StartClient(const std::vector<std::string>& args, ClientPipes& pipes) {
   pid_t adapter = getpid();
   pid_t pid = fork();
   if (pid < 0) {
-    std::fprintf(stderr, "ostrel-ftp: cannot start %s: %s\n", args[0].c_str(),
-                 std::strerror(errno));
+    Report("ostrel-ftp: cannot start %s: %s\n", args[0].c_str(), std::strerror(errno));
     closeAll(4);
     return -1;
   }
@@ -86,7 +86,7 @@ pid_t StartClient(const std::vector<std::string>& args, ClientPipes& pipes) {
   }
   close(execError[0]);
   if (n > 0) {
-    std::fprintf(stderr, "ostrel-ftp: cannot run the FTP client\n");
+    Report("ostrel-ftp: cannot run the FTP client\n");
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
     for (int fd : {input[1], output[0], errors[0]}) close(fd);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ftp-adapter/client_choice.h"
+#include "ftp-adapter/report.h"
 #include "ftp-adapter/script_text.h"
 
 namespace ostrel_ftp {
@@ -81,19 +82,18 @@ HostKeyCheck CheckHostKey(const Address& address, const std::string& knownHosts,
   const std::string port = std::to_string(PortOf(address));
   const std::string scan = "ssh-keyscan -p " + port + " " + ShellQuote(address.host);
   if (tty.empty()) {
-    std::fprintf(stderr,
-                 "ostrel-ftp: the host key of %s is not known (not in %s); nothing was sent to "
-                 "it.\nCheck the server's key with its administrator, then accept it with:\n"
-                 "  %s >> %s\n",
-                 name.c_str(), knownHosts.c_str(), scan.c_str(), ShellQuote(knownHosts).c_str());
+    Report(
+        "ostrel-ftp: the host key of %s is not known (not in %s); nothing was sent to "
+        "it.\nCheck the server's key with its administrator, then accept it with:\n"
+        "  %s >> %s\n",
+        name.c_str(), knownHosts.c_str(), scan.c_str(), ShellQuote(knownHosts).c_str());
     return HostKeyCheck::Refused;
   }
 
   int status = 0;
   const std::string keys = Capture(scan, status);
   if (keys.empty()) {
-    std::fprintf(stderr, "ostrel-ftp: cannot read the host key of %s (%s)\n", name.c_str(),
-                 scan.c_str());
+    Report("ostrel-ftp: cannot read the host key of %s (%s)\n", name.c_str(), scan.c_str());
     return HostKeyCheck::Refused;
   }
   char temp[] = "/tmp/ostrel-ftp-keys-XXXXXX";
@@ -111,12 +111,12 @@ HostKeyCheck CheckHostKey(const Address& address, const std::string& knownHosts,
                                "Accept them and add them to " +
                                knownHosts + "? (yes/no) ";
   if (!AskOn(tty, question)) {
-    std::fprintf(stderr, "ostrel-ftp: the host key of %s was not accepted; nothing was sent to it\n",
-                 name.c_str());
+    Report("ostrel-ftp: the host key of %s was not accepted; nothing was sent to it\n",
+           name.c_str());
     return HostKeyCheck::Refused;
   }
   if (!Append(knownHosts, keys)) {
-    std::fprintf(stderr, "ostrel-ftp: cannot add the host key to %s\n", knownHosts.c_str());
+    Report("ostrel-ftp: cannot add the host key to %s\n", knownHosts.c_str());
     return HostKeyCheck::Refused;
   }
   return HostKeyCheck::Accepted;

@@ -9,6 +9,7 @@
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/host_key.h"
 #include "ftp-adapter/lftp_script.h"
+#include "ftp-adapter/report.h"
 #include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/tls_trust.h"
 #include "util/ftp_exit_status.h"
@@ -62,11 +63,11 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
   if (std::string fp = Env("OSTREL_TLS_FINGERPRINT"); !fp.empty()) {
     auto sha1 = Sha1Fingerprint(fp);
     if (!sha1) {
-      std::fprintf(stderr,
-                   "ostrel-ftp: the certificate fingerprint \"%s\" (TlsFingerprint) is not a "
-                   "SHA-1 fingerprint (40 hex digits, as \"openssl x509 -noout -fingerprint "
-                   "-sha1\" prints it); nothing was sent\n",
-                   fp.c_str());
+      Report(
+          "ostrel-ftp: the certificate fingerprint \"%s\" (TlsFingerprint) is not a "
+          "SHA-1 fingerprint (40 hex digits, as \"openssl x509 -noout -fingerprint "
+          "-sha1\" prints it); nothing was sent\n",
+          fp.c_str());
       return ostrel::kFtpBadScript;
     }
     lo.fingerprint = *sha1;
@@ -76,7 +77,7 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
     std::string error;
     bundle.path = MakeCaBundle(ca, error);
     if (bundle.path.empty()) {
-      std::fprintf(stderr, "ostrel-ftp: %s; nothing was sent\n", error.c_str());
+      Report("ostrel-ftp: %s; nothing was sent\n", error.c_str());
       return ostrel::kFtpBadScript;
     }
     lo.caFile = bundle.path;
@@ -85,8 +86,8 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
   lo.transferLog = transferLog.path;
   LftpScript written = WriteLftp(script, lo);
   if (!written.error.empty()) {
-    std::fprintf(stderr, "ostrel-ftp: the script cannot be run with lftp: %s; nothing was sent\n",
-                 written.error.c_str());
+    Report("ostrel-ftp: the script cannot be run with lftp: %s; nothing was sent\n",
+           written.error.c_str());
     return ostrel::kFtpBadScript;
   }
   for (const Address& host : written.sftpHosts)

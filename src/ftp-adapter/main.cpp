@@ -27,10 +27,12 @@
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_run.h"
+#include "ftp-adapter/output_copy.h"
 #include "ftp-adapter/plain_script.h"
+#include "ftp-adapter/report.h"
+#include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/script_parse.h"
 #include "ftp-adapter/script_text.h"
-#include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/verbs.h"
 #include "util/ftp_exit_status.h"
 
@@ -256,26 +258,31 @@ int Main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return PrintHelp();
   if (argc == 3 && std::strcmp(argv[1], "--pause") == 0) return PauseOn(argv[2]);
 
+  // Ostrel keeps what the run showed, for the history; the copy is whole
+  // once this function returns.
+  OutputCopy copy;
+  if (const char* output = std::getenv("OSTREL_RUN_OUTPUT")) copy.Start(output);
+
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "ostrel-ftp: %s\n%s", error.c_str(), kUsage);
+    Report("ostrel-ftp: %s\n%s", error.c_str(), kUsage);
     return kBadUsage;
   }
 
   std::string script;
   if (!ReadFile(options.scriptFile, script)) {
-    std::fprintf(stderr, "ostrel-ftp: cannot read the script %s: %s\n", options.scriptFile.c_str(),
-                 std::strerror(errno));
+    Report("ostrel-ftp: cannot read the script %s: %s\n", options.scriptFile.c_str(),
+           std::strerror(errno));
     return kBadUsage;
   }
 
   ParsedScript parsed = ParseScript(script, {options.noAutoLogin, options.host});
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "ostrel-ftp: the script cannot run: %s; nothing was sent\n",
-                 parsed.error.c_str());
+    Report("ostrel-ftp: the script cannot run: %s; nothing was sent\n", parsed.error.c_str());
     return kBadUsage;
   }
+  for (const Command& c : parsed.commands) copy.AddSecret(c.password);
   std::string pause;
   std::string tty = OwnTerminal();
   if (!tty.empty()) pause = "!" + ShellQuote(OwnPath()) + " --pause " + ShellQuote(tty);
@@ -283,7 +290,7 @@ int Main(int argc, char** argv) {
   const char* named = std::getenv("OSTREL_FTP_CLIENT");
   ClientChoice client = ChooseClient(parsed, named ? named : "");
   if (client.path.empty()) {
-    std::fprintf(stderr, "ostrel-ftp: %s\n", client.error.c_str());
+    Report("ostrel-ftp: %s\n", client.error.c_str());
     return kNoClient;
   }
   if (client.lftp) return RunWithLftp(client.path, parsed, options, pause, tty);

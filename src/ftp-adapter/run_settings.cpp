@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "ftp-adapter/report.h"
+
 namespace ostrel_ftp {
 namespace {
 
@@ -15,8 +17,8 @@ void ReadNumber(const char* name, int least, int& value) {
   int number = 0;
   const auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), number);
   if (err != std::errc() || end != s.data() + s.size() || number < least) {
-    std::fprintf(stderr, "ostrel-ftp: %s=%s is not a whole number from %d up; %d is used\n", name,
-                 text, least, value);
+    Report("ostrel-ftp: %s=%s is not a whole number from %d up; %d is used\n", name, text, least,
+           value);
     return;
   }
   value = number;

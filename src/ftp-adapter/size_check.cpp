@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 #include "ftp-adapter/client_output.h"
 #include "ftp-adapter/lftp_script.h"
@@ -96,6 +97,17 @@ SizeAnswer ReadSizeAnswer(const std::string& line, bool lftp) {
 std::string SizeMismatch(const std::string& name, std::uint64_t server, std::uint64_t here) {
   return name + ": " + std::to_string(server) + " bytes on the server, " + std::to_string(here) +
          " bytes here";
+}
+
+std::optional<std::string> NamedTransferLine(const std::string& line, const MovedFile& file) {
+  size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  if (digits == 0) return std::nullopt;
+  const std::string_view rest = std::string_view(line).substr(digits);
+  if (rest.starts_with(" bytes sent in ")) return file.local + " -> " + file.remote + ": " + line;
+  if (rest.starts_with(" bytes received in "))
+    return file.remote + " -> " + file.local + ": " + line;
+  return std::nullopt;
 }
 
 std::optional<MovedFile> ReadLocalRemote(const std::string& line) {

@@ -36,6 +36,12 @@ std::string SizeMismatch(const std::string& name, std::uint64_t server, std::uin
 // each file of mput and mget; nullopt for any other line.
 std::optional<MovedFile> ReadLocalRemote(const std::string& line);
 
+// A client that names no file before its "N bytes sent in ..." or "N bytes
+// received in ..." line (inetutils-ftp) leaves the output without a sign of
+// which file moved: the line with the file in front, "FROM -> TO: N bytes
+// sent in ...", from the direction the line gives. nullopt for any other line.
+std::optional<std::string> NamedTransferLine(const std::string& line, const MovedFile& file);
+
 // A line of lftp's transfer log (xfer:log-file):
 //   "DATE TIME SOURCE -> TARGET FROM-TO RATE"
 // one side a local path, the other a URL.

@@ -188,7 +188,7 @@ TExecFile::~TExecFile() {
 
 void TExecFile::RemoveRunFolder() {
   if (runFolder_.empty()) return;
-  for (const char* name : {"status", "pause", "errors", "errors.pipe"})
+  for (const char* name : {"status", "pause", "errors", "errors.pipe", "report"})
     unlink((runFolder_ + name).c_str());
   rmdir(runFolder_.c_str());
   runFolder_.clear();
@@ -219,10 +219,12 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
   if (inTerminal) prefix = TerminalPrefix(WindowStyle, Title);
   terminalMissing_ = inTerminal && prefix.empty();
   RemoveRunFolder();
-  // A waited run in a terminal, or one with a time-out, gets a private
-  // folder for what the program's side reports back (see kTerminalShell).
+  // A waited run gets a private folder for what the program's side reports
+  // back: its status in a terminal (see kTerminalShell), the pause lock
+  // under a time-out, and ostrel-ftp's own lines, which an unattended run's
+  // log needs although nobody watched its output.
   const bool limited = wantStatus && TimeOutSeconds > 0;
-  if ((wantStatus && !prefix.empty()) || limited) {
+  if (wantStatus) {
     std::string name = TempDirectory() + "ostrel-run-XXXXXX";
     if (mkdtemp(name.data())) runFolder_ = name + "/";
   }
@@ -237,6 +239,11 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
       environment.push_back("OSTREL_PAUSE_LOCK=" + pause);
     }
   }
+  SpawnOptions options;
+  // Without a terminal the settings go straight into the program's
+  // environment: one program start less on every run, and a program that
+  // cannot be executed stays a start error instead of env's exit 126.
+  if (prefix.empty()) options.environment.swap(environment);
   if (!environment.empty()) {
     std::string env = FindProgram("env", err);
     if (env.empty()) return StartErrorCode(err);
@@ -252,10 +259,11 @@ int TExecFile::Start(std::vector<std::string> args, bool inTerminal, bool wantSt
     args.insert(args.begin(), prefix.begin(), prefix.end());
   }
 
-  SpawnOptions options;
   options.nice = NiceValue(Priority);
   options.nullStdin = WindowStyle == wsHide;
   options.endsWithOstrel = Wait;
+  if (!runFolder_.empty())
+    options.environment.push_back("OSTREL_REPORT_FILE=" + runFolder_ + "report");
   startedArgs_ = args;
   pid_t pid = SpawnProgram(args[0], args, options);
   if (pid < 0) {
@@ -272,6 +280,7 @@ bool TExecFile::Execute() {
   timedOut_ = false;
   terminalMissing_ = false;
   failureText_.clear();
+  reportedText_.clear();
   // The whole command text goes to the new process: cutting it short would run
   // a different command.
   std::string text = CommandLine + " " + Parameters;
@@ -304,7 +313,13 @@ bool TExecFile::Execute() {
     if (exitStatus_) {
       if (std::optional<int> own = ReadStatusFile(runFolder_ + "status")) exitStatus_ = own;
     }
-    if (exitStatus_ && *exitStatus_ != 0) failureText_ = AdapterLines(runFolder_ + "errors");
+    // The adapter's own file has its lines whatever became of its output;
+    // a program that wrote none may still have said why on its error output.
+    const std::string reported = AdapterLines(runFolder_ + "report");
+    if (exitStatus_ && *exitStatus_ != 0)
+      failureText_ = !reported.empty() ? reported : AdapterLines(runFolder_ + "errors");
+    else if (exitStatus_)
+      reportedText_ = reported;
     RemoveRunFolder();
   }
   return true;

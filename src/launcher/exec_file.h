@@ -73,9 +73,10 @@ class TExecFile {
   // Empty: the terminal's own title.
   std::string Title;
   // "NAME=VALUE" settings the program gets in its environment besides
-  // Ostrel's own. They go in front of it through env(1), since a terminal
-  // window started through a terminal server does not pass Ostrel's
-  // environment on. Never a secret: they show in the process list.
+  // Ostrel's own. In a terminal window they go in front of it through
+  // env(1), since a terminal started through a terminal server does not pass
+  // Ostrel's environment on. Never a secret: they may show in the process
+  // list.
   std::vector<std::string> Environment;
   // With Wait: the longest the program may work, in seconds (0: no limit).
   // Past it the program and its process group get SIGTERM, then SIGKILL.
@@ -112,9 +113,14 @@ class TExecFile {
   // Whether the last start wanted a terminal window and found no terminal
   // program, so that the program ran in Ostrel's own output instead.
   bool TerminalMissing() const { return terminalMissing_; }
-  // After a waited program in a terminal window failed: the lines ostrel-ftp
-  // wrote to its error output (each "ostrel-ftp: ...", "\r" between), or "".
+  // After a waited program failed: the lines ostrel-ftp reported (each
+  // "ostrel-ftp: ...", "\r" between; it writes them to the file named in
+  // OSTREL_REPORT_FILE, and in a terminal window they are also taken from
+  // its error output), or "".
   const std::string& FailureText() const { return failureText_; }
+  // After a waited program ended well: the lines ostrel-ftp reported all
+  // the same (a connection tried again, sizes not checked), or "".
+  const std::string& ReportedText() const { return reportedText_; }
   // The document opener found by the last association fallback.
   const std::string& AssociatedExecutable() const { return associated_; }
   // The process of the last start.
@@ -137,6 +143,7 @@ class TExecFile {
   bool timedOut_ = false;
   bool terminalMissing_ = false;
   std::string failureText_;
+  std::string reportedText_;
   int errorCode_ = 0;
   std::optional<int> exitStatus_;
   std::string associated_;

@@ -25,6 +25,7 @@ RunOutcome ExecFileRunner::RunWithTimeOut(const std::string& commandLine,
     outcome.exitStatus = exec_.ExitStatus();
     outcome.timedOut = exec_.TimedOut();
     outcome.failureText = exec_.FailureText();
+    outcome.reportedText = exec_.ReportedText();
   } else {
     outcome.errorCode = exec_.ErrorCode();
   }

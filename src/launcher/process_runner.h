@@ -19,6 +19,8 @@ struct RunOutcome {
   bool terminalMissing = false;
   // After a failure: what ostrel-ftp said went wrong ("\r" between lines), or "".
   std::string failureText{};
+  // After a run that ended well: what ostrel-ftp noted all the same, or "".
+  std::string reportedText{};
 };
 
 class ProcessRunner {

@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 extern char** environ;
 
@@ -78,6 +80,18 @@ pid_t SpawnProgram(const std::string& path, const std::vector<std::string>& args
   argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view name(*e, std::strcspn(*e, "="));
+    const bool replaced = std::any_of(
+        options.environment.begin(), options.environment.end(), [&](const std::string& s) {
+          return s.size() > name.size() && s.compare(0, name.size(), name) == 0 &&
+                 s[name.size()] == '=';
+        });
+    if (!replaced) envp.push_back(*e);
+  }
+  for (const std::string& s : options.environment) envp.push_back(const_cast<char*>(s.c_str()));
+  envp.push_back(nullptr);
 
   // Decided before the fork: the child may not ask.
   const pid_t parent = getpid();
@@ -117,7 +131,7 @@ pid_t SpawnProgram(const std::string& path, const std::vector<std::string>& args
     }
     // The new program gets no descriptor of Ostrel's beyond the standard three.
     syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */);
-    execve(path.c_str(), argv.data(), environ);
+    execve(path.c_str(), argv.data(), envp.data());
     int e = errno;
     ssize_t ignored = write(errPipe[1], &e, sizeof e);
     (void)ignored;

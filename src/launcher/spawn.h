@@ -23,6 +23,10 @@ struct SpawnOptions {
   // dies (even by SIGKILL), and, unless it shares Ostrel's terminal, it leads
   // a process group of its own so that a stop or a time-out ends all of it.
   bool endsWithOstrel = false;
+  // "NAME=VALUE" settings the program gets besides Ostrel's environment
+  // (replacing a variable of the same name), without a program in between
+  // that could fail to start it.
+  std::vector<std::string> environment;
 };
 
 // Starts path with args (args[0] is the name the program sees). The pid, or

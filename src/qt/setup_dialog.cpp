@@ -73,7 +73,8 @@ void TTabbedNotebookDlg::Wire() {
           [this] { Send(radioGroupSuUpDown_->widget(), SetupEvent::Click); });
   for (QtCheckBox* box : {checkBoxEmptyOpenClose_.get(), checkBoxDeleteScript_.get(),
                           checkBoxAutoExit_.get(), checkBoxReadOnly_.get(),
-                          checkBoxEditScript_.get()})
+                          checkBoxEditScript_.get(), checkBoxVerifySize_.get(),
+                          checkBoxUploadTempName_.get()})
     connect(box->widget(), &QCheckBox::clicked, this,
             [this, w = box->widget()] { Send(w, SetupEvent::Click); });
 
@@ -96,7 +97,8 @@ void TTabbedNotebookDlg::Wire() {
   for (QuietMemo* memo : {memoFtpCommands_.get(), memoOpening_.get(), memoClosing_.get()})
     connect(memo->widget(), &QPlainTextEdit::textChanged, this,
             [this, w = memo->widget()] { Send(w, SetupEvent::Change); });
-  for (QtEditField* edit : {editRunJob_.get(), editUseINI_.get(), editRunTimeOut_.get()})
+  for (QtEditField* edit : {editRunJob_.get(), editUseINI_.get(), editRunTimeOut_.get(),
+                            editConnectRetries_.get(), editConnectRetryDelay_.get()})
     connect(edit->widget(), &QLineEdit::textEdited, this,
             [this, w = edit->widget()] { Send(w, SetupEvent::Change); });
   // The detail memo hears each key before it edits the text.

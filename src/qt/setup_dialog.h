@@ -72,6 +72,10 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   CheckBox& CheckBoxReadOnly() override { return *checkBoxReadOnly_; }
   CheckBox& CheckBoxEditScript() override { return *checkBoxEditScript_; }
   EditField& EditRunTimeOut() override { return *editRunTimeOut_; }
+  CheckBox& CheckBoxVerifySize() override { return *checkBoxVerifySize_; }
+  CheckBox& CheckBoxUploadTempName() override { return *checkBoxUploadTempName_; }
+  EditField& EditConnectRetries() override { return *editConnectRetries_; }
+  EditField& EditConnectRetryDelay() override { return *editConnectRetryDelay_; }
   std::string FocusedControl() const override;
   void FocusControl(const std::string& name) override;
   bool IsActiveWindow() const override;
@@ -120,9 +124,10 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   std::unique_ptr<QtComboBox> comboBoxSuFtp_, comboBoxJobName_, comboBoxRunJobParms_;
   std::unique_ptr<QuietMemo> memoFtpCommands_, memoOpening_, memoClosing_;
   std::unique_ptr<QtCheckBox> checkBoxEmptyOpenClose_, checkBoxDeleteScript_, checkBoxAutoExit_,
-      checkBoxReadOnly_, checkBoxEditScript_;
+      checkBoxReadOnly_, checkBoxEditScript_, checkBoxVerifySize_, checkBoxUploadTempName_;
   std::unique_ptr<QtGrid> stringGridTcp_, stringGridAlias_;
-  std::unique_ptr<QtEditField> editRunJob_, editUseINI_, editRunTimeOut_;
+  std::unique_ptr<QtEditField> editRunJob_, editUseINI_, editRunTimeOut_, editConnectRetries_,
+      editConnectRetryDelay_;
   std::unique_ptr<QtButton> bitBtnFile_, bitBtnUseIni_;
 };
 

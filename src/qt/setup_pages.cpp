@@ -139,15 +139,29 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   for (QPushButton* b : {file, iniFile}) b->setEnabled(false);
 
   auto box = [page](const char* name, const char* text, int y) {
-    return Place(new QCheckBox(QString::fromUtf8(text), page), name, QRect(18, y, 440, 24));
+    return Place(new QCheckBox(QString::fromUtf8(text), page), name, QRect(18, y, 300, 24));
   };
   auto* deleteScript = box("CheckBoxDeleteScript", "&Delete Script after running FTP", 148);
   auto* autoExit = box("CheckBoxAutoExit", "E&xit automatically after running FTP", 174);
   auto* readOnly = box("CheckBoxReadOnly", "&Read Only: Do not allow access to Setup form", 200);
   auto* editScript = box("CheckBoxEditScript", "Enable &View script button", 226);
 
-  auto* timeOut = Place(EditWidget(page), "EditRunTimeOut", QRect(190, 260, 80, 26));
-  Caption(page, "Run &time-out (seconds):", QRect(18, 260, 170, 26), timeOut);
+  // What keeps a run from hanging or losing a file, side by side.
+  auto* run = new QGroupBox(QStringLiteral("Each run:"), page);
+  run->setGeometry(326, 142, 280, 172);
+  auto number = [run](const char* name, const char* caption, int y) {
+    auto* edit = Place(EditWidget(run), name, QRect(196, y, 72, 26));
+    Caption(run, caption, QRect(10, y, 184, 26), edit);
+    return edit;
+  };
+  auto* timeOut = number("EditRunTimeOut", "Run &time-out (seconds):", 22);
+  auto* retries = number("EditConnectRetries", "Connection retr&ies:", 52);
+  auto* delay = number("EditConnectRetryDelay", "Retry de&lay (seconds):", 82);
+  auto runBox = [run](const char* name, const char* text, int y) {
+    return Place(new QCheckBox(QString::fromUtf8(text), run), name, QRect(10, y, 262, 24));
+  };
+  auto* verifySize = runBox("CheckBoxVerifySize", "Check each file's si&ze", 114);
+  auto* uploadTempName = runBox("CheckBoxUploadTempName", "Upload under a temporary &name", 140);
 
   editRunJob_ = std::make_unique<QtEditField>(runJob);
   bitBtnFile_ = std::make_unique<QtButton>(file);
@@ -159,6 +173,10 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   checkBoxReadOnly_ = std::make_unique<QtCheckBox>(readOnly);
   checkBoxEditScript_ = std::make_unique<QtCheckBox>(editScript);
   editRunTimeOut_ = std::make_unique<QtEditField>(timeOut);
+  editConnectRetries_ = std::make_unique<QtEditField>(retries);
+  editConnectRetryDelay_ = std::make_unique<QtEditField>(delay);
+  checkBoxVerifySize_ = std::make_unique<QtCheckBox>(verifySize);
+  checkBoxUploadTempName_ = std::make_unique<QtCheckBox>(uploadTempName);
 }
 
 void TTabbedNotebookDlg::BuildButtons() {
@@ -198,6 +216,10 @@ void TTabbedNotebookDlg::SetTabOrder() {
       checkBoxReadOnly_->widget(),
       checkBoxEditScript_->widget(),
       editRunTimeOut_->widget(),
+      editConnectRetries_->widget(),
+      editConnectRetryDelay_->widget(),
+      checkBoxVerifySize_->widget(),
+      checkBoxUploadTempName_->widget(),
       okBtn_->widget(),
       cancelBtn_->widget(),
       helpBtn_,

@@ -32,7 +32,7 @@ FtpProgramCheck CheckFtpProgram(const std::string& command) {
   return {true, Trim(command), ""};
 }
 
-std::vector<std::string> FtpProgramEnvironment(const TIniFile& store) {
+std::vector<std::string> FtpProgramEnvironment(const TIniFile& store, std::optional<int> retries) {
   std::vector<std::string> settings;
   if (store.ReadBool("Options", "UseLftp", false)) settings.push_back("OSTREL_FTP_CLIENT=lftp");
   const std::string ca = Trim(store.ReadString("Options", "TlsCaFile", ""));
@@ -47,8 +47,10 @@ std::vector<std::string> FtpProgramEnvironment(const TIniFile& store) {
   for (const auto& [key, name] : {std::pair{"ConnectRetries", "OSTREL_CONNECT_RETRIES"},
                                   std::pair{"ConnectRetryDelay", "OSTREL_CONNECT_RETRY_DELAY"}}) {
     const std::string value = Trim(store.ReadString("Options", key, ""));
-    if (!value.empty()) settings.push_back(std::string(name) + "=" + value);
+    if (!value.empty() && !(retries && key == std::string_view("ConnectRetries")))
+      settings.push_back(std::string(name) + "=" + value);
   }
+  if (retries) settings.push_back("OSTREL_CONNECT_RETRIES=" + std::to_string(*retries));
   return settings;
 }
 

@@ -3,6 +3,7 @@
 // and each says in its own way what is wrong.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,10 @@ struct FtpProgramCheck {
 // check after each transfer (OSTREL_VERIFY_SIZE=0), UploadTempName=1 has
 // uploads go under a temporary name first (OSTREL_UPLOAD_TEMP_NAME=1),
 // ConnectRetries and ConnectRetryDelay retry a failed connection
-// (OSTREL_CONNECT_RETRIES, OSTREL_CONNECT_RETRY_DELAY). Empty when none is set.
-std::vector<std::string> FtpProgramEnvironment(const TIniFile& store);
+// (OSTREL_CONNECT_RETRIES, OSTREL_CONNECT_RETRY_DELAY); retries, when given
+// (--retries for one run), stands for ConnectRetries. Empty when none is set.
+std::vector<std::string> FtpProgramEnvironment(const TIniFile& store,
+                                               std::optional<int> retries = std::nullopt);
 
 // Why ostrel-ftp ended with status, in a few words; "" for a status without
 // a reason of its own or a program that is not ostrel-ftp.

@@ -2,6 +2,7 @@
 // values of the run being prepared.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ostrel {
@@ -25,6 +26,8 @@ struct TIniVal {
   // A stored RunTimeOut that is not a whole number of seconds: no run starts
   // while it is in force (--timeout or Setup's OK replaces it).
   std::string runTimeOutFault;
+  // --retries for one run: stands for [Options] ConnectRetries when set.
+  std::optional<int> runRetries;
   std::string currentDirFtp;
   std::string currentJobKey;  // the current job when it cannot be marked in the store
   std::string reassignedFtpProgram;

@@ -92,29 +92,6 @@ std::string JobStore::JobKeyPart(const std::string& key, KeyPart part, bool fall
   return result;
 }
 
-std::string JobStore::ActiveDirFtp(int direction, bool withFtp) {
-  RadioGroup* radio = nullptr;
-  ComboBox* box = nullptr;
-  Label* label = nullptr;
-  if (context_.active == ActiveWindow::Main && context_.main) {
-    radio = &context_.main->RadioGroupUpDown();
-    box = &context_.main->ComboBoxFtp();
-    label = &context_.main->LabelFtp();
-  } else if (context_.active == ActiveWindow::Setup) {
-    radio = context_.setup.radioGroupUpDown;
-    box = context_.setup.comboBoxFtp;
-    label = context_.setup.labelFtp;
-  }
-  if (!radio || !box) return "";
-  const int d = direction >= 0 ? direction : radio->ItemIndex();
-  if (d < 0) return "";
-  const bool up = d == 0;
-  if (label) label->SetCaption(up ? "Fr&om PC to:" : "T&o PC from:");
-  std::string result = up ? kUpLoad : kDownLoad;
-  if (withFtp) result += box->Text();
-  return result;
-}
-
 const TDataRcd* JobStore::FindJob(const std::string& text, KeyField field, bool exactCase,
                                   Lookup kind) const {
   const bool hasBar = text.find('|') != std::string::npos;
@@ -213,7 +190,13 @@ std::string JobStore::OldJobInfo(const std::string& text, OldItem item, Lookup k
   return "";
 }
 
-std::string JobStore::NewName(const std::string& base, NameKind kind) const {
+std::string JobStore::NewName(const std::string& base, NameKind kind,
+                              const std::vector<std::string>& listed) const {
+  auto isListed = [&](const std::string& name) {
+    for (const std::string& item : listed)
+      if (SameText(item, name)) return true;
+    return false;
+  };
   auto keyTaken = [&](const std::string& key) {
     return FindJob(key, KeyField::Either, false, Lookup::ByJobKeyInclDeleted) != nullptr;
   };
@@ -236,13 +219,12 @@ std::string JobStore::NewName(const std::string& base, NameKind kind) const {
       }
       case NameKind::User: {
         std::string name = "New User ID" + suffix;
-        if (!context_.main || context_.main->ComboBoxUserID().IndexOf(name) < 0) return name;
+        if (!isListed(name)) return name;
         break;
       }
       case NameKind::Parm: {
         std::string name = "New Parm" + suffix;
-        if (!context_.setup.comboBoxParms || context_.setup.comboBoxParms->IndexOf(name) < 0)
-          return name;
+        if (!isListed(name)) return name;
         break;
       }
     }

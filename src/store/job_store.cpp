@@ -13,7 +13,6 @@
 #include "store/sample_content.h"
 #include "store/store_routines.h"
 #include "util/strbox.h"
-#include "view/list_selection.h"
 
 namespace ostrel {
 
@@ -44,20 +43,18 @@ void JobStore::Operation(Body body) {
 // ---- The index ----
 
 const TDataRcd* JobStore::RegisterJob(const std::string& key, const JobChange& change) {
-  context_.marks.listBoxJobName = ChangeMark::Changed;
+  context_.marks.jobList = ChangeMark::Changed;
   return Register(key, change.state, change.selected, change.deleteFtpId, change.newName,
                   change.newFtp);
 }
 
-void JobStore::TakeListSelection(const std::string& dirFtp) {
-  context_.marks.listBoxJobName = ChangeMark::Changed;
-  if (!context_.main) return;
-  ListBox& list = context_.main->ListBoxJobName();
+void JobStore::TakeListSelection(const std::string& dirFtp, const std::vector<JobLine>& shown) {
+  context_.marks.jobList = ChangeMark::Changed;
   std::unordered_map<std::string, bool> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.emplace(list.Item(i), list.Selected(i));
-  int matched = 0;
+  for (const JobLine& line : shown) lines.emplace(line.name, line.selected);
+  std::size_t matched = 0;
   for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dirFtp))) {
-    if (matched >= list.Count()) break;
+    if (matched >= shown.size()) break;
     if (!SameDirFtpExact(e->dirFtp, dirFtp)) continue;
     ++matched;
     if (auto it = lines.find(e->name); it != lines.end()) e->selected = it->second;
@@ -65,7 +62,7 @@ void JobStore::TakeListSelection(const std::string& dirFtp) {
 }
 
 void JobStore::SelectOne(const std::string& jobKey) {
-  context_.marks.listBoxJobName = ChangeMark::Changed;
+  context_.marks.jobList = ChangeMark::Changed;
   const std::size_t bar = jobKey.find('|');
   const std::string name = bar == std::string::npos ? jobKey : jobKey.substr(0, bar);
   const std::string dirFtp = bar == std::string::npos ? "" : jobKey.substr(bar + 1);
@@ -74,43 +71,24 @@ void JobStore::SelectOne(const std::string& jobKey) {
       e->selected = e->setupSelected = e->name == name;
 }
 
-void JobStore::SetupSelectShown(const std::string& key) {
-  context_.marks.listBoxJobName = ChangeMark::Changed;
-  if (!context_.setup.comboBoxJobName) return;
-  const std::size_t bar = key.find('|');
-  const std::string dirFtp = bar == std::string::npos ? "" : key.substr(bar + 1);
-  const std::string shown = context_.setup.comboBoxJobName->Text();
+void JobStore::SetupSelectShown(const std::string& dirFtp, const std::string& shownName) {
+  context_.marks.jobList = ChangeMark::Changed;
   for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dirFtp)))
-    if (SameText(e->dirFtp, dirFtp)) e->setupSelected = e->name == shown;
+    if (SameText(e->dirFtp, dirFtp)) e->setupSelected = e->name == shownName;
 }
 
 void JobStore::TakeSetupSelection() {
-  context_.marks.listBoxJobName = ChangeMark::Changed;
+  context_.marks.jobList = ChangeMark::Changed;
   for (TDataRcd* e : index_.Entries()) e->selected = e->setupSelected;
 }
 
 void JobStore::CopyToSetup() {
-  context_.marks.listBoxJobName = ChangeMark::Changed;
+  context_.marks.jobList = ChangeMark::Changed;
   for (TDataRcd* e : index_.Entries()) e->setupSelected = e->selected;
 }
 
 TDataRcd* JobStore::Register(std::string key, int newState, bool selected, bool deleteFtpId,
                              const std::string& newName, const std::string& newFtp) {
-  // A bare job name belongs to the FTP ID and direction the window shows,
-  // unless the text is that FTP ID itself.
-  if (!key.empty() && key.find('|') == std::string::npos) {
-    RadioGroup* radio = nullptr;
-    ComboBox* box = nullptr;
-    if (context_.active == ActiveWindow::Main && context_.main) {
-      radio = &context_.main->RadioGroupUpDown();
-      box = &context_.main->ComboBoxFtp();
-    } else if (context_.active == ActiveWindow::Setup) {
-      radio = context_.setup.radioGroupUpDown;
-      box = context_.setup.comboBoxFtp;
-    }
-    if (radio && box && radio->ItemIndex() >= 0 && box->Text() != key)
-      key.append("|").append(ActiveDirFtp(-1, true));
-  }
   const std::size_t bar = key.find('|');
   if (bar == std::string::npos) return nullptr;
 
@@ -148,7 +126,7 @@ TDataRcd* JobStore::Register(std::string key, int newState, bool selected, bool 
 }
 
 void JobStore::ChangeFtpJobs(const std::string& key, const JobChange& change) {
-  context_.marks.listBoxJobName = ChangeMark::Changed;
+  context_.marks.jobList = ChangeMark::Changed;
   const int newState = change.state;
   const std::string& newFtp = change.newFtp;
   const bool deleteFtpId = change.deleteFtpId;
@@ -268,43 +246,26 @@ void JobStore::DeleteJob(const TDataRcd* entryIn, bool deleteFtpId) {
   }
 }
 
-std::string JobStore::FillJobList(const std::string& dirFtp) {
-  if (!context_.main) return "";
-  const std::string dir = dirFtp.empty() ? ActiveDirFtp(-1, true) : dirFtp;
-  ListBox& list = context_.main->ListBoxJobName();
-  const ChangeMark mark = context_.marks.listBoxJobName;
-  context_.marks.listBoxJobName = ChangeMark::Filling;
-  std::vector<ListEntry> entries;
-  std::string first;
+JobList JobStore::JobsOf(const std::string& dirFtp) const {
+  JobList list;
   bool any = false;
-  for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dir))) {
-    if (e->state == jsDelete || !SameText(e->dirFtp, dir)) continue;
-    entries.push_back({e->name, e->selected});
-    if (e->selected && (!any || CompareText(e->name, first) < 0)) {
-      first = e->name;
+  for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dirFtp))) {
+    if (e->state == jsDelete || !SameText(e->dirFtp, dirFtp)) continue;
+    list.jobs.push_back({e->name, e->selected});
+    if (e->selected && (!any || CompareText(e->name, list.current) < 0)) {
+      list.current = e->name;
       any = true;
     }
   }
-  // In one call, so that the window draws the new list once.
-  list.Assign(entries);
-  context_.marks.listBoxJobName = mark;
-  return first;
+  return list;
 }
 
-std::string JobStore::FillJobCombo(const std::string& preferred) {
-  const SetupControls& setup = context_.setup;
-  ComboBox* box = setup.comboBoxJobName;
-  if (!box || !setup.radioGroupUpDown || !setup.comboBoxFtp) return "";
-  const int d = setup.radioGroupUpDown->ItemIndex();
-  const std::string dir = std::string(d == 0 ? kUpLoad : kDownLoad) + setup.comboBoxFtp->Text();
-
-  const ChangeMark mark = context_.marks.setupComboBoxJobName;
-  context_.marks.setupComboBoxJobName = ChangeMark::Filling;
-  box->Clear();
+JobChoice JobStore::ChooseSetupJob(const std::string& dirFtp, const std::string& preferred) {
+  JobChoice choice;
   std::vector<TDataRcd*> shown;
-  for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dir))) {
-    if (e->state == jsDelete || !SameText(e->dirFtp, dir)) continue;
-    box->AddItem(e->name);
+  for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dirFtp))) {
+    if (e->state == jsDelete || !SameText(e->dirFtp, dirFtp)) continue;
+    choice.names.push_back(e->name);
     shown.push_back(e);
   }
   TDataRcd* chosen = nullptr;
@@ -321,23 +282,14 @@ std::string JobStore::FillJobCombo(const std::string& preferred) {
         chosen = e;
         break;
       }
-  // Falling back to the first item, the entry that item shows is the one to
-  // mark, so that the box and the index agree.
-  if (!chosen && box->Count() > 0)
-    for (TDataRcd* e : shown)
-      if (e->name == box->Item(0)) {
-        chosen = e;
-        break;
-      }
-  std::string text;
+  // Falling back to the first job, that job is the one to mark, so that the
+  // box and the index agree.
+  if (!chosen && !shown.empty()) chosen = shown.front();
   if (chosen) {
     chosen->setupSelected = true;
-    text = chosen->name;
-    box->SetItemIndex(box->IndexOf(text));
-    box->SetText(text);
+    choice.shown = chosen->name;
   }
-  context_.marks.setupComboBoxJobName = mark;
-  return text;
+  return choice;
 }
 
 // ---- Store routines ----
@@ -351,13 +303,13 @@ void JobStore::RestoreFtpBackups(bool flag) {
   values_.ftpBackupFlag = false;
 }
 
-void JobStore::CancelRestore(CancelSender sender) {
+void JobStore::CancelRestore(CancelSender sender, Window active) {
   Operation([&] {
-    if (context_.active == ActiveWindow::Main && sender == CancelSender::MainCancel) {
+    if (active == Window::Main && sender == CancelSender::MainCancel) {
       RestoreFtpBackups(true);
-    } else if (context_.active == ActiveWindow::Setup && sender == CancelSender::SetupCancel) {
+    } else if (active == Window::Setup && sender == CancelSender::SetupCancel) {
       RestoreFtpBackups(true);
-      if (context_.marks.setupComboBoxParms == ChangeMark::Changed) {
+      if (context_.marks.setupParms == ChangeMark::Changed) {
         CopySection(*store_, "~Parms", "Parms");
         std::string line = FindKeyByValue(*store_, "Parms", "1", true);
         values_.currentParms = line == kNotFound ? "" : line;
@@ -478,12 +430,10 @@ void JobStore::LoadStore() {
   });
 }
 
-std::string JobStore::CurrentJobKeyForCommit() {
-  if (context_.active == ActiveWindow::Main && context_.main) {
-    ListBox& list = context_.main->ListBoxJobName();
-    const int at = FirstSelected(list);
-    std::string name = at < 0 ? "" : list.Item(at);
-    const std::string dir = ActiveDirFtp(-1, true);
+std::string JobStore::CurrentJobKeyForCommit(const ShownJobs& shown) const {
+  if (shown.from == ShownJobs::From::JobList) {
+    std::string name = shown.selected.empty() ? "" : shown.selected.front();
+    const std::string& dir = shown.dirFtp;
     if (name.empty()) {
       const TDataRcd* pick = nullptr;
       for (const auto& [seq, e] : index_.ByDirFtp(UpperCase(dir))) {
@@ -501,11 +451,11 @@ std::string JobStore::CurrentJobKeyForCommit() {
   return values_.currentJob + "|" + values_.currentDirFtp;
 }
 
-void JobStore::CommitChanges(bool commit) {
+void JobStore::CommitChanges(bool commit, const ShownJobs& shown) {
   Operation([&] {
     const bool readOnly = context_.readOnlyMode;
-    context_.marks.comboBoxFtp = ChangeMark::Unchanged;
-    context_.marks.listBoxJobName = ChangeMark::Unchanged;
+    context_.marks.ftpId = ChangeMark::Unchanged;
+    context_.marks.jobList = ChangeMark::Unchanged;
     const std::string previous = FindKeyByValue(*store_, kScripts, "2", false);
     // Which keys [Scripts] held before it is rebuilt: a job's lines are under
     // its current key only when [Scripts] knew that key.
@@ -571,17 +521,16 @@ void JobStore::CommitChanges(bool commit) {
     }
 
     if (values_.currentJob.empty()) {
-      if (context_.active == ActiveWindow::Main && context_.main) {
-        ListBox& list = context_.main->ListBoxJobName();
-        for (const std::string& item : SelectedItems(list))
+      if (shown.from == ShownJobs::From::JobList) {
+        for (const std::string& item : shown.selected)
           if (values_.currentJob.empty() || CompareText(item, values_.currentJob) < 0)
             values_.currentJob = item;
-      } else if (context_.active == ActiveWindow::Setup && context_.setup.comboBoxJobName) {
-        values_.currentJob = context_.setup.comboBoxJobName->Text();
+      } else if (shown.from == ShownJobs::From::JobBox) {
+        values_.currentJob = shown.jobBox;
       }
     }
 
-    std::string current = CurrentJobKeyForCommit();
+    std::string current = CurrentJobKeyForCommit(shown);
     if (!HasIntegerValue(*store_, kScripts, current)) {
       current = HasIntegerValue(*store_, kScripts, previous)
                     ? previous
@@ -596,13 +545,12 @@ void JobStore::CommitChanges(bool commit) {
   });
 }
 
-void JobStore::SaveUsers() {
-  if (!context_.main) return;
-  ::ostrel::SaveUsers(*store_, context_.main->ComboBoxUserID(), values_.currentUser,
-                      context_.readOnlyMode);
+std::optional<std::vector<std::string>> JobStore::SaveUsers(const std::vector<std::string>& users,
+                                                            const std::string& currentUser) {
+  return ::ostrel::SaveUsers(*store_, users, currentUser, context_.readOnlyMode);
 }
 
-std::string JobStore::AddSampleContent(ComboBox& ftpBox, bool showMessage) {
+std::string JobStore::AddSampleContent(bool showMessage) {
   const std::string key = WriteSampleContent(*store_, context_.sample);
   if (showMessage && context_.messages) {
     context_.messages->Show(
@@ -610,23 +558,23 @@ std::string JobStore::AddSampleContent(ComboBox& ftpBox, bool showMessage) {
         MsgKind::Information, mbOK, 0, "Default FTP ID", context_.logFile);
   }
   LoadStore();
-  // Filled after loading, which may add FTP IDs that only jobs named.
-  ftpBox.Clear();
-  for (const auto& ftp : store_->ReadSection("Addr")) ftpBox.AddItem(ftp);
-  if (context_.main) {
-    context_.main->BitBtnRun().SetEnabled(true);
-    context_.main->BitBtnEditScript().SetEnabled(true);
-  }
   return key;
 }
 
-std::string JobStore::SelectCurrentJob(ComboBox& ftpBox, const std::string& keyIn,
-                                       bool showMessage) {
-  std::string key = keyIn;
+CurrentJob JobStore::SelectCurrentJob(const std::string& keyIn, bool showMessage) {
+  CurrentJob current;
+  std::string& key = current.key;
+  key = keyIn;
   Operation([&] {
-    ftpBox.Clear();
-    for (const auto& ftp : store_->ReadSection("Addr")) ftpBox.AddItem(ftp);
-    if (ftpBox.Count() == 0) key = AddSampleContent(ftpBox, showMessage);
+    current.ftpIds = store_->ReadSection("Addr");
+    // Read after loading, which may add FTP IDs that only jobs named.
+    auto addSample = [&] {
+      std::string written = AddSampleContent(showMessage);
+      current.ftpIds = store_->ReadSection("Addr");
+      current.sampleAdded = true;
+      return written;
+    };
+    if (current.ftpIds.empty()) key = addSample();
 
     if (key.empty()) {
       if (!context_.readOnlyMode && store_->KeyExists(kScripts, kNotFound))
@@ -637,7 +585,7 @@ std::string JobStore::SelectCurrentJob(ComboBox& ftpBox, const std::string& keyI
       };
       key = findCurrent();
       if (SectionKeyCount(*store_, kScripts) <= 0) {
-        AddSampleContent(ftpBox, showMessage);
+        addSample();
         key = findCurrent();
       }
       if (context_.readOnlyMode)
@@ -647,22 +595,21 @@ std::string JobStore::SelectCurrentJob(ComboBox& ftpBox, const std::string& keyI
     }
 
     const std::string ftp = JobKeyPart(key, KeyPart::FtpId, true);
-    RadioGroup* radio = nullptr;
-    if (context_.active == ActiveWindow::Setup)
-      radio = context_.setup.radioGroupUpDown;
-    else if (context_.main)
-      radio = &context_.main->RadioGroupUpDown();
     if (ftp.empty()) {
-      if (ftpBox.Count() > 0) ftpBox.SetText(ftpBox.Item(0));
+      if (!current.ftpIds.empty()) current.ftpId = current.ftpIds.front();
     } else {
-      ftpBox.SetText(ftp);
-      if (radio) radio->SetItemIndex(JobKeyPart(key, KeyPart::DirWord, false) == kUpLoad ? 0 : 1);
+      current.ftpId = ftp;
+      current.direction = JobKeyPart(key, KeyPart::DirWord, false) == kUpLoad ? 0 : 1;
     }
-    const int item = ftpBox.IndexOf(ftpBox.Text());
-    if (item >= 0) ftpBox.SetItemIndex(item);
-    values_.currentFtp = ftpBox.Text();
+    // The FTP ID box shows a listed FTP ID in the list's spelling.
+    for (const std::string& id : current.ftpIds)
+      if (SameText(id, current.ftpId)) {
+        current.ftpId = id;
+        break;
+      }
+    if (!current.ftpId.empty()) values_.currentFtp = current.ftpId;
   });
-  return key;
+  return current;
 }
 
 }  // namespace ostrel

@@ -13,12 +13,15 @@
 // Lookups compare without regard to letter case unless they say otherwise.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "store/ini_file.h"
 #include "store/ini_val.h"
 #include "store/job_index.h"
 #include "store/store_context.h"
+#include "store/store_values.h"
 
 namespace ostrel {
 
@@ -38,15 +41,39 @@ enum class JobItem { Name, DirFtp, Status, OldName, OldDirFtp, Selected, OldJobK
 enum class OldItem { Name, FtpId, DirFtp, JobKey };
 enum class NameKind { Job, FtpId, User, Parm };
 enum class CancelSender { Other, MainCancel, SetupCancel };
+enum class Window { None, Main, Setup };
 enum class AddressOp { Apply, Move, Restore };
 
-// One change to a job or to the jobs of an FTP ID.
+// One change to a job or to the jobs of an FTP ID, built by name:
+// JobChange::Of(jsChange).Named("Monthly").Selected().
 struct JobChange {
   int state = jsNochange;    // jsAdd, jsChange, jsDelete, or kFtpRenamed for a whole FTP ID
   std::string newName{};     // a change: the job's new name ("" keeps it)
   std::string newFtp{};      // a change: the new FTP ID ("" keeps it)
   bool deleteFtpId = false;  // a delete: the job's FTP ID goes too
   bool selected = false;     // an add: the new job starts selected
+
+  static JobChange Of(int state) {
+    JobChange change;
+    change.state = state;
+    return change;
+  }
+  JobChange& Named(const std::string& name) {
+    newName = name;
+    return *this;
+  }
+  JobChange& MovedTo(const std::string& ftp) {
+    newFtp = ftp;
+    return *this;
+  }
+  JobChange& WithFtpId() {
+    deleteFtpId = true;
+    return *this;
+  }
+  JobChange& Selected() {
+    selected = true;
+    return *this;
+  }
 };
 
 constexpr const char* kUpLoad = "UpLoad";
@@ -73,11 +100,6 @@ class JobStore {
   std::string JobKeyPart(const std::string& key, KeyPart part, bool fallBack) const;
   // The entry's job key, or the key the store still holds it under.
   static std::string JobKeyOf(const TDataRcd& entry, KeyField which);
-  // The direction word (0 Upload, 1 Download, -1 from the active window's
-  // radio group), followed by the active window's FTP ID with withFtp; empty
-  // when no window is active or the radio group has no choice. Sets the
-  // caption of the label beside the FTP ID box to match the direction.
-  std::string ActiveDirFtp(int direction, bool withFtp);
   // The first entry that matches, or nullptr.
   const TDataRcd* FindJob(const std::string& text, KeyField field, bool exactCase,
                           Lookup kind) const;
@@ -97,13 +119,13 @@ class JobStore {
   const TDataRcd* RegisterJob(const std::string& key, const JobChange& change);
   // Deletes, changes or renames every job of the FTP ID in key.
   void ChangeFtpJobs(const std::string& key, const JobChange& change);
-  // The main window's job list selection of dirFtp into the index.
-  void TakeListSelection(const std::string& dirFtp);
+  // The main window's job list of dirFtp, as it shows it now, into the index.
+  void TakeListSelection(const std::string& dirFtp, const std::vector<JobLine>& lines);
   // Selects only the job of jobKey among the jobs of its dir FTP.
   void SelectOne(const std::string& jobKey);
-  // The Setup dialog's shown job of the dir FTP after the bar in key becomes
-  // the one it selects.
-  void SetupSelectShown(const std::string& key);
+  // The job the Setup dialog shows (shownName) becomes the one it selects
+  // among the jobs of dirFtp.
+  void SetupSelectShown(const std::string& dirFtp, const std::string& shownName);
   // The Setup dialog's selection becomes the main window's (the dialog was
   // accepted), or the main window's is copied for the dialog to start from.
   void TakeSetupSelection();
@@ -115,49 +137,53 @@ class JobStore {
   // Erases the job's section and removes the entry; with deleteFtpId the FTP
   // ID of the job goes too.
   void DeleteJob(const TDataRcd* entry, bool deleteFtpId);
-  // Fills the main window's job list with the jobs of dirFtp (the active one
-  // when empty) and returns the alphabetically first selected name.
-  std::string FillJobList(const std::string& dirFtp = "");
-  // Fills the Setup dialog's job name box with the jobs of its dir FTP and
-  // returns the name it shows: preferred when listed, else the first selected
-  // job, else the first one.
-  std::string FillJobCombo(const std::string& preferred);
+  // The jobs of dirFtp in list order, and the alphabetically first selected
+  // name as the current one.
+  JobList JobsOf(const std::string& dirFtp) const;
+  // The jobs of dirFtp for the Setup dialog's job name box, and the name it
+  // shows: preferred when listed, else the first job the dialog selects,
+  // else the first one. The shown job becomes selected in the dialog.
+  JobChoice ChooseSetupJob(const std::string& dirFtp, const std::string& preferred);
   void FreeJobIndex() { index_.Clear(); }
 
   // ---- Store routines ----
 
   // A free name of the kind: for Job a job key "New Job[~n]|" + base (a dir
   // FTP); for FtpId the placeholder job key "New Job|" + base (a direction
-  // word) + "New FTP ID[~n]"; for User and Parm the name.
-  std::string NewName(const std::string& base, NameKind kind) const;
+  // word) + "New FTP ID[~n]"; for User and Parm the name, free among the
+  // names the box lists.
+  std::string NewName(const std::string& base, NameKind kind,
+                      const std::vector<std::string>& listed = {}) const;
   // Copies the FTP ID backups back when flag is set and they were taken;
   // always clears the FTP ID backup flag.
   void RestoreFtpBackups(bool flag);
   // Undoes FTP ID (and in the Setup dialog parameter line) changes when the
-  // sender is the active window's Cancel button.
-  void CancelRestore(CancelSender sender);
+  // sender is the Cancel button of the active window.
+  void CancelRestore(CancelSender sender, Window active);
   // The saved-address protocol: Apply puts the start-up address override into
   // [Addr] and keeps the replaced address in [~~Addr]; Move follows a job's
   // FTP ID change; Restore writes every kept address back and erases [~~Addr].
   void SavedAddress(AddressOp op, const TDataRcd* entry = nullptr);
   // Builds the job index from the store and repairs what it finds.
   void LoadStore();
-  // Keeps (commit) or undoes the pending changes and rewrites [Scripts].
-  void CommitChanges(bool commit);
-  // Rewrites [Users] from the main window's user list (see SaveUsers).
-  void SaveUsers();
-  // Fills ftpBox with the FTP IDs and chooses the current job, FTP ID and
-  // direction; writes the sample content when there is no FTP ID or no job.
-  // Returns the current job key.
-  std::string SelectCurrentJob(ComboBox& ftpBox, const std::string& key, bool showMessage);
+  // Keeps (commit) or undoes the pending changes and rewrites [Scripts]; the
+  // current job is the one the window that commits shows.
+  void CommitChanges(bool commit, const ShownJobs& shown = {});
+  // Rewrites [Users] from the user IDs the main window lists (see SaveUsers).
+  std::optional<std::vector<std::string>> SaveUsers(const std::vector<std::string>& users,
+                                                    const std::string& currentUser);
+  // Chooses the current job (key, or the store's when empty), its FTP ID
+  // and direction; writes the sample content when there is no FTP ID or no
+  // job.
+  CurrentJob SelectCurrentJob(const std::string& key, bool showMessage);
 
  private:
   TDataRcd* Mutable(const TDataRcd* entry) { return const_cast<TDataRcd*>(entry); }
   void SetScripts(const std::string& key, int value);
-  std::string AddSampleContent(ComboBox& ftpBox, bool showMessage);
+  std::string AddSampleContent(bool showMessage);
   TDataRcd* Register(std::string key, int newState, bool selected, bool deleteFtpId,
                      const std::string& newName, const std::string& newFtp);
-  std::string CurrentJobKeyForCommit();
+  std::string CurrentJobKeyForCommit(const ShownJobs& shown) const;
   template <class Body>
   void Operation(Body body);
 

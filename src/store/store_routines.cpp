@@ -84,13 +84,15 @@ void EnsureFtpEntries(TIniFile& store, const std::string& ftpId) {
     if (!store.KeyExists(section, ftpId)) store.WriteString(section, ftpId, "");
 }
 
-void SaveUsers(TIniFile& store, ComboBox& users, const std::string& currentUser,
-               bool readOnlyMode) {
-  if (readOnlyMode) return;
+std::optional<std::vector<std::string>> SaveUsers(TIniFile& store,
+                                                  const std::vector<std::string>& users,
+                                                  const std::string& currentUser,
+                                                  bool readOnlyMode) {
+  if (readOnlyMode) return std::nullopt;
   std::vector<std::string> items;
   std::vector<std::pair<std::string, std::string>> entries;
-  for (int i = 0; i < users.Count(); ++i) {
-    items.push_back(Trim(users.Item(i)));
+  for (const std::string& user : users) {
+    items.push_back(Trim(user));
     if (!items.back().empty())
       entries.emplace_back(items.back(), items.back() == currentUser ? "1" : "0");
   }
@@ -105,12 +107,7 @@ void SaveUsers(TIniFile& store, ComboBox& users, const std::string& currentUser,
     store.EraseSection("Users");
     for (const auto& [user, value] : entries) store.WriteString("Users", user, value);
   }
-  // The trimmed text replaces the item: rebuild the list from the trimmed texts.
-  users.Clear();
-  for (const auto& item : items) users.AddItem(item);
-  int index = users.IndexOf(currentUser);
-  if (index >= 0) users.SetItemIndex(index);
-  users.SetText(currentUser);
+  return items;
 }
 
 }  // namespace ostrel

@@ -3,10 +3,11 @@
 // the operation that calls them writes the store once when it is done.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "store/ini_file.h"
-#include "view/controls.h"
 
 namespace ostrel {
 
@@ -50,9 +51,13 @@ void DeleteFtpId(TIniFile& store, const std::string& ftpId, bool alsoBackups, bo
 // [Password] that has no key for it.
 void EnsureFtpEntries(TIniFile& store, const std::string& ftpId);
 
-// Rewrites [Users] from the user ID box: every trimmed, non-empty item, "1"
-// for the current user and "0" for the others; the box then selects the
-// current user. Does nothing in Read Only mode.
-void SaveUsers(TIniFile& store, ComboBox& users, const std::string& currentUser, bool readOnlyMode);
+// Rewrites [Users] from the user IDs of the user ID box: every trimmed,
+// non-empty one, "1" for the current user and "0" for the others. Returns
+// the trimmed IDs, which the box then lists; nothing in Read Only mode, where
+// neither the store nor the box changes.
+std::optional<std::vector<std::string>> SaveUsers(TIniFile& store,
+                                                  const std::vector<std::string>& users,
+                                                  const std::string& currentUser,
+                                                  bool readOnlyMode);
 
 }  // namespace ostrel

@@ -38,19 +38,20 @@ script() {  # script PORT PASSWORD
 
 for client in "${clients[@]}"; do
   # The server listens only once the first try has failed (the adapter says
-  # so): the second or a later try reaches it.
+  # so): a later try reaches it. Five retries give the server half a minute
+  # to start, however busy the machine.
   rm -f "$work/server/"*
   p=$(free_port)
   script "$p" pw
-  (cd "$work/local" && OSTREL_CONNECT_RETRIES=3 OSTREL_CONNECT_RETRY_DELAY=1 \
-     OSTREL_FTP_CLIENT=$client timeout 60 "$adapter" -s:"$work/job.spt" </dev/null \
+  (cd "$work/local" && OSTREL_CONNECT_RETRIES=5 OSTREL_CONNECT_RETRY_DELAY=1 \
+     OSTREL_FTP_CLIENT=$client timeout 90 "$adapter" -s:"$work/job.spt" </dev/null \
      >"$work/out.txt" 2>&1) &
   run=$!
-  check "$client: the first try fails and says the next" wait_for "try 2 of 4 in 1 s" "$work/out.txt"
+  check "$client: the first try fails and says the next" wait_for "try 2 of 6 in 1 s" "$work/out.txt"
   late_server "$p"
   wait $run
   status=$?
-  check "$client, late server, 3 retries: exits 0 (got $status)" test $status -eq 0
+  check "$client, late server, 5 retries: exits 0 (got $status)" test $status -eq 0
   check "$client, late server: the file arrived" cmp -s "$work/local/a.txt" "$work/server/a.txt"
   stop_server
 
@@ -90,11 +91,13 @@ for client in "${clients[@]}"; do
 done
 
 # --- Through "ostrel /R", from the store's [Options].
-run_job() {  # run_job PORT RETRIES: runs in the background, sets $run
+run_job() {  # run_job PORT RETRIES [ARG...]: runs in the background, sets $run
   write_send_store "$1" "ConnectRetries=$2
 ConnectRetryDelay=1" "lcd $work/local=1
 put a.txt=1"
-  run_send tnftp &
+  shift 2
+  rm -f "$work/ostrel.log"
+  run_send tnftp "$@" &
   run=$!
 }
 if command -v tnftp >/dev/null; then
@@ -108,9 +111,42 @@ if command -v tnftp >/dev/null; then
   stop_server
   check "ostrel /R ConnectRetries=3, late server: exits 0 (got $status)" test $status -eq 0
   check "ostrel /R ConnectRetries=3: the file arrived" test -s "$work/server/a.txt"
+  # Each try that failed is a line of its own in the log of the run that went well.
+  check "ostrel /R ConnectRetries=3: the failed tries are logged, a line each" \
+    test "$(grep -c '^ *ostrel-ftp: the connection failed; try [0-9] of 4 in' "$work/ostrel.log")" \
+    -eq "$(grep -c 'ostrel-ftp: the connection failed; try' "$work/ostrel.out")"
+  check "ostrel /R ConnectRetries=3: the first failed try is logged" \
+    grep -qF "ostrel-ftp: the connection failed; try 2 of 4 in 1 s" "$work/ostrel.log"
   run_job "$(free_port)" 0
   wait $run
   status=$?
   check "ostrel /R without retries: exits 3 (got $status)" test $status -eq 3
+  check "ostrel /R without retries: the reason is logged" \
+    grep -qF "ostrel-ftp: " "$work/ostrel.log"
+
+  # --retries stands for the store's value for one run, both ways.
+  rm -f "$work/server/"* "$work/ostrel.out"
+  p=$(free_port)
+  run_job "$p" 0 --retries=2
+  check "ostrel --retries=2 /R: the first try fails" wait_for "try 2 of 3" "$work/ostrel.out"
+  late_server "$p"
+  wait $run
+  status=$?
+  stop_server
+  check "ostrel --retries=2 /R, stored 0, late server: exits 0 (got $status)" test $status -eq 0
+  check "ostrel --retries=2 /R: the file arrived" test -s "$work/server/a.txt"
+  run_job "$(free_port)" 3 --retries=0
+  wait $run
+  status=$?
+  check "ostrel --retries=0 /R, stored 3: exits 3 (got $status)" test $status -eq 3
+  check "ostrel --retries=0 /R: no second try" bash -c "! grep -q 'try 2' '$work/ostrel.out'"
+  for bad in -1 x 2.5; do
+    run_job "$(free_port)" 0 "--retries=$bad"
+    wait $run
+    status=$?
+    check "ostrel --retries=$bad: exits 2 (got $status)" test $status -eq 2
+    check "ostrel --retries=$bad: says why" grep -qF "ostrel: --retries=$bad: the number of retries" \
+      "$work/ostrel.out"
+  done
 fi
 finish

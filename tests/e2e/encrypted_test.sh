@@ -127,14 +127,24 @@ write_store() {  # write_store FILE OPTIONS-LINES
       printf '[Both|UpLoad%s]\nlcd %s=1\nput payload.bin up-%s.bin=1\nget served.bin got-%s.bin=1\npwd=1\n' \
         $id "$work/local" $id $id
     done
-    printf '[Slow|UpLoadSftp]\nlcd %s=1\nput payload.bin slow.bin=1\n!sleep 3=1\n' "$work/local"
-    printf '[Slow|UpLoadExplicit]\nlcd %s=1\nput payload.bin slow.bin=1\n!sleep 3=1\n' "$work/local"
+    printf '[Slow|UpLoadSftp]\nlcd %s=1\nput payload.bin slow.bin=1\n!%s=1\n' "$work/local" \
+      "$work/wait-for-scan"
+    printf '[Slow|UpLoadExplicit]\nlcd %s=1\nput payload.bin slow.bin=1\n!%s=1\n' "$work/local" \
+      "$work/wait-for-scan"
     printf '[Ten|UpLoadTls13]\nlcd %s=1\n' "$work/local"
     for id in $(seq 10); do printf 'put payload.bin ten-%s.bin=1\n' $id; done
     printf '[Alias]\nScriptFile=%s/job.spt\n' "$work"
   } >"$file"
 }
 mkdir -p "$work/local" "$work/home/.ssh" "$work/tmp"
+# The local command of the Slow jobs: it holds the transfer's programs up
+# until the scan of the processes has met each of them (a minute at most).
+cat >"$work/wait-for-scan" <<WAIT
+#!/bin/sh
+i=0
+while [ ! -e '$work/scan/seen-all' ] && [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
+WAIT
+chmod 755 "$work/wait-for-scan"
 cp "$work/payload.bin" "$work/local/"
 write_store "$work/ca.ini" "TlsCaFile=$work/cert.pem"
 write_store "$work/fingerprint.ini" "TlsFingerprint=$fingerprint"
@@ -282,11 +292,20 @@ check "credentials in an address: no client ran" bash -c "! grep -qi lookup '$wo
 if [ -n "$have_sftp" ] && command -v script >/dev/null; then
   printf '%s\r\n' "open sftp://127.0.0.1:${port[sftp]}" "$test_user" "$password" \
     "put payload.bin asked.bin" quit >"$work/local/asked.spt"
+  # The answer is typed once the question shows.
+  mkfifo "$work/keyboard"
   for answer in no yes; do
     : >"$work/home/.ssh/known_hosts"
-    rm -f "$work/sftp-home/asked.bin"
-    (cd "$work/local" && (sleep 1; echo $answer) | HOME="$work/home" timeout 60 \
-       script -qec "'$adapter' -s:asked.spt" /dev/null >"$work/tty.txt" 2>&1)
+    rm -f "$work/sftp-home/asked.bin" "$work/tty.txt"
+    (cd "$work/local" && HOME="$work/home" timeout 60 script -qec "'$adapter' -s:asked.spt" \
+       /dev/null <"$work/keyboard" >"$work/tty.txt" 2>&1) &
+    asker=$!
+    exec 8>"$work/keyboard"  # opens once the terminal reads the other end
+    check "terminal, '$answer': the question was asked" \
+      wait_until 30 grep -qF "(yes/no)" "$work/tty.txt"
+    echo $answer >&8
+    exec 8>&-
+    wait $asker
     status=$?
     check "terminal, '$answer': the key's fingerprint was shown" \
       grep -q "SHA256:.*\[127.0.0.1\]:${port[sftp]}" "$work/tty.txt"
@@ -307,14 +326,18 @@ fi
 slow=(Explicit)
 [ -n "$have_sftp" ] && slow+=(Sftp)
 for id in "${slow[@]}"; do
-  /usr/bin/python3 "$here/proc_scan.py" "$work/password" 4 >"$work/scan.txt" &
+  programs=(ostrel ostrel-ftp lftp)
+  [ "$id" = Sftp ] && programs+=(ssh)
+  rm -rf "$work/scan"
+  mkdir "$work/scan"
+  /usr/bin/python3 "$here/proc_scan.py" "$work/password" "$work/scan" "${programs[@]}" \
+    >"$work/scan.txt" &
   scanner=$!
   run_ostrel "$work/ca.ini" "Slow|UpLoad$id" "$work/known_hosts" --password-file="$work/password"
   status=$?
+  : >"$work/scan/stop"
   wait $scanner
   check "$id, slow job: exits 0 (got $status)" test $status -eq 0
-  programs=(ostrel ostrel-ftp lftp)
-  [ "$id" = Sftp ] && programs+=(ssh)
   for p in "${programs[@]}"; do
     check "$id, slow job: $p was watched while it ran" grep -qx "seen $p" "$work/scan.txt"
   done

@@ -21,7 +21,7 @@ s.bind(("127.0.0.1", 6000 + int(sys.argv[1]))); s.listen(8)
 while True:
     c, _ = s.accept(); c.close()' "$n" &
   server_pid=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do  # up to half a minute on a busy machine
     (exec 3<>"/dev/tcp/127.0.0.1/$((6000 + n))") 2>/dev/null && break
     sleep 0.1
   done

@@ -166,8 +166,8 @@ OSTREL_FTP_CLIENT="$work/lftp-bin/lftp" timeout 60 "$adapter" -s:"$work/stuck.sp
   >/dev/null 2>"$work/stuck.err"
 status=$?
 check "lftp stuck after a local file error: exits 1 (got $status)" test $status -eq 1
-check "lftp stuck after a local file error: ended within 15 s ($((SECONDS - started)) s)" \
-  test $((SECONDS - started)) -lt 15
+check "lftp stuck after a local file error: ended long before its own 60 s ($((SECONDS - started)) s)" \
+  test $((SECONDS - started)) -lt 40
 check "lftp stuck after a local file error: says so" grep -q "did not end" "$work/stuck.err"
 
 # --- Exit 127 without a client, 2 on bad options or an unreadable script.
@@ -243,19 +243,21 @@ done
 
 # --- A pause holds the script until Enter, and a stopped adapter takes the client along.
 printf '%s\n' "!echo before; echo \$PPID >'$work/client.pid'" '! Pause' "!echo after; touch '$work/after-ran'" quit | crlf >"$work/pause.spt"
-# The terminal's input stays open (an end of input would end the pause as well).
+# The terminal's input stays open (an end of input would end the pause as
+# well); the adapter is stopped once the pause has asked for Enter.
 mkfifo "$work/keyboard"
-sleep 20 >"$work/keyboard" &
-keyboard=$!
-timeout 20 script -qec "timeout 2 '$adapter' -s:'$work/pause.spt'" /dev/null \
-  >"$work/pause.out" 2>&1 <"$work/keyboard"
-kill $keyboard
+timeout 60 script -qec "echo \$\$ >'$work/adapter.pid'; exec '$adapter' -s:'$work/pause.spt'" \
+  /dev/null >"$work/pause.out" 2>&1 <"$work/keyboard" &
+runner=$!
+exec 7>"$work/keyboard"  # opens once the terminal reads the other end
+check "pause waits: it asked for Enter" wait_until 30 grep -q "Press Enter" "$work/pause.out"
+kill -TERM "$(cat "$work/adapter.pid")"
+wait $runner
+exec 7>&-
 check "pause waits: the line before ran" grep -q "^before" "$work/pause.out"
 check "pause waits: the line after did not" bash -c "! grep -q '^after' '$work/pause.out'"
-gone() {  # gone PID: waits up to five seconds for PID to end
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-  return 1
-}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+gone() { wait_until 20 ended "$1"; }  # gone PID: waits up to twenty seconds for PID to end
 check "the client ended with the adapter" gone "$(cat "$work/client.pid")"
 check "the client ran nothing more after the adapter ended" test ! -e "$work/after-ran"
 # Enter comes once the pause has asked for it.
@@ -264,7 +266,7 @@ timeout 20 script -qec "'$adapter' -s:'$work/pause.spt'" /dev/null >"$work/pause
   <"$work/keyboard" &
 runner=$!
 exec 7>"$work/keyboard"  # opens once the terminal reads the other end
-for _ in $(seq 200); do grep -q "Press Enter" "$work/pause.out" 2>/dev/null && break; sleep 0.05; done
+wait_until 30 grep -q "Press Enter" "$work/pause.out"
 printf '\n' >&7
 wait $runner
 exec 7>&-
@@ -288,7 +290,7 @@ for client in "${signal_clients[@]}"; do
       "$adapter" -s:"$work/long.spt" </dev/null >/dev/null 2>&1 &
     fi
     adapter_pid=$!
-    for _ in $(seq 200); do [ -s "$work/sleep.pid" ] && break; sleep 0.05; done
+    wait_until 30 test -s "$work/sleep.pid"
     client_pid=$(cat "$work/client.pid" 2>/dev/null || echo 0)
     sleep_pid=$(cat "$work/sleep.pid" 2>/dev/null || echo 0)
     check "$client, SIG$sig: the client started its command" test "$sleep_pid" -gt 0

@@ -328,21 +328,22 @@ done
 
 # A run stopped by its time-out ends what it started: lftp puts a local
 # command into a process group of its own.
-gone() {  # gone PID: waits up to five seconds for PID to end
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-  return 1
-}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+gone() { wait_until 20 ended "$1"; }  # gone PID: waits up to twenty seconds for PID to end
+# The limit leaves the connection and login room on a busy machine, and
+# ends the run long before the sleep would.
+limit=5
 for client in "${all_clients[@]}"; do
   rm -f "$work/ostrel/sleep.pid"
   (cd "$work/ostrel" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
      HOME="$work/ostrel/home" XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$work/ostrel/ostrel.log" \
-     OSTREL_FTP_CLIENT=$client timeout 120 "$ostrel" --timeout=2 /R "/J=Sleep|DownLoadGood" \
+     OSTREL_FTP_CLIENT=$client timeout 120 "$ostrel" --timeout=$limit /R "/J=Sleep|DownLoadGood" \
      </dev/null >"$work/ostrel/out.txt" 2>"$work/ostrel/err.txt")
   status=$?
   sleep_pid=$(cat "$work/ostrel/sleep.pid" 2>/dev/null || echo 0)
-  check "ostrel --timeout=2 with !sleep ($client): exits 3 (got $status)" test $status -eq 3
-  check "ostrel --timeout=2 with !sleep ($client): the sleep started" test "$sleep_pid" -gt 0
-  check "ostrel --timeout=2 with !sleep ($client): the sleep ended with the run" gone "$sleep_pid"
+  check "ostrel --timeout=$limit with !sleep ($client): exits 3 (got $status)" test $status -eq 3
+  check "ostrel --timeout=$limit with !sleep ($client): the sleep started" test "$sleep_pid" -gt 0
+  check "ostrel --timeout=$limit with !sleep ($client): the sleep ended with the run" gone "$sleep_pid"
   [ "$sleep_pid" -gt 0 ] && kill "$sleep_pid" 2>/dev/null
 done
 check "ostrel /R: the clean job fetched its file" \

@@ -21,6 +21,12 @@ finish() {  # prints the tally the test runner reads, and exits with the result
   exit
 }
 
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, up to SECONDS.
+wait_until() {
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do [ $SECONDS -lt "$end" ] || return 1; sleep 0.05; done
+}
+
 have_server() { /usr/bin/python3 -c 'import pyftpdlib' 2>/dev/null; }
 
 # A port on 127.0.0.1 that nothing listens on now.
@@ -29,9 +35,10 @@ free_port() {
     'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# port_open PORT: waits up to ten seconds for a server to listen on PORT.
+# port_open PORT: waits up to half a minute for a server to listen on PORT
+# (a busy machine may take that long to start python).
 port_open() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
     sleep 0.1
   done
@@ -60,10 +67,5 @@ write_send_store() {
   } >"$work/ostrel.ini"
 }
 
-# run_send [CLIENT]: runs "Send" as a scheduler would (no display, log in
-# $work/ostrel.log, output in $work/ostrel.out); its status is ostrel's.
-run_send() {
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" \
-     XDG_CONFIG_HOME= XDG_STATE_HOME= OSTREL_LOG="$work/ostrel.log" OSTREL_FTP_CLIENT="${1:-}" \
-     timeout 120 "$ostrel" /R "/J=Send|UpLoadSite" </dev/null >"$work/ostrel.out" 2>&1)
-}
+# run_send [CLIENT [ARG...]]: runs "Send" as a scheduler would; see run_send.sh.
+. "$(dirname "${BASH_SOURCE[0]}")/run_send.sh"

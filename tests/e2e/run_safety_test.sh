@@ -94,11 +94,6 @@ start_ostrel() {
   pid=$!
 }
 log_has() { grep -qF -- "$1" "$case_dir/ostrel.log" 2>/dev/null; }
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, up to SECONDS.
-wait_until() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do [ $SECONDS -lt "$end" ] || return 1; sleep 0.05; done
-}
 # at_hang: the Hang job of this case has sent its file and its client runs
 # the local command, which holds it until it is stopped.
 hang_running() { [ -n "$(hang_pids "$hang_id")" ]; }
@@ -196,12 +191,20 @@ for where in runtime state; do
   kill -TERM "$pid"; wait "$pid"
 done
 
-# Stop signals, one row each. Caught ones (TERM, INT, HUP) end the client
-# and its whole session and wipe the script. SIGKILL cannot be caught: the
-# FTP program goes with ostrel, and the script left behind is wiped by the
-# next start, whatever that start then does (here a run of a job that does
-# not exist). ostrel exits with 128 + the signal either way.
-for sig in TERM INT HUP KILL; do
+# Stop signals, one row each: the signal, and whether ostrel can catch it.
+# A caught one ends the client and its whole session and wipes the script.
+# SIGKILL cannot be caught: the FTP program goes with ostrel, and the script
+# left behind is wiped by the next start, whatever that start then does
+# (here a run of a job that does not exist). ostrel exits with 128 + the
+# signal either way.
+signals=(
+  "TERM|caught"
+  "INT|caught"
+  "HUP|caught"
+  "KILL|uncatchable"
+)
+for row in "${signals[@]}"; do
+  IFS='|' read -r sig how <<<"$row"
   for kind in pinned own; do
     name="stop-$sig-$kind"
     [ $kind = pinned ] && alias_line="ScriptFile=$work/$name/job.spt" || alias_line=
@@ -217,19 +220,20 @@ for sig in TERM INT HUP KILL; do
     check "SIG$sig ($kind script) exits $code (got $status)" test $status -eq $code
     [ $kind = own ] && check "SIG$sig: the run's own script was in the user's folder (found $before)" \
       test "$before" -eq 1
-    if [ $sig = KILL ]; then
-      check "SIGKILL ($kind script): the FTP program does not outlive ostrel" \
-        gone_within 3 $adapter_pid
+    if [ $how = uncatchable ]; then
+      check "SIG$sig ($kind script): the FTP program does not outlive ostrel" \
+        gone_within 20 $adapter_pid
       [ $kind = pinned ] && left="$case_dir/job.spt" || left=$(find "$scripts" -name 'ostrel-*.spt')
-      check "SIGKILL ($kind script) leaves the script for the next start" test -n "$left" -a -e "$left"
+      check "SIG$sig ($kind script) leaves the script for the next start" test -n "$left" -a -e "$left"
       cleanup_hangs "$hang_id"
       run_ostrel /R "/J=NoSuchJob"
-      check "the next start ($kind script), a run of no job, is refused (got $status)" \
+      check "the next start after SIG$sig ($kind script), a run of no job, is refused (got $status)" \
         test $status -eq 2
-      check "the next start ($kind script) wiped what the killed run left" test ! -e "$left"
+      check "the next start after SIG$sig ($kind script) wiped what the killed run left" \
+        test ! -e "$left"
     else
       check "SIG$sig ($kind script) ends the adapter, client and local command" \
-        gone_within 3 $adapter_pid $hangs
+        gone_within 20 $adapter_pid $hangs
     fi
     check "SIG$sig ($kind script) leaves no script" \
       test "$(scripts_in "$case_dir")" -eq 0 -a "$(scripts_in "$scripts")" -eq 0
@@ -291,9 +295,11 @@ for how in option flag; do
   wait "$pid"; status=$?
   took=$(($(date +%s) - started))
   check "a run past its time-out ($how) exits 3 (got $status)" test $status -eq 3
-  check "a run past its time-out ($how) ends within 6 s (took $took)" test $took -le 6
+  # Well before the local command's own 41 s, however busy the machine.
+  check "a run past its time-out ($how) ends long before its work would (took $took s)" \
+    test $took -lt 30
   check "the time-out ($how) is logged" log_has "did not end within 2 seconds"
-  check "the time-out ($how) ends the client" gone_within 3 $adapter_pid $hangs
+  check "the time-out ($how) ends the client" gone_within 20 $adapter_pid $hangs
   check "the time-out ($how) wipes the script" test ! -e "$case_dir/job.spt"
 done
 

@@ -68,14 +68,25 @@ for client in "${clients[@]}"; do
   check "$client: OSTREL_VERIFY_SIZE=0 checks nothing (got $status)" test $status -eq 0
 done
 
-# lftp tells each file it moved, with its bytes.
-if command -v lftp >/dev/null; then
-  (cd "$work/local" && printf 'open 127.0.0.1 %s\ndemo\npw\nput a.bin\nbye\n' "$port" \
-     >"$work/job.spt" && OSTREL_FTP_CLIENT=lftp timeout 60 "$adapter" -s:"$work/job.spt" \
-     </dev/null >"$work/out.txt" 2>&1)
-  check "lftp: a line for the file moved" grep -qE "a.bin -> /a.bin: 3000 bytes in [0-9.]+ s" \
-    "$work/out.txt"
-fi
+# Every client tells each file it moved, with its bytes and time: tnftp
+# names the files on a line of its own, the adapter names them on
+# inetutils-ftp's line and makes lftp's from its transfer log.
+# client | what the output must hold for "put a.bin", then for "get a.bin c.bin"
+rows=(
+  "tnftp|^local: a.bin remote: a.bin$|^local: c.bin remote: a.bin$"
+  "inetutils-ftp|^a.bin -> a.bin: 3000 bytes sent in [0-9.e+-]+ seconds|^a.bin -> c.bin: 3000 bytes received in [0-9.e+-]+ seconds"
+  "lftp|a.bin -> /a.bin: 3000 bytes in [0-9.]+ s|/a.bin -> .*c.bin: 3000 bytes in [0-9.]+ s"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r client put_line get_line <<<"$row"
+  command -v "$client" >/dev/null || continue
+  rm -f "$work/local/c.bin"
+  (cd "$work/local" && printf 'open 127.0.0.1 %s\ndemo\npw\nbinary\nput a.bin\nget a.bin c.bin\nbye\n' \
+     "$port" >"$work/job.spt" && OSTREL_FTP_CLIENT=$client timeout 60 "$adapter" \
+     -s:"$work/job.spt" </dev/null >"$work/out.txt" 2>&1)
+  check "$client: a line for the file put" grep -qE "$put_line" "$work/out.txt"
+  check "$client: a line for the file got" grep -qE "$get_line" "$work/out.txt"
+done
 
 # --- Through "ostrel /R": exit 3 and the sizes in the log, with the plain
 # client and with UseLftp=1; a whole transfer exits 0.
@@ -96,6 +107,8 @@ for lftp in 0 1; do
     grep -qsF "a.bin: 1500 bytes on the server, 3000 bytes here" "$work/ostrel.out"
   check "ostrel /R UseLftp=$lftp, half kept: the failure is logged" \
     grep -qsF "The FTP program ended with exit status 1" "$work/ostrel.log"
+  check "ostrel /R UseLftp=$lftp, half kept: the sizes in the log" \
+    grep -qsF "a.bin: 1500 bytes on the server, 3000 bytes here" "$work/ostrel.log"
   run_job $lftp 1 "$port"
   check "ostrel /R UseLftp=$lftp, whole: exits 0 (got $status)" test $status -eq 0
   run_job $lftp 0 "$short_port"

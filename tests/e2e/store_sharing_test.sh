@@ -6,19 +6,29 @@ set -u
 ostrel=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
 
-# The "FTP program" takes its time, so that the runs overlap.
 chmod 0711 "$work"
 mkdir -p "$work/bin"
 cp "$ostrel" "$work/bin/ostrel"
-printf '#!/bin/sh\nsleep 1\n' >"$work/bin/slow-ftp"
-chmod 0755 "$work/bin" "$work/bin/ostrel" "$work/bin/slow-ftp"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/quick-ftp"
+# The "FTP program" of two runs that must overlap: each says it started,
+# then waits until the test has seen both start and lets them go (for a
+# minute at most, so that a run gone wrong still ends).
+cat >"$work/bin/meeting-ftp" <<'MEET'
+#!/bin/sh
+here=$(pwd)
+: >"$here/started.$$"
+i=0
+while [ ! -e "$here/go" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done
+MEET
+chmod 0755 "$work/bin" "$work/bin/ostrel" "$work/bin/quick-ftp" "$work/bin/meeting-ftp"
 
-# write_store DIR: a store whose one job runs the slow program. It names no
-# script file, so that each run writes its own (a named one is one run's at a time).
+# write_store DIR [PROGRAM]: a store whose one job runs PROGRAM (quick-ftp by
+# default). It names no script file, so that each run writes its own (a named
+# one is one run's at a time).
 write_store() {
   cat >"$1/ostrel.ini" <<STORE
 [Options]
-RunJob=$work/bin/slow-ftp
+RunJob=$work/bin/${2:-quick-ftp}
 [Users]
 demo=1
 [Addr]
@@ -43,15 +53,21 @@ run_ostrel() {
      </dev/null >"$dir/out.txt" 2>"$dir/err.txt")
 }
 
+started_twice() { [ "$(find "$1" -maxdepth 1 -name 'started.*' | wc -l)" -ge 2 ]; }
+
 # Two runs of one store started together, as two cron entries of one minute
-# are: both read the store before either saves it.
+# are, and both in their FTP program at once: each then saves into a store
+# that the other has changed since it was read.
 for round in 1 2 3; do
   shared="$work/shared$round"
   mkdir -p "$shared/home"
-  write_store "$shared"
+  write_store "$shared" meeting-ftp
   run_ostrel "$shared" /U=alice & first=$!
-  run_ostrel "$shared" /U=bob; second=$?
+  run_ostrel "$shared" /U=bob & second=$!
+  check "round $round: both runs reached their FTP program together" wait_until 60 started_twice "$shared"
+  : >"$shared/go"
   wait $first; first=$?
+  wait $second; second=$?
   check "round $round: the first run exits 0 (got $first)" test $first -eq 0
   check "round $round: the second run exits 0 (got $second)" test $second -eq 0
   for line in "alice=" "bob=" "demo=" "Local=127.0.0.1 21" "get data.txt=1"; do

@@ -21,21 +21,23 @@ waits_for() {
   return 1
 }
 
-# A display number of our own, its server, and a window manager on it.
-display=
+# A display number of our own, its server, and a window manager on it
+# (OSTREL_TEST_DISPLAY names one, where several people share the machine).
+display=${OSTREL_TEST_DISPLAY:-}
 for n in $(seq 120 199); do
+  [ -n "$display" ] && break
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
   display=":$n"; break
 done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
-waits_for 10 xprop -root >/dev/null || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+waits_for 30 xprop -root >/dev/null || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 stop_display() { kill "$wm_pid" "$xvfb_pid" 2>/dev/null; wait "$wm_pid" "$xvfb_pid" 2>/dev/null; cleanup; }
 trap stop_display EXIT
-waits_for 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+waits_for 30 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
   { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
 
 mkdir -p "$work/cwd" "$work/home"
@@ -72,7 +74,7 @@ start_gui() {
 }
 # The main window shown and active, with the keyboard.
 main_active() { [ "$(xdotool getactivewindow)" = "$main" ]; }
-activate_main() { xdotool windowactivate "$main" 2>/dev/null; waits_for 10 main_active; }
+activate_main() { xdotool windowactivate "$main" 2>/dev/null; waits_for 30 main_active; }
 setup_shown() { xdotool search --onlyvisible --name 'Setup$' >/dev/null; }
 
 # Setup opened with Alt+S and closed with Escape, ten times.
@@ -82,11 +84,11 @@ for i in $(seq 10); do
   activate_main || { echo "the main window did not become active"; break; }
   before=$(option SetupForm)
   xdotool key alt+s
-  waits_for 10 setup_shown || { echo "Setup did not open ($i)"; break; }
+  waits_for 30 setup_shown || { echo "Setup did not open ($i)"; break; }
   setup=$(xdotool search --onlyvisible --name 'Setup$' | head -1)
-  waits_for 10 bash -c "[ \"\$(xdotool getactivewindow)\" = $setup ]"
+  waits_for 30 bash -c "[ \"\$(xdotool getactivewindow)\" = $setup ]"
   xdotool key Escape
-  waits_for 10 bash -c "! xdotool search --onlyvisible --name 'Setup\$' >/dev/null"
+  waits_for 30 bash -c "! xdotool search --onlyvisible --name 'Setup\$' >/dev/null"
   placements+=("$(option SetupForm)")
 done
 check "Setup opened ten times (${#placements[@]})" test ${#placements[@]} -eq 10

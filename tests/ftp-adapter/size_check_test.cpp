@@ -64,6 +64,33 @@ TEST(SizeCheck, ReadsTheNamesOfEachFileOfMputAndMget) {
   }
 }
 
+// inetutils-ftp says only "N bytes sent in ..."; the line shown names the
+// file, in the direction the client says it went.
+TEST(SizeCheck, NamesTheFileOfABytesLine) {
+  const MovedFile file{"here/a.bin", "/up/a.bin"};
+  struct Case {
+    const char* line;
+    const char* shown;  // nullptr: not such a line
+  };
+  const Case cases[] = {
+      {"5000 bytes sent in 5.3e-05 seconds (90 Mbytes/s)",
+       "here/a.bin -> /up/a.bin: 5000 bytes sent in 5.3e-05 seconds (90 Mbytes/s)"},
+      {"0 bytes received in 0.00 seconds (0.00 Kbytes/s)",
+       "/up/a.bin -> here/a.bin: 0 bytes received in 0.00 seconds (0.00 Kbytes/s)"},
+      {"226 Transfer complete.", nullptr},
+      {"bytes sent in 1 seconds", nullptr},
+      {"12 bytes sentinel", nullptr},
+      {"local: a.bin remote: a.bin", nullptr},
+  };
+  for (const Case& c : cases) {
+    auto shown = NamedTransferLine(c.line, file);
+    ASSERT_EQ(shown.has_value(), c.shown != nullptr) << c.line;
+    if (shown) {
+      EXPECT_EQ(*shown, c.shown);
+    }
+  }
+}
+
 TEST(SizeCheck, ReadsLftpsTransferLog) {
   auto up = ReadTransferLog(
       "2026-12-13 16:23:18 /tmp/l/a b.bin -> ftp://u@127.0.0.1:2121/d/a%20b.bin 0-3000 51.8 "

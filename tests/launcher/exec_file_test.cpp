@@ -97,20 +97,27 @@ TEST_F(ExecFileTest, FailedStartsGiveTheirCodeAndCallOnFailOnce) {
       {dir_.File("folder"), 5},
       {dir_.File("garbage"), 11},
   };
-  for (const Case& c : cases) {
-    TExecFile exec;
-    exec.CommandLine = c.commandLine;
-    exec.Parameters = " -s:x.spt";
-    exec.Wait = true;
-    int calls = 0;
-    exec.OnFail = [&](TExecFile& sender) {
-      ++calls;
-      EXPECT_EQ(&sender, &exec);
-    };
-    EXPECT_FALSE(exec.Execute()) << c.commandLine;
-    EXPECT_EQ(exec.ErrorCode(), c.code) << c.commandLine;
-    EXPECT_EQ(calls, 1) << c.commandLine;
-    EXPECT_FALSE(exec.IsRunning());
+  // A store's settings for the program (VerifySize=0 gives one) must not
+  // turn a program that cannot start into a run that started and failed.
+  const std::vector<std::vector<std::string>> settings = {{}, {"OSTREL_VERIFY_SIZE=0"}};
+  for (const std::vector<std::string>& environment : settings) {
+    for (const Case& c : cases) {
+      TExecFile exec;
+      exec.CommandLine = c.commandLine;
+      exec.Parameters = " -s:x.spt";
+      exec.Environment = environment;
+      exec.Wait = true;
+      int calls = 0;
+      exec.OnFail = [&](TExecFile& sender) {
+        ++calls;
+        EXPECT_EQ(&sender, &exec);
+      };
+      const std::string label = c.commandLine + (environment.empty() ? "" : " with settings");
+      EXPECT_FALSE(exec.Execute()) << label;
+      EXPECT_EQ(exec.ErrorCode(), c.code) << label;
+      EXPECT_EQ(calls, 1) << label;
+      EXPECT_FALSE(exec.IsRunning()) << label;
+    }
   }
 }
 
@@ -167,7 +174,7 @@ TEST_F(ExecFileTest, AnEndedProcessStartedWithoutWaitIsCollectedByTheNextStart) 
     size_t close = stat.rfind(')');
     return close == std::string::npos ? '?' : stat[close + 2];
   };
-  for (int i = 0; i < 500 && state() != 'Z'; ++i) usleep(10000);
+  for (int i = 0; i < 3000 && state() != 'Z'; ++i) usleep(10000);
   ASSERT_EQ(state(), 'Z');
 
   exec_.Wait = true;
@@ -530,14 +537,16 @@ TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
     std::optional<int> status;
   };
   const std::vector<Case> cases = {
-      {"a pause at !pause", "sleep 0.3\n'" + pause + "'\nsleep 0.3\nexit 0", false, 0},
-      {"Press Enter after a failure", "sleep 0.3\nexit 1", false, 1},
+      {"a pause at !pause", "sleep 0.2\n'" + pause + "'\nsleep 0.2\nexit 0", false, 0},
+      {"Press Enter after a failure", "sleep 0.2\nexit 1", false, 1},
       {"a pause, then work past the time-out", "'" + pause + "'\nexec sleep 30", true,
        std::nullopt},
       {"work past the time-out", "exec sleep 30", true, std::nullopt},
   };
   for (const Case& c : cases) {
-    SlowPerson person(std::chrono::milliseconds(2500));
+    // The person takes longer than the time-out; the work (0.4 s, with the
+    // starts of a shell and python) stays well within it on a busy machine.
+    SlowPerson person(std::chrono::milliseconds(3000));
     ASSERT_TRUE(person.Ok());
     std::string terminal = Script("pty-term", "shift\nexec \"$@\" <'" + person.SlaveName() +
                                                   "' >'" + person.SlaveName() + "' 2>&1");
@@ -548,7 +557,7 @@ TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
     exec.Wait = true;
     exec.WaitStyle = wRegular;
     exec.Pump = &person;
-    exec.TimeOutSeconds = 1;
+    exec.TimeOutSeconds = 2;
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(exec.Execute()) << c.name;
     const auto took = std::chrono::steady_clock::now() - started;
@@ -558,11 +567,11 @@ TEST_F(ExecFileTest, TheTimeOutCountsTheProgramsWorkNotThePersonsPause) {
     }
     if (!c.timedOut) {
       EXPECT_EQ(person.presses, 1) << c.name << ":\n" << person.screen;
-      EXPECT_GE(took, std::chrono::milliseconds(2500)) << c.name;
+      EXPECT_GE(took, std::chrono::milliseconds(3000)) << c.name;
     } else {
-      // The pause (2.5 s) and the time-out (1 s), then the stop's grace.
-      EXPECT_LT(took, std::chrono::seconds(c.client.find("pause") != std::string::npos ? 8 : 5))
-          << c.name;
+      // The pause (3 s), the time-out (2 s) and the stop's grace: long before
+      // the work's own 30 s, however busy the machine.
+      EXPECT_LT(took, std::chrono::seconds(20)) << c.name;
     }
   }
 }

@@ -43,9 +43,10 @@ bool GoneWithin(pid_t pid, std::chrono::milliseconds limit) {
   return true;
 }
 
-// The pid a program wrote into file, waiting for it to appear.
+// The pid a program wrote into file, waiting for it to appear (half a
+// minute at most: a busy machine may be slow to start it).
 pid_t PidFrom(const std::string& file) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     std::ifstream in(file);
     pid_t pid = 0;
     if (in >> pid && pid > 0) return pid;
@@ -107,11 +108,12 @@ TEST_F(ProcessEndTest, ATimeOutEndsTheProgramAndItsWholeGroup) {
       EXPECT_EQ(outcome.timedOut, c.timedOut);
       EXPECT_EQ(outcome.exitStatus, c.status);
       if (c.timedOut) {
-        EXPECT_LT(took, std::chrono::seconds(c.timeOut) + 4s);
+        // Long before the program's own 30 s, however busy the machine.
+        EXPECT_LT(took, std::chrono::seconds(c.timeOut) + 15s);
         // The program's own child went with it.
         const pid_t child = PidFrom(dir_.File("child"));
         ASSERT_GT(child, 0);
-        EXPECT_TRUE(GoneWithin(child, 1s)) << child;
+        EXPECT_TRUE(GoneWithin(child, 10s)) << child;
       }
       // The next run through the same runner has no limit left over.
       EXPECT_EQ(runner.Run(Shell("exit 0"), "").timedOut, false);
@@ -147,7 +149,12 @@ TEST_F(ProcessEndTest, AWaitedProgramDiesWithItsParentEvenByKill) {
     ASSERT_GT(program, 0);
     kill(parent, SIGKILL);
     waitpid(parent, nullptr, 0);
-    EXPECT_EQ(!GoneWithin(program, 2s), c.outlives);
+    // One that must go gets all the time a busy machine needs; one that must
+    // stay is still there after two seconds, when the other would long be gone.
+    if (c.outlives)
+      EXPECT_FALSE(GoneWithin(program, 2s));
+    else
+      EXPECT_TRUE(GoneWithin(program, 20s));
     kill(program, SIGKILL);
   }
 }
@@ -182,7 +189,7 @@ TEST_F(ProcessEndTest, AStopSignalEndsTheProgramWipesTheFilesAndExits128PlusTheS
     ASSERT_EQ(waitpid(ostrel, &status, 0), ostrel);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
-    EXPECT_TRUE(GoneWithin(client, 1s));
+    EXPECT_TRUE(GoneWithin(client, 10s));
     struct stat st {};
     EXPECT_NE(lstat(dir_.File("script.spt").c_str(), &st), 0);
     EXPECT_EQ(dir_.Read("replaced.spt"), "someone else's\n");

@@ -2,7 +2,6 @@
 #include "platform/file_writer.h"
 
 #include <dirent.h>
-#include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,7 +9,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/paths.h"
@@ -201,38 +203,100 @@ TEST(FileStamps, ARewriteOrAnEditChangesTheStampAReadDoesNot) {
   EXPECT_FALSE(StampOf(path) == pin.Stamp());
 }
 
+// Whether the kernel lists process pid as waiting for a lock (a "->" line of
+// /proc/locks): the one sure sign that a second writer has reached the lock
+// and is held there, however slowly the machine runs it.
+bool WaitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, arrow, kind, advisory, mode;
+    pid_t holder = 0;
+    if (fields >> number >> arrow >> kind >> advisory >> mode >> holder && arrow == "->" &&
+        holder == pid)
+      return true;
+  }
+  return false;
+}
+
+// A second writer in a child process: it takes the store's lock once told to
+// through a pipe, then runs `locked` and exits with its status.
+class SecondWriter {
+ public:
+  SecondWriter(const std::string& path, const std::function<int()>& locked) {
+    int go[2];
+    if (pipe(go) != 0) return;
+    // Forked before the parent takes the lock: a child would share it.
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(go[1]);
+      char c;
+      if (read(go[0], &c, 1) != 1) _exit(3);
+      StoreWriteLock mine(path);
+      _exit(locked());
+    }
+    close(go[0]);
+    go_ = go[1];
+  }
+  ~SecondWriter() {
+    if (go_ >= 0) close(go_);
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Started() const { return pid_ > 0 && go_ >= 0; }
+  bool Go() { return write(go_, "x", 1) == 1; }
+
+  // Polls, up to a deadline far beyond any machine's delay, until the writer
+  // waits for the lock; false when it ended instead (it took no lock, or one
+  // that was not ours).
+  bool WaitsForTheLock() {
+    for (int i = 0; i < 3000; ++i) {
+      if (WaitsForALock(pid_)) return true;
+      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+        ended_ = true;
+        return false;
+      }
+      usleep(10 * 1000);
+    }
+    return false;
+  }
+  // The writer's exit status once it has ended (-1 when it was killed).
+  int Status() {
+    if (!ended_ && waitpid(pid_, &status_, 0) == pid_) ended_ = true;
+    return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+};
+
 TEST(FileLocks, ASecondWriterWaitsUntilTheFirstHasReplacedTheFile) {
   test::TempDir dir;
   for (const bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "file" : "no file");
     const std::string path = dir.File(exists ? "there.ini" : "missing.ini");
     if (exists) dir.Write("there.ini", "0");
-    int locked[2];
-    ASSERT_EQ(pipe(locked), 0);
-    // Forked before the lock is taken: a child would share the parent's lock.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(locked[1]);
-      char c;
-      if (read(locked[0], &c, 1) != 1) _exit(3);
-      // Must wait for the parent's replacement, then lock the new file.
-      StoreWriteLock mine(path);
+    // Must wait for the first writer's replacement, then see the new file.
+    SecondWriter second(path, [&path] {
       std::string bytes;
       const bool sawNew = ReadWholeFile(path, bytes) && bytes == "1";
       AtomicFileWriter().WriteWhole(path, "2");
-      _exit(sawNew ? 0 : 1);
-    }
-    close(locked[0]);
+      return sawNew ? 0 : 1;
+    });
+    ASSERT_TRUE(second.Started());
     {
       StoreWriteLock held(path);
-      ASSERT_EQ(write(locked[1], "x", 1), 1);
-      usleep(100 * 1000);
+      ASSERT_TRUE(second.Go());
+      ASSERT_TRUE(second.WaitsForTheLock()) << "the second writer did not wait for the first";
       AtomicFileWriter().WriteWhole(path, "1");
     }
-    close(locked[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (exists ? "file" : "no file");
+    EXPECT_EQ(second.Status(), 0) << "the second writer did not see the first one's file";
     EXPECT_EQ(dir.Read(FileNameOf(path)), "2");
   }
 }
@@ -243,35 +307,15 @@ TEST(FileLocks, AWriterArrivingAfterTheReplacementWaitsForTheFirstToFinish) {
   test::TempDir dir;
   const std::string path = dir.File("store.ini");
   dir.Write("store.ini", "0");
-  int locked[2], got[2];
-  ASSERT_EQ(pipe(locked), 0);
-  ASSERT_EQ(pipe(got), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(locked[1]);
-    close(got[0]);
-    char c;
-    if (read(locked[0], &c, 1) != 1) _exit(3);
-    StoreWriteLock mine(path);
-    _exit(write(got[1], "y", 1) == 1 ? 0 : 4);
-  }
-  close(locked[0]);
-  close(got[1]);
+  SecondWriter second(path, [] { return 0; });
+  ASSERT_TRUE(second.Started());
   {
     StoreWriteLock held(path);
     AtomicFileWriter().WriteWhole(path, "1");
-    ASSERT_EQ(write(locked[1], "x", 1), 1);
-    pollfd p{got[0], POLLIN, 0};
-    EXPECT_EQ(poll(&p, 1, 200), 0) << "the second writer got in while the first still held";
+    ASSERT_TRUE(second.Go());
+    EXPECT_TRUE(second.WaitsForTheLock()) << "the second writer got in while the first still held";
   }
-  char c = 0;
-  EXPECT_EQ(read(got[0], &c, 1), 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  close(locked[1]);
-  close(got[0]);
+  EXPECT_EQ(second.Status(), 0);
 }
 
 TEST(FileQueries, ReadExistsWritableAndMakeDirectories) {

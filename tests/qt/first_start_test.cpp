@@ -104,8 +104,8 @@ TEST_F(FirstStart, EveryWayOfClosingKeepsThePlacement) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&p->window));
       p->window.Form().SetBounds({left, 41, 1, 1});
       way.close(*p);
-      QTest::qWait(20);
-      EXPECT_FALSE(p->window.isVisible());
+      EXPECT_TRUE(QTest::qWaitFor([&p] { return !p->window.isVisible(); }))
+          << "the window stays open";
     }
     TIniFile store(tmp.File("prog/ostrel.ini"));
     const std::string saved = store.ReadString("Options", "MainForm", "ERROR");

@@ -13,13 +13,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <string>
 #include <vector>
 
 #include "qt/qt_text.h"
+#include "when_modal.h"
 
 namespace ostrel {
 namespace {
@@ -62,14 +63,22 @@ std::string Caption(const QWidget* w) {
   return {};
 }
 
-// The tooltip shown for a help event at `at` in w ("" for none).
+// The tooltip shown for a help event at `at` in w ("" for none). The window
+// answers a help event at once, so what shows right after it is the answer.
 std::string ToolTipAt(QWidget* w, QPoint at) {
   QToolTip::hideText();
   if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return "(the last tooltip stays)";
   QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
   QApplication::sendEvent(w, &help);
-  return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 500) ? FromQ(QToolTip::text())
-                                                                    : std::string();
+  return QToolTip::isVisible() ? FromQ(QToolTip::text()) : std::string();
+}
+
+// Waits until everything queued before this call has run: a call queued now
+// runs after it.
+bool RunQueued(QObject* context) {
+  bool ran = false;
+  QMetaObject::invokeMethod(context, [&ran] { ran = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&ran] { return ran; });
 }
 
 // An FTP ID and a job name of 80 characters do not fit the fixed-size
@@ -436,12 +445,11 @@ TEST_F(FormMainTest, FirstShowHookRunsOnceAfterTheWindowIsUp) {
   };
   form.show();
   EXPECT_EQ(firstShows, 0);  // not inside show()
-  QTest::qWait(20);
-  EXPECT_EQ(firstShows, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return firstShows > 0; }));
   EXPECT_TRUE(visibleThen);
   form.hide();
   form.show();
-  QTest::qWait(20);
+  ASSERT_TRUE(RunQueued(&form));
   EXPECT_EQ(firstShows, 1);
 }
 
@@ -465,10 +473,11 @@ TEST_F(FormMainTest, ContextMenuOpensThePopupAfterAskingItsOwner) {
   form.onMenuOpen = [&](const std::string& m) { opened.push_back(m); };
   ShowActive();
   QWidget* shownPopup = nullptr;
-  QTimer::singleShot(50, [&] {
-    shownPopup = QApplication::activePopupWidget();
-    if (shownPopup) shownPopup->close();
-  });
+  test::WhenShown<QWidget>([] { return QApplication::activePopupWidget(); },
+                           [&](QWidget& popup) {
+                             shownPopup = &popup;
+                             popup.close();
+                           });
   auto* list = Find<QListWidget>("ListBoxJobName");
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                           list->viewport()->mapToGlobal(QPoint(5, 5)));
@@ -524,12 +533,15 @@ TEST_F(FormMainTest, AButtonIsRedrawnUnpressedBeforeItsCommandRuns) {
   std::vector<bool> paintsDuringCommand;
   form.onCommand = [&](const std::string&) {
     watch.downAtPaint.clear();
-    QTest::qWait(50);  // the question's own event loop
+    // The question's own event loop, until the button is drawn again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !watch.downAtPaint.empty(); }))
+        << "the button was not drawn again during its command";
     paintsDuringCommand = watch.downAtPaint;
   };
   ShowActive();
   QTest::mousePress(run, Qt::LeftButton);
-  QTest::qWait(50);  // drawn pressed
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !watch.downAtPaint.empty() && watch.downAtPaint.back(); }))
+      << "the button was never drawn pressed";
   QTest::mouseRelease(run, Qt::LeftButton);
   EXPECT_EQ(paintsDuringCommand, std::vector<bool>{false});
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "qt/qt_text.h"
+#include "when_modal.h"
 
 namespace ostrel {
 namespace {
@@ -40,11 +42,12 @@ std::uint16_t ShowAndAnswer(const MessageRequest& request, Seen& seen,
                             const std::function<void(QMessageBox&)>& act) {
   QTimer poll;
   poll.setInterval(10);
-  int tries = 0;
+  // No box within half a minute: the test fails below, it does not hang.
+  const QDeadlineTimer deadline(30000);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) {
-      if (++tries > 300) poll.stop();  // no box: the test fails below, it does not hang
+      if (deadline.hasExpired()) poll.stop();
       return;
     }
     poll.stop();
@@ -109,12 +112,10 @@ TEST(QtDialogs, BoxesAreWideEnoughForTheirTitle) {
     EXPECT_GE(seen.width, seen.titleWidth + 64);
 
     int inputWidth = 0, inputTitle = 0;
-    QTimer::singleShot(50, [&] {
-      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        inputWidth = box->width();
-        inputTitle = BoldWidth(*box, box->windowTitle());
-        box->reject();
-      }
+    test::WhenModal<QDialog>([&](QDialog& box) {
+      inputWidth = box.width();
+      inputTitle = BoldWidth(box, box.windowTitle());
+      box.reject();
     });
     QtDialogs().InputBox(caption, "Value:", "");
     EXPECT_GE(inputWidth, inputTitle + 64);

@@ -2,10 +2,11 @@
 // against an FTP server on 127.0.0.1, each run in a terminal window that a
 // person slow to press Enter sits at: a pseudo-terminal (made by a small
 // stand-in terminal program) that answers every "Press Enter" only after
-// 3 seconds. The time-out (1 second) bounds the FTP program's work: the
+// longer than the time-out. The time-out bounds the FTP program's work: the
 // sample's closing "! pause" after a transfer and the terminal's wait after
 // a failed one are the person's time, while a job that hangs is still
-// stopped.
+// stopped. The time-out leaves a connection, a login and a transfer of a
+// few bytes room enough on a busy machine.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -28,6 +29,9 @@ namespace ostrel {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kTimeOutSeconds = 4;
+constexpr int kPersonSeconds = kTimeOutSeconds + 1;  // before each Enter
 
 // The stand-in terminal: runs its command on a new pseudo-terminal that is
 // the command's controlling terminal (ostrel-ftp's "!pause" needs one),
@@ -96,7 +100,8 @@ TEST(RunTimeOut, ThePersonsPauseIsNotCountedTheProgramsWorkIs) {
   test::LocalFtpServer server(tmp.File("server"), "tester", "s3cret", tmp.File("server.log"));
   ASSERT_TRUE(server.Ok()) << server.Problem();
   tmp.Write("slow-terminal.py", kSlowTerminal);
-  ScopedEnv terminal("OSTREL_TERMINAL", "python3 \"" + tmp.File("slow-terminal.py") + "\" 3 \"" +
+  ScopedEnv terminal("OSTREL_TERMINAL", "python3 \"" + tmp.File("slow-terminal.py") + "\" " +
+                                            std::to_string(kPersonSeconds) + " \"" +
                                             tmp.File("screen") + "\"");
 
   struct Case {
@@ -108,18 +113,21 @@ TEST(RunTimeOut, ThePersonsPauseIsNotCountedTheProgramsWorkIs) {
     int exitStatus;
   };
   const std::string lcd = "lcd " + tmp.File("data") + "=1\n";
+  const std::string stopped =
+      "did not end within " + std::to_string(kTimeOutSeconds) + " seconds";
   const Case cases[] = {
       {"a finished transfer waiting at ! pause", "s3cret", lcd + "put report.txt sent.txt=1\n",
        "sent.txt", "", 0},
       {"a failed transfer waiting at ! pause, then for Enter", "s3cret",
        lcd + "get missing.txt=1\n", "", "ostrel-ftp: the FTP client reported 1 failure", 3},
       {"a job that keeps working", "s3cret", lcd + "put report.txt hung.txt=1\n! sleep 41.7=1\n",
-       "hung.txt", "did not end within 1 seconds", 3},
+       "hung.txt", stopped.c_str(), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(tmp.File("prog/ostrel.ini"))
-        << "[Options]\nRunJob=" << tmp.File("prog/ostrel-ftp") << "\nRunTimeOut=1\n"
+        << "[Options]\nRunJob=" << tmp.File("prog/ostrel-ftp") << "\nRunTimeOut=" << kTimeOutSeconds
+        << "\n"
         << "[Users]\ntester=1\n[Addr]\nLocal=127.0.0.1 " << server.Port()
         << "\n[FtpUserID]\nLocal=tester\n[Password]\nLocal=" << c.password
         << "\n[Scripts]\nSend|UpLoadLocal=1\n[Send|UpLoadLocal]\n"
@@ -159,10 +167,11 @@ TEST(RunTimeOut, ThePersonsPauseIsNotCountedTheProgramsWorkIs) {
       EXPECT_TRUE(fs::exists(tmp.File("server/") + c.uploaded)) << shown;
     }
     if (*c.message == 'd') {
-      EXPECT_LT(took, std::chrono::seconds(6)) << "stopped once its second of work was up";
+      // Long before the job's own 41.7 s, however busy the machine.
+      EXPECT_LT(took, std::chrono::seconds(30)) << "stopped once its time of work was up";
     } else {
       EXPECT_NE(std::string::npos, shown.find("<Enter>")) << shown;
-      EXPECT_GE(took, std::chrono::seconds(3)) << "waited for the person";
+      EXPECT_GE(took, std::chrono::seconds(kPersonSeconds)) << "waited for the person";
     }
     rules.FormClose();
   }

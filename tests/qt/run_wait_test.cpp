@@ -1,5 +1,6 @@
 // The real main window while the FTP program runs: a stand-in program that
-// counts its starts and sleeps. Input that a person makes during the run
+// counts its starts and ends, and is held while a file the test makes is
+// there. Input that a person makes during the run
 // (posted from another thread, as the window system queues it) must neither
 // start a second run nor be replayed once the run is over, while the window
 // keeps handling its other events and the run request still returns only
@@ -9,14 +10,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -35,8 +37,6 @@
 namespace ostrel {
 namespace {
 
-constexpr int kRunMs = 700;
-
 class RunWait : public ::testing::Test {
  protected:
   test::TempDir tmp;
@@ -50,8 +50,12 @@ class RunWait : public ::testing::Test {
   void SetUp() override {
     ProgramPaths paths = test::FreshProgramPaths(tmp);
     const std::string program = tmp.File("stand-in-ftp");
-    tmp.Write("stand-in-ftp", "#!/bin/sh\necho run >> '" + tmp.File("runs") + "'\nsleep " +
-                                  std::to_string(kRunMs / 1000.0) + "\n");
+    // Held while the file "hold" is there, for twenty seconds at most, so that a
+    // test gone wrong still ends.
+    tmp.Write("stand-in-ftp", "#!/bin/sh\necho run >> '" + tmp.File("runs") +
+                                  "'\ni=0\nwhile [ -e '" + tmp.File("hold") +
+                                  "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                                  "echo end >> '" + tmp.File("ends") + "'\n");
     chmod(program.c_str(), 0755);
     tmp.Write("prog/ostrel.ini", "[Options]\nRunJob=" + program +
                                      "\n[Users]\ndemo=1\n[Addr]\nLocal=127.0.0.1 2121\n"
@@ -68,10 +72,25 @@ class RunWait : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
 
-  int Runs() const {
-    std::string runs;
-    if (!test::TempDir::ReadFile(tmp.File("runs"), runs)) return 0;
-    return static_cast<int>(std::count(runs.begin(), runs.end(), '\n'));
+  int Lines(const char* name) const {
+    std::string lines;
+    if (!test::TempDir::ReadFile(tmp.File(name), lines)) return 0;
+    return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+  }
+  // How often the program started, and how often it ended.
+  int Runs() const { return Lines("runs"); }
+  int Ends() const { return Lines("ends"); }
+  void Hold() { tmp.Write("hold", ""); }
+  void Release() { std::remove(tmp.File("hold").c_str()); }
+
+  // Polls from the person's thread, up to half a minute, until the program
+  // has started `runs` times.
+  bool StartedTimes(int runs) const {
+    for (int i = 0; i < 3000; ++i) {
+      if (Runs() >= runs) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
 
   QPushButton* RunButton() { return window.findChild<QPushButton*>("BitBtnRun"); }
@@ -118,24 +137,42 @@ TEST_F(RunWait, InputDuringARunIsDroppedNotReplayed) {
     SCOPED_TRACE(c.name);
     QPushButton* run = RunButton();
     const Events events = c.input(window, run);
-    std::thread person([&events] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kRunMs / 3));
+    Hold();
+    // The window handled the person's input while the program ran: a call
+    // queued behind that input ran before the run request returned, and it
+    // lets the program end.
+    bool returned = false;
+    bool handledDuringRun = false;
+    std::thread person([&, runs = expectedRuns + 1] {
+      if (!StartedTimes(runs)) {
+        for (const auto& [to, event] : events) delete event;
+        Release();
+        return;
+      }
       for (const auto& [to, event] : events) QCoreApplication::postEvent(to, event);
+      QMetaObject::invokeMethod(
+          &window,
+          [&] {
+            handledDuringRun = !returned;
+            Release();
+          },
+          Qt::QueuedConnection);
     });
     // Timers still fire during the run: the window keeps painting.
-    bool returned = false;
     bool timerDuringRun = false;
-    QTimer::singleShot(kRunMs / 2, &window, [&] { timerDuringRun = !returned; });
-    QElapsedTimer clockRun;
-    clockRun.start();
+    QTimer::singleShot(0, &window, [&] { timerDuringRun = !returned; });
     QTest::mouseClick(run, Qt::LeftButton);
-    const qint64 took = clockRun.elapsed();
     returned = true;
+    const int endsAtReturn = Ends();
     person.join();
     ++expectedRuns;
-    EXPECT_GE(took, kRunMs) << "the run request returned before the program ended";
+    EXPECT_EQ(endsAtReturn, expectedRuns) << "the run request returned before the program ended";
+    EXPECT_TRUE(handledDuringRun) << "the window took no input while the program ran";
     EXPECT_TRUE(timerDuringRun);
-    QTest::qWait(100);  // whatever is still queued gets its chance
+    // Whatever is still queued gets its chance: input kept for after the run
+    // would act now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(Runs(), expectedRuns);
     EXPECT_TRUE(window.isVisible());
   }

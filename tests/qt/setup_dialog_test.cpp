@@ -170,7 +170,7 @@ TEST_F(SetupDialogTest, RefusedCloseKeepsTheDialogOpenOnScriptDetail) {
     // close it then asks for is refused.
     d.ComboBoxSuFtp().SetItemIndex(-1);
     d.ComboBoxSuFtp().SetText("");
-    setup.Context().marks.setupComboBoxFtp = ChangeMark::Changed;
+    setup.Context().marks.setupFtpId = ChangeMark::Changed;
     test::WhenModal<QMessageBox>([](QMessageBox& box) { box.accept(); });
     QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
     // The message box hands the keyboard back to the dialog once it is gone.
@@ -210,7 +210,7 @@ TEST_F(SetupDialogTest, ARunTimeOutThatIsNoNumberIsRefusedWhereTheHelpSays) {
     QTest::keyClicks(box, "abc");
     answerNextMessage();
     QTest::keyClick(box, Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !said.empty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !said.empty(); }, 30000));
     saidAfterTab = said.size();
     textAfterTab = FromQ(box->text());
     // The dialog's own focus: offscreen, the closed message box does not
@@ -226,7 +226,7 @@ TEST_F(SetupDialogTest, ARunTimeOutThatIsNoNumberIsRefusedWhereTheHelpSays) {
     QTest::keyClicks(box, "2s");
     answerNextMessage();
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return said.size() > saidAfterTab; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return said.size() > saidAfterTab; }, 30000))
         << "focus " << d.FocusedControl() << ", box " << FromQ(box->text()) << ", visible "
         << d.isVisible();
     openAfterOk = d.isVisible();
@@ -245,6 +245,47 @@ TEST_F(SetupDialogTest, ARunTimeOutThatIsNoNumberIsRefusedWhereTheHelpSays) {
   TIniFile store(tmp.File("prog/ostrel.ini"));
   EXPECT_EQ("1", store.ReadString("Options", "DeleteScript", "")) << "nothing saved half-way";
   EXPECT_EQ("<none>", store.ReadString("Options", "RunTimeOut", "<none>"));
+}
+
+// The transfer options sit on the Options page, show what the store holds,
+// and what is changed there (typed, clicked) reaches the store on OK.
+TEST_F(SetupDialogTest, TheTransferOptionsLoadAndSave) {
+  TIniFile& live = rules->Jobs().Store();
+  live.WriteString("Options", "ConnectRetries", "2");
+  live.WriteString("Options", "UploadTempName", "1");
+  live.Flush();
+  std::string retriesShown, delayShown;
+  bool verifyShown = false, tempShown = false;
+  const SetupOutcome outcome = OpenSetup("4,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    auto* retries = d.findChild<QLineEdit*>("EditConnectRetries");
+    auto* delay = d.findChild<QLineEdit*>("EditConnectRetryDelay");
+    auto* verify = d.findChild<QCheckBox*>("CheckBoxVerifySize");
+    auto* temp = d.findChild<QCheckBox*>("CheckBoxUploadTempName");
+    ASSERT_TRUE(retries && delay && verify && temp);
+    retriesShown = FromQ(retries->text());
+    delayShown = FromQ(delay->text());
+    verifyShown = verify->isChecked();
+    tempShown = temp->isChecked();
+    retries->setFocus();
+    retries->selectAll();
+    QTest::keyClicks(retries, "4");
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, "3");
+    verify->click();
+    temp->click();
+    QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+  });
+  EXPECT_EQ("2", retriesShown);
+  EXPECT_EQ("10", delayShown) << "the default, shown";
+  EXPECT_TRUE(verifyShown) << "on unless the store turns it off";
+  EXPECT_TRUE(tempShown);
+  EXPECT_EQ(SetupOutcome::Accepted, outcome);
+  TIniFile store(tmp.File("prog/ostrel.ini"));
+  EXPECT_EQ("4", store.ReadString("Options", "ConnectRetries", ""));
+  EXPECT_EQ("3", store.ReadString("Options", "ConnectRetryDelay", ""));
+  EXPECT_EQ("0", store.ReadString("Options", "VerifySize", ""));
+  EXPECT_EQ("0", store.ReadString("Options", "UploadTempName", ""));
 }
 
 TEST_F(SetupDialogTest, PageMemoryChoosesThePageAndTheFocusedControl) {
@@ -294,7 +335,8 @@ TEST_F(SetupDialogTest, TabWalksEachPageInOrderThenTheButtons) {
       {"2,0", {"StringGridTcp", "OKBtn"}},
       {"4,3",
        {"CheckBoxDeleteScript", "CheckBoxAutoExit", "CheckBoxReadOnly", "CheckBoxEditScript",
-        "EditRunTimeOut", "OKBtn"}},
+        "EditRunTimeOut", "EditConnectRetries", "EditConnectRetryDelay", "CheckBoxVerifySize",
+        "CheckBoxUploadTempName", "OKBtn"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> forth, back;
@@ -331,7 +373,9 @@ TEST_F(SetupDialogTest, MnemonicsReachTheControlsTheyName) {
       {"0,0", Qt::Key_J, "ComboBoxJobName"},     {"0,2", Qt::Key_O, "ComboBoxSuFtp"},
       {"0,0", Qt::Key_C, "MemoFtpCommands"},     {"1,0", Qt::Key_C, "MemoClosing"},
       {"1,1", Qt::Key_O, "MemoOpening"},         {"4,1", Qt::Key_E, "EditRunJob"},
-      {"4,0", Qt::Key_P, "ComboBoxRunJobParms"},
+      {"4,0", Qt::Key_P, "ComboBoxRunJobParms"}, {"4,0", Qt::Key_T, "EditRunTimeOut"},
+      {"4,0", Qt::Key_I, "EditConnectRetries"},  {"4,0", Qt::Key_L, "EditConnectRetryDelay"},
+      {"4,0", Qt::Key_Z, "CheckBoxVerifySize"},  {"4,0", Qt::Key_N, "CheckBoxUploadTempName"},
   };
   for (const Case& c : cases) {
     std::string focused;

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <memory>
 
 #include "launcher/process_runner.h"
@@ -19,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
 #include "util/clock.h"
+#include "when_modal.h"
 
 namespace ostrel {
 namespace {
@@ -58,14 +58,17 @@ TEST(ViewScript, TheViewerShowsNoPasswordAndRunWritesItAfterwards) {
 
   std::string shownInViewer;
   bool viewerFound = false;
-  QTimer::singleShot(200, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->objectName() != QLatin1String("FormEd") || !w->isVisible()) continue;
-      viewerFound = true;
-      shownInViewer = FromQ(w->findChild<QPlainTextEdit*>("MemoEditor")->toPlainText());
-      w->findChild<QPushButton*>("BitBtnRun")->click();
-    }
-  });
+  test::WhenShown<QWidget>(
+      [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->objectName() == QLatin1String("FormEd") && w->isVisible()) return w;
+        return static_cast<QWidget*>(nullptr);
+      },
+      [&](QWidget& viewer) {
+        viewerFound = true;
+        shownInViewer = FromQ(viewer.findChild<QPlainTextEdit*>("MemoEditor")->toPlainText());
+        viewer.findChild<QPushButton*>("BitBtnRun")->click();
+      });
   rules.RunRequest(RunSender::BitBtnEditScript);
 
   ASSERT_TRUE(viewerFound);

@@ -1,31 +1,43 @@
-// Acts on the next modal window of type W once it is up, from a timer, so a
-// test can drive a dialog whose exec() it has just called. Gives up after
-// about three seconds, so a missing window fails the test instead of hanging.
+// Acts on a window once it is up, from a polling timer, so a test can drive a
+// dialog whose exec() it has just called, or a popup opened by an event it
+// has just sent. The poll gives up after half a minute, so a window that
+// never comes fails the test instead of hanging it, while a slow machine
+// still gets all the time it needs.
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 namespace ostrel::test {
 
+// Calls act once find() returns a visible widget.
 template <class W>
-void WhenModal(std::function<void(W&)> act) {
+void WhenShown(std::function<W*()> find, std::function<void(W&)> act) {
   auto* poll = new QTimer;
   poll->setInterval(10);
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, act = std::move(act)] {
-    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!w || !w->isVisible()) {
-      if (++*tries > 300) poll->deleteLater();
-      return;
-    }
-    poll->stop();
-    poll->deleteLater();
-    act(*w);
-  });
+  const QDeadlineTimer deadline(30000);
+  QObject::connect(poll, &QTimer::timeout,
+                   [poll, deadline, find = std::move(find), act = std::move(act)] {
+                     W* w = find();
+                     if (!w || !w->isVisible()) {
+                       if (deadline.hasExpired()) poll->deleteLater();
+                       return;
+                     }
+                     poll->stop();
+                     poll->deleteLater();
+                     act(*w);
+                   });
   poll->start();
+}
+
+// Acts on the next modal window of type W.
+template <class W>
+void WhenModal(std::function<void(W&)> act) {
+  WhenShown<W>([] { return qobject_cast<W*>(QApplication::activeModalWidget()); },
+               std::move(act));
 }
 
 }  // namespace ostrel::test

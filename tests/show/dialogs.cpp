@@ -1,13 +1,7 @@
-// Not checks: show the script viewer, the password dialog, the help window
-// and the About box for screenshots, e.g.
-//   DISPLAY=:95 build/tests/show_windows
-//     --gtest_filter='Show.ScriptViewer'
-// Each stays up for OSTREL_SHOW_SECONDS (default 5) seconds.
-#include <gtest/gtest.h>
-
+// The script viewer, the password dialog, the help window and the About box,
+// each up for show::Milliseconds().
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 
 #include "qt/about_box.h"
 #include "qt/form_ed.h"
@@ -18,23 +12,21 @@
 #include "store/session.h"
 #include "support/temp_dir.h"
 #include "ui/viewer/view_script.h"
+#include "show.h"
 #include "when_modal.h"
 
-namespace ostrel {
+namespace ostrel::show {
 namespace {
-
-int ShowMilliseconds() {
-  const char* seconds = std::getenv("OSTREL_SHOW_SECONDS");
-  return 1000 * (seconds ? std::atoi(seconds) : 5);
-}
 
 template <class W>
 void CloseLater() {
-  const int ms = ShowMilliseconds();
+  const int ms = Milliseconds();
   test::WhenModal<W>([ms](W& w) { QTimer::singleShot(ms, &w, [&w] { w.reject(); }); });
 }
 
-TEST(Show, ScriptViewer) {
+}  // namespace
+
+void ScriptViewer() {
   test::TempDir dir;
   dir.Write("ostrel.spt",
             "open ftp.example.com\nwebmaster\n<Password>\nbinary\nlcd /home/me/site\n"
@@ -53,8 +45,8 @@ TEST(Show, ScriptViewer) {
   dialogs.ViewScript(r);
 }
 
-TEST(Show, PasswordDialog) {
-  const int ms = ShowMilliseconds();
+void PasswordDialog() {
+  const int ms = Milliseconds();
   test::WhenModal<TPasswordDlg>([ms](TPasswordDlg& d) {
     QTest::keyClicks(d.findChild<QLineEdit*>("Password"), QStringLiteral("s3cret"));
     QTimer::singleShot(ms, &d, [&d] { d.reject(); });
@@ -63,18 +55,17 @@ TEST(Show, PasswordDialog) {
   dialogs.PasswordPrompt();
 }
 
-TEST(Show, AboutBox) {
+void AboutBox() {
   CloseLater<TAboutBox>();
   QtDialogs dialogs;
   dialogs.ShowAbout();
 }
 
-TEST(Show, HelpWindow) {
+void Help() {
   HelpWindow help;
   help.move(40, 40);
   help.ShowTopic(113);
-  QTest::qWait(ShowMilliseconds());
+  QTest::qWait(Milliseconds());
 }
 
-}  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::show

@@ -1,17 +1,12 @@
-// Not a check: shows the main window with sample content for a screenshot.
-//   xvfb-run -s "-screen 0 1024x768x24" build/tests/show_windows
-//     --gtest_filter='Show.MainWindow'
-// keeps the window up for OSTREL_SHOW_SECONDS (default 5) seconds.
-#include <gtest/gtest.h>
-
+// The main window with sample content, up for show::Milliseconds().
 #include <QTest>
-#include <cstdlib>
 
 #include "qt/form_main.h"
+#include "show.h"
 
-namespace ostrel {
+namespace ostrel::show {
 
-TEST(Show, MainWindow) {
+void MainWindow() {
   TFormMain form;
   form.ComboBoxFtp().AddItem("My site");
   form.ComboBoxFtp().AddItem("Backup server");
@@ -24,8 +19,7 @@ TEST(Show, MainWindow) {
   form.ComboBoxUserID().SetItemIndex(form.ComboBoxUserID().IndexOf("jsmith"));
   form.Form().SetBounds({40, 40, 0, 0});
   form.show();
-  const char* seconds = std::getenv("OSTREL_SHOW_SECONDS");
-  QTest::qWait(1000 * (seconds ? std::atoi(seconds) : 5));
+  QTest::qWait(Milliseconds());
 }
 
-}  // namespace ostrel
+}  // namespace ostrel::show

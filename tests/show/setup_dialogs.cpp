@@ -1,15 +1,10 @@
-// Not checks: show the Setup dialog on each of its pages and the combine
-// dialog with realistic content for screenshots, e.g.
-//   DISPLAY=:95 build/tests/show_windows --gtest_filter='Show.SetupFtpId'
-// Each stays up for OSTREL_SHOW_SECONDS (default 5) seconds. The Setup
-// dialog is opened by a started program; the combine dialog runs on its
-// rules over a grid in memory.
-#include <gtest/gtest.h>
-
+// The Setup dialog on one of its pages and the combine dialog, with
+// realistic content, each up for show::Milliseconds(). The Setup dialog is
+// opened by a started program; the combine dialog runs on its rules over a
+// grid in memory.
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -23,20 +18,15 @@
 #include "ui/main/setup_opening.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
+#include "show.h"
 #include "view/memory_controls.h"
 #include "when_modal.h"
 
-namespace ostrel {
-namespace {
-
-int ShowMilliseconds() {
-  const char* seconds = std::getenv("OSTREL_SHOW_SECONDS");
-  return 1000 * (seconds ? std::atoi(seconds) : 5);
-}
+namespace ostrel::show {
 
 // A started program on a store with three sites, their jobs, opening and
 // closing commands and an alias; the dialog loads it as it does for a person.
-void ShowSetup(const char* pageMemory) {
+void Setup(const char* pageMemory) {
   test::TempDir tmp;
   const ProgramPaths paths = test::FreshProgramPaths(tmp);
   std::ofstream(tmp.File("prog/ostrel.ini"))
@@ -66,19 +56,13 @@ void ShowSetup(const char* pageMemory) {
   rules.FormCreate({});
   rules.Jobs().Store().WriteString("Options", "SetUpPage", pageMemory);
   rules.Jobs().Store().WriteString("Options", "SetupForm", "40,40,0,0,0");
-  const int ms = ShowMilliseconds();
+  const int ms = Milliseconds();
   test::WhenModal<TTabbedNotebookDlg>(
       [ms](TTabbedNotebookDlg& d) { QTimer::singleShot(ms, &d, [&d] { d.reject(); }); });
   rules.Handle([&] { rules.editServices.setupDialog(); });
 }
 
-TEST(Show, SetupScriptDetail) { ShowSetup("0,3"); }
-TEST(Show, SetupOpenClose) { ShowSetup("1,0"); }
-TEST(Show, SetupFtpId) { ShowSetup("2,0"); }
-TEST(Show, SetupAlias) { ShowSetup("3,0"); }
-TEST(Show, SetupOptions) { ShowSetup("4,0"); }
-
-TEST(Show, CombineDialog) {
+void CombineDialog() {
   MemGrid grid;
   grid.cols = 4;
   grid.cells = {{"FTP ID", "FTP address", "Ftp UserID", "Password"},
@@ -97,7 +81,7 @@ TEST(Show, CombineDialog) {
     c[1] = {"FTP UserID:", {"webmaster", "admin"}, true, 1};
     c[2] = {"Password:", {"s3cret", "s3cret"}, false, 1};
   }
-  const int ms = ShowMilliseconds();
+  const int ms = Milliseconds();
   test::WhenModal<TFormCombineFtp>([ms](TFormCombineFtp& d) {
     // The texts the rules give this rename, until they give them.
     const std::pair<const char*, const char*> lines[] = {
@@ -120,5 +104,4 @@ TEST(Show, CombineDialog) {
   dialogs.ShowCombine(rules);
 }
 
-}  // namespace
-}  // namespace ostrel
+}  // namespace ostrel::show

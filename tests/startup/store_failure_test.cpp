@@ -62,22 +62,26 @@ TEST_F(StoreFailure, UnreadableStoreNamesTheFileAndTheReason) {
 TEST_F(StoreFailure, AFifoNamedByIIsRefusedWithoutOpeningIt) {
   const std::string fifo = tmp.File("cwd/store.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  // Should the start open the FIFO, this writer lets it go on after 5 s,
-  // so that the test fails instead of hanging.
+  // A writer's open that does not wait succeeds only while a reader has the
+  // FIFO open: should the start open it and wait there, this watcher sees
+  // so, and its open and close let the start go on, so that the test fails
+  // instead of hanging.
   std::atomic<bool> done{false};
-  std::thread release([&] {
-    for (int i = 0; i < 50 && !done; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (done) return;
-    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) close(fd);
+  std::atomic<bool> opened{false};
+  std::thread watch([&] {
+    while (!done) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        opened = true;
+        close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
-  const auto started = std::chrono::steady_clock::now();
   Start({"/R", "/I=" + fifo, "/J=Job"}, tmp.File("state/ostrel.log"));
-  const auto took = std::chrono::steady_clock::now() - started;
   done = true;
-  release.join();
-  EXPECT_LT(took, std::chrono::seconds(4)) << "the start opened the FIFO and waited";
+  watch.join();
+  EXPECT_FALSE(opened) << "the start opened the FIFO and waited";
   EXPECT_EQ(rules->State().exitStatus, 1);
   EXPECT_EQ(echo.str(), fifo + " is not a regular file: it is not an Ostrel store.\n");
 }

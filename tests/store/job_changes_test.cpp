@@ -27,7 +27,7 @@ class JobChangesTest : public JobStoreTest {
 };
 
 TEST_F(JobChangesTest, RenameIsRecordedUntilCommitThenMovesTheSection) {
-  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newName = "Monthly"});
+  jobs->RegisterJob("Weekly|UpLoadOld", JobChange::Of(jsChange).Named("Monthly"));
   EXPECT_EQ(jobs->JobInfo("Monthly", JobItem::OldJobKey, KeyField::Current), "Weekly|UpLoadOld");
   EXPECT_EQ(Keys("Weekly|UpLoadOld"), std::vector<std::string>{"put w"});
   EXPECT_FALSE(ini->SectionExists("Monthly|UpLoadOld"));
@@ -45,29 +45,30 @@ TEST_F(JobChangesTest, RenameIsRecordedUntilCommitThenMovesTheSection) {
 }
 
 TEST_F(JobChangesTest, RenamingBackBeforeCommitLeavesNothingPending) {
-  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newName = "Monthly"});
-  jobs->RegisterJob("Monthly|UpLoadOld", {.state = jsChange, .newName = "Yearly"});
-  jobs->RegisterJob("Yearly|UpLoadOld", {.state = jsChange, .newName = "Weekly"});
+  jobs->RegisterJob("Weekly|UpLoadOld", JobChange::Of(jsChange).Named("Monthly"));
+  jobs->RegisterJob("Monthly|UpLoadOld", JobChange::Of(jsChange).Named("Yearly"));
+  jobs->RegisterJob("Yearly|UpLoadOld", JobChange::Of(jsChange).Named("Weekly"));
   EXPECT_EQ(Entries()[1], "Weekly|UpLoadOld Nochange");
   EXPECT_EQ(jobs->FindJob("", KeyField::Current, false, Lookup::PendingChange), nullptr);
   // A move and its way back likewise.
-  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newFtp = "New"});
+  jobs->RegisterJob("Weekly|UpLoadOld", JobChange::Of(jsChange).MovedTo("New"));
   EXPECT_EQ(Entries()[1], "Weekly|UpLoadNew Change old:|UpLoadOld");
-  jobs->RegisterJob("Weekly|UpLoadNew", {.state = jsChange, .newFtp = "Old"});
+  jobs->RegisterJob("Weekly|UpLoadNew", JobChange::Of(jsChange).MovedTo("Old"));
   EXPECT_EQ(Entries()[1], "Weekly|UpLoadOld Nochange");
 }
 
 TEST_F(JobChangesTest, RollbackPutsTheBackupBackAndDropsLinesUnderTheNewKey) {
   values.currentJob = "Monthly";
   values.currentDirFtp = "UpLoadNew";
-  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newName = "Monthly", .newFtp = "New"});
+  jobs->RegisterJob("Weekly|UpLoadOld", JobChange::Of(jsChange).Named("Monthly").MovedTo("New"));
   // The detail page backs the job up before its first change and writes the
   // edited lines under the new key.
   CopySection(*ini, "Weekly|UpLoadOld", "~Weekly|UpLoadOld");
   ini->WriteString("Weekly|UpLoadOld", "put w", "0");
   ini->WriteString("Monthly|UpLoadNew", "put edited", "1");
 
-  jobs->CommitChanges(false);
+  // Rolled back from a main window that lists no job of its downloads.
+  jobs->CommitChanges(false, {ShownJobs::From::JobList, {}, "DownLoad", ""});
   EXPECT_EQ(Keys("Weekly|UpLoadOld"), std::vector<std::string>{"put w"});
   EXPECT_EQ(Value("Weekly|UpLoadOld", "put w"), "1");
   EXPECT_FALSE(ini->SectionExists("Monthly|UpLoadNew"));
@@ -80,22 +81,22 @@ TEST_F(JobChangesTest, RollbackPutsTheBackupBackAndDropsLinesUnderTheNewKey) {
 }
 
 TEST_F(JobChangesTest, RollbackOfAnUneditedRenameKeepsTheJobsLines) {
-  jobs->RegisterJob("Weekly|UpLoadOld", {.state = jsChange, .newName = "Monthly"});
+  jobs->RegisterJob("Weekly|UpLoadOld", JobChange::Of(jsChange).Named("Monthly"));
   jobs->CommitChanges(false);
   EXPECT_EQ(Keys("Weekly|UpLoadOld"), std::vector<std::string>{"put w"});
   EXPECT_EQ(Value("Scripts", "Weekly|UpLoadOld"), "0");
 }
 
 TEST_F(JobChangesTest, AddedJobsMoveAtOnceAndGoAgainOnRollback) {
-  jobs->RegisterJob("fresh|DownLoadOld", {.state = jsAdd, .selected = true});
+  jobs->RegisterJob("fresh|DownLoadOld", JobChange::Of(jsAdd).Selected());
   ini->WriteString("fresh|DownLoadOld", "get f", "1");
   // Only the letter case changes: lines and [Scripts] key stay.
-  jobs->RegisterJob("fresh|DownLoadOld", {.state = jsChange, .newName = "Fresh"});
+  jobs->RegisterJob("fresh|DownLoadOld", JobChange::Of(jsChange).Named("Fresh"));
   EXPECT_EQ(Keys("Fresh|DownLoadOld"), std::vector<std::string>{"get f"});
   EXPECT_EQ(Value("Scripts", "Fresh|DownLoadOld"), "1");
   EXPECT_EQ(Entries().back(), "Fresh|DownLoadOld Add sel");
   // A real rename moves the section and the key in the store at once.
-  jobs->RegisterJob("Fresh|DownLoadOld", {.state = jsChange, .newName = "Newer"});
+  jobs->RegisterJob("Fresh|DownLoadOld", JobChange::Of(jsChange).Named("Newer"));
   EXPECT_FALSE(ini->SectionExists("Fresh|DownLoadOld"));
   EXPECT_FALSE(ini->KeyExists("Scripts", "Fresh|DownLoadOld"));
   EXPECT_EQ(Keys("Newer|DownLoadOld"), std::vector<std::string>{"get f"});
@@ -119,7 +120,7 @@ TEST_F(JobChangesTest, FtpIdMergeRenamesJobsThatWouldCollide) {
       text.insert(text.find(line) + line.size(), "Daily~1|DownLoadNew=0\n");
     }
     Load(text);
-    jobs->ChangeFtpJobs("Old", {.state = kFtpRenamed, .newFtp = "New"});
+    jobs->ChangeFtpJobs("Old", JobChange::Of(kFtpRenamed).MovedTo("New"));
     const std::string moved = std::string(c.movedName) + "|DownLoadNew";
     EXPECT_EQ(jobs->JobInfo(moved, JobItem::OldJobKey, KeyField::Current), "Daily|DownLoadOld");
     EXPECT_EQ(jobs->JobInfo("Weekly|UpLoadNew", JobItem::OldJobKey, KeyField::Current),
@@ -137,7 +138,7 @@ TEST_F(JobChangesTest, FtpIdMergeRenamesJobsThatWouldCollide) {
 }
 
 TEST_F(JobChangesTest, FtpIdRecaseKeepsJobNames) {
-  jobs->ChangeFtpJobs("Old", {.state = kFtpRenamed, .newFtp = "OLD"});
+  jobs->ChangeFtpJobs("Old", JobChange::Of(kFtpRenamed).MovedTo("OLD"));
   jobs->CommitChanges(true);
   EXPECT_EQ(Keys("Daily|DownLoadOLD"), std::vector<std::string>{"get a"});
   EXPECT_THAT(Keys("Scripts"),
@@ -145,7 +146,7 @@ TEST_F(JobChangesTest, FtpIdRecaseKeepsJobNames) {
 }
 
 TEST_F(JobChangesTest, FtpIdMergeRollbackPutsJobsBack) {
-  jobs->ChangeFtpJobs("Old", {.state = kFtpRenamed, .newFtp = "New"});
+  jobs->ChangeFtpJobs("Old", JobChange::Of(kFtpRenamed).MovedTo("New"));
   jobs->CommitChanges(false);
   EXPECT_THAT(Entries(), ElementsAre("Daily|DownLoadOld Nochange sel", "Weekly|UpLoadOld Nochange",
                                      "Daily|DownLoadNew Nochange sel"));
@@ -155,7 +156,7 @@ TEST_F(JobChangesTest, FtpIdMergeRollbackPutsJobsBack) {
 }
 
 TEST_F(JobChangesTest, DeletingAnFtpIdsJobsErasesTheirSectionsAndTheFtpId) {
-  jobs->ChangeFtpJobs("Old", {.state = jsDelete, .deleteFtpId = true});
+  jobs->ChangeFtpJobs("Old", JobChange::Of(jsDelete).WithFtpId());
   EXPECT_FALSE(ini->SectionExists("Daily|DownLoadOld"));
   EXPECT_FALSE(ini->SectionExists("Weekly|UpLoadOld"));
   for (const char* section : {"Addr", "FtpUserID", "Password"})
@@ -166,17 +167,53 @@ TEST_F(JobChangesTest, DeletingAnFtpIdsJobsErasesTheirSectionsAndTheFtpId) {
   EXPECT_EQ(Value("Scripts", "Daily|DownLoadNew"), "2");
 }
 
-TEST_F(JobChangesTest, CommitMarksTheMainWindowsFirstSelectedJobCurrent) {
-  ShowMain("Old", 0);
-  jobs->FillJobList();
-  ASSERT_EQ(window.listBoxJobName.items, std::vector<std::string>{"Weekly"});
-  window.listBoxJobName.SetSelected(0, true);
-  jobs->TakeListSelection("UpLoadOld");
-  jobs->CommitChanges(true);
-  EXPECT_EQ(Value("Scripts", "Weekly|UpLoadOld"), "2");
-  EXPECT_EQ(Value("Scripts", "Daily|DownLoadOld"), "1");
-  EXPECT_EQ(window.labelFtp.caption, "Fr&om PC to:");
-  EXPECT_EQ(context.marks.listBoxJobName, ChangeMark::Unchanged);
+// The current job after a commit follows what the committing window shows:
+// the main window's first selected job (else the first, preferring a
+// selected one), or the Setup dialog's job name.
+TEST_F(JobChangesTest, CommitMarksTheShownJobCurrent) {
+  using From = ShownJobs::From;
+  struct Case {
+    const char* name;
+    ShownJobs shown;
+    const char* currentJob;  // the values the rules hold before
+    const char* currentDirFtp;
+    const char* marked;  // the key marked "2" afterwards
+  } cases[] = {
+      {"list selection", {From::JobList, {"Weekly"}, "UpLoadOld", ""}, "", "", "Weekly|UpLoadOld"},
+      {"list without selection",
+       {From::JobList, {}, "DownLoadNew", ""},
+       "",
+       "",
+       "Daily|DownLoadNew"},
+      {"job name box", {From::JobBox, {}, "", "Weekly"}, "", "UpLoadOld", "Weekly|UpLoadOld"},
+      {"no window", {}, "Daily", "DownLoadNew", "Daily|DownLoadNew"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(kStore);
+    values.currentJob = c.currentJob;
+    values.currentDirFtp = c.currentDirFtp;
+    jobs->CommitChanges(true, c.shown);
+    EXPECT_EQ(Value("Scripts", c.marked), "2");
+    for (const std::string& key : Keys("Scripts")) {
+      if (key == c.marked) continue;
+      EXPECT_NE(Value("Scripts", key), "2") << key;
+    }
+    EXPECT_EQ(context.marks.jobList, ChangeMark::Unchanged);
+  }
+}
+
+TEST_F(JobChangesTest, TheListsSelectionReachesTheJobsItShows) {
+  const TDataRcd* weekly =
+      jobs->FindJob("Weekly|UpLoadOld", KeyField::Current, false, Lookup::ByJobKey);
+  const TDataRcd* daily =
+      jobs->FindJob("Daily|DownLoadOld", KeyField::Current, false, Lookup::ByJobKey);
+  ASSERT_FALSE(weekly->selected);
+  // A line of the same name in another dir FTP is not that job.
+  jobs->TakeListSelection("UpLoadOld", {{"Weekly", true}, {"Daily", false}});
+  EXPECT_TRUE(weekly->selected);
+  EXPECT_TRUE(daily->selected);
+  EXPECT_EQ(context.marks.jobList, ChangeMark::Changed);
 }
 
 TEST_F(JobChangesTest, SelectionOperationsMoveBetweenTheTwoFlags) {
@@ -185,15 +222,12 @@ TEST_F(JobChangesTest, SelectionOperationsMoveBetweenTheTwoFlags) {
   const TDataRcd* weekly =
       jobs->FindJob("Weekly|UpLoadOld", KeyField::Current, false, Lookup::ByJobKey);
   EXPECT_TRUE(weekly->selected && weekly->setupSelected);
-  MemComboBox setupJobs;
-  setupJobs.text = "Other";
-  context.setup.comboBoxJobName = &setupJobs;
-  jobs->SetupSelectShown("x|UpLoadOld");
+  jobs->SetupSelectShown("UpLoadOld", "Other");
   EXPECT_FALSE(weekly->setupSelected);
   EXPECT_TRUE(weekly->selected);
   jobs->TakeSetupSelection();
   EXPECT_FALSE(weekly->selected);
-  EXPECT_EQ(context.marks.listBoxJobName, ChangeMark::Changed);
+  EXPECT_EQ(context.marks.jobList, ChangeMark::Changed);
 }
 
 }  // namespace

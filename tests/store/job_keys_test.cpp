@@ -19,9 +19,8 @@ class JobKeysTest : public JobStoreTest {
   void SetUp() override {
     Load(kStore);
     // Old is renamed and moved, not yet committed; Fresh is added.
-    jobs->RegisterJob("Old|UpLoadSite",
-                      {.state = jsChange, .newName = "Renamed", .newFtp = "Moved"});
-    jobs->RegisterJob("Fresh|DownLoadSite", {.state = jsAdd, .selected = true});
+    jobs->RegisterJob("Old|UpLoadSite", JobChange::Of(jsChange).Named("Renamed").MovedTo("Moved"));
+    jobs->RegisterJob("Fresh|DownLoadSite", JobChange::Of(jsAdd).Selected());
   }
 };
 
@@ -112,9 +111,9 @@ TEST_F(JobKeysTest, JobInfoAndOldJobInfoReportTheEntry) {
 }
 
 TEST_F(JobKeysTest, NewNameTakesTheFirstFreeSuffix) {
-  jobs->RegisterJob("New Job|DownLoadS", {.state = jsAdd});
-  window.comboBoxUserID.AddItem("New User ID");
-  window.comboBoxUserID.AddItem("new user id~1");
+  jobs->RegisterJob("New Job|DownLoadS", JobChange::Of(jsAdd));
+  // What the user ID box lists.
+  const std::vector<std::string> listed = {"New User ID", "new user id~1"};
   struct Case {
     const char* base;
     NameKind kind;
@@ -128,13 +127,13 @@ TEST_F(JobKeysTest, NewNameTakesTheFirstFreeSuffix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base);
-    EXPECT_EQ(jobs->NewName(c.base, c.kind), c.expected);
+    EXPECT_EQ(jobs->NewName(c.base, c.kind, listed), c.expected);
   }
   // A name held only as the old name of a pending rename is not free either,
   // and an FTP ID that has a job in either direction is taken.
-  jobs->RegisterJob("New Job|UpLoadT", {});
-  jobs->RegisterJob("New Job|UpLoadT", {.state = jsChange, .newFtp = "U"});
-  jobs->RegisterJob("Any|UpLoadNew FTP ID", {.state = jsAdd});
+  jobs->RegisterJob("New Job|UpLoadT", JobChange{});
+  jobs->RegisterJob("New Job|UpLoadT", JobChange::Of(jsChange).MovedTo("U"));
+  jobs->RegisterJob("Any|UpLoadNew FTP ID", JobChange::Of(jsAdd));
   EXPECT_EQ(jobs->NewName("UpLoadT", NameKind::Job), "New Job~1|UpLoadT");
   EXPECT_EQ(jobs->NewName("UpLoadU", NameKind::Job), "New Job~1|UpLoadU");
   EXPECT_EQ(jobs->NewName("DownLoad", NameKind::FtpId), "New Job|DownLoadNew FTP ID~1");

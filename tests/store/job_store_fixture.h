@@ -1,5 +1,5 @@
-// A store file in a fresh directory, the job store over it and the store's
-// view of the main window in memory. Reopen() starts "the next run" from the bytes last flushed.
+// A store file in a fresh directory and the job store over it. Reopen() starts "the next run" from
+// the bytes last flushed.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "fake_file_writer.h"
-#include "fake_store_window.h"
 #include "platform/log_file.h"
 #include "store/ini_file.h"
 #include "store/job_store.h"
@@ -25,10 +24,8 @@ namespace ostrel::test {
 class JobStoreTest : public ::testing::Test {
  protected:
   JobStoreTest() {
-    context.main = &window;
     context.messages = &messages;
     context.sample = {dir.path() + "home/", "/tmp/", "NT 6.1.0"};
-    window.radioGroupUpDown.index = 1;
   }
 
   // Writes text as the store file and opens the store over it (not loaded).
@@ -71,17 +68,12 @@ class JobStoreTest : public ::testing::Test {
     }
     return out;
   }
-  void ShowMain(const std::string& ftp, int direction) {
-    window.comboBoxFtp.text = ftp;
-    window.radioGroupUpDown.index = direction;
-  }
 
   TempDir dir;
   RecordingFileWriter writer;
   ScriptedDialogs dialogs;
   FixedClock clock{2026, 3, 4, 10, 0, 0};
   MessageHelper messages{dialogs, clock, DefaultLogAppender()};
-  FakeStoreWindow window;
   StoreContext context;
   TIniVal values;
   std::unique_ptr<TIniFile> ini;

@@ -89,7 +89,7 @@ TEST_F(JobStoreTest, SavedAddressFollowsARenamedFtpIdAndAnEmptyOneIsRestoredToo)
   // The FTP ID is renamed in the main window while the override is in force.
   ini->EraseSection("Addr");
   ini->WriteString("Addr", "Renamed", "override.example");
-  jobs->ChangeFtpJobs("Site", {.state = kFtpRenamed, .newFtp = "Renamed"});
+  jobs->ChangeFtpJobs("Site", JobChange::Of(kFtpRenamed).MovedTo("Renamed"));
   jobs->CommitChanges(true);
   EXPECT_EQ(Keys("~~Addr"), std::vector<std::string>{"Renamed"});
 

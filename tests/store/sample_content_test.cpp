@@ -33,7 +33,8 @@ std::string WithAliasesAs(const std::string& line, const std::string& word) {
 
 TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   Load("");
-  const std::string key = jobs->SelectCurrentJob(window.comboBoxFtp, "", false);
+  const CurrentJob current = jobs->SelectCurrentJob("", false);
+  const std::string key = current.key;
   EXPECT_EQ(key, "Debian index|DownLoadDebian archive");
   EXPECT_TRUE(dialogs.shown.empty());
 
@@ -79,20 +80,19 @@ TEST_F(JobStoreTest, EmptyStoreGetsTheSampleContentAndOpensOnItsFirstJob) {
   }
 
   // The main window opens on the current job: its FTP ID, Download.
-  EXPECT_EQ(window.comboBoxFtp.items.size(), 4u);
-  EXPECT_EQ(window.comboBoxFtp.text, "Debian archive");
-  EXPECT_EQ(window.comboBoxFtp.items.at(window.comboBoxFtp.index), "Debian archive");
-  EXPECT_EQ(window.radioGroupUpDown.index, 1);
+  EXPECT_EQ(current.ftpIds.size(), 4u);
+  EXPECT_EQ(current.ftpId, "Debian archive");
+  EXPECT_EQ(current.direction, 1);
+  EXPECT_TRUE(current.sampleAdded);
   EXPECT_EQ(values.currentFtp, "Debian archive");
   EXPECT_EQ(jobs->Index().Size(), 6u);
-  EXPECT_EQ(jobs->FillJobList(), "Debian index");
+  EXPECT_EQ(jobs->JobsOf("DownLoadDebian archive").current, "Debian index");
 }
 
 TEST_F(JobStoreTest, RemovingEveryFtpIdBringsTheSamplesBackWithAMessage) {
   Load("[Alias]\nEd=vi\n[Addr]\n[Scripts]\nJob|UpLoadGone=1\n");
   ini->EraseSection("Addr");
-  window.bitBtnRun.enabled = window.bitBtnEditScript.enabled = false;
-  jobs->SelectCurrentJob(window.comboBoxFtp, "Job|UpLoadGone", true);
+  const CurrentJob current = jobs->SelectCurrentJob("Job|UpLoadGone", true);
 
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text,
@@ -100,9 +100,9 @@ TEST_F(JobStoreTest, RemovingEveryFtpIdBringsTheSamplesBackWithAMessage) {
   EXPECT_EQ(dialogs.shown[0].caption, "Default FTP ID");
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   EXPECT_EQ(dialogs.shown[0].buttons, static_cast<unsigned>(mbOK));
-  EXPECT_EQ(window.comboBoxFtp.items.size(), 5u);  // the samples, and Gone from its job
-  EXPECT_EQ(window.comboBoxFtp.text, "Debian archive");
-  EXPECT_TRUE(window.bitBtnRun.enabled && window.bitBtnEditScript.enabled);
+  EXPECT_EQ(current.ftpIds.size(), 5u);  // the samples, and Gone from its job
+  EXPECT_EQ(current.ftpId, "Debian archive");
+  EXPECT_TRUE(current.sampleAdded);
   EXPECT_EQ(Value("Alias", "Ed"), "vi");
   EXPECT_EQ(Value("Alias", "DOS"), "!");
 }
@@ -110,22 +110,25 @@ TEST_F(JobStoreTest, RemovingEveryFtpIdBringsTheSamplesBackWithAMessage) {
 TEST_F(JobStoreTest, StoreWithFtpIdsButNoJobGetsTheSampleJobs) {
   Load("[Addr]\nMine=m\n");
   ini->EraseSection("Scripts");  // even the placeholder went
-  jobs->SelectCurrentJob(window.comboBoxFtp, "", false);
+  EXPECT_TRUE(jobs->SelectCurrentJob("", false).sampleAdded);
   EXPECT_EQ(Value("Scripts", kSampleCurrentJob), "2");
   EXPECT_EQ(Value("Addr", "Mine"), "m");
 }
 
 TEST_F(JobStoreTest, GivenKeyChoosesFtpIdAndDirection) {
   Load("[Addr]\nS=a\nT=b\n[Scripts]\nUp|UpLoadt=0\nDown|DownLoadS=2\n");
-  EXPECT_EQ(jobs->SelectCurrentJob(window.comboBoxFtp, "Up|UpLoadT", false), "Up|UpLoadT");
-  EXPECT_EQ(window.comboBoxFtp.text, "T");
-  EXPECT_EQ(window.radioGroupUpDown.index, 0);
+  CurrentJob current = jobs->SelectCurrentJob("Up|UpLoadT", false);
+  EXPECT_EQ(current.key, "Up|UpLoadT");
+  EXPECT_EQ(current.ftpId, "T");
+  EXPECT_EQ(current.direction, 0);
+  EXPECT_FALSE(current.sampleAdded);
   // No key: the store's current job, with the stray "NotFound" key removed.
   ini->WriteString("Scripts", "NotFound", "1");
-  EXPECT_EQ(jobs->SelectCurrentJob(window.comboBoxFtp, "", false), "Down|DownLoadS");
+  current = jobs->SelectCurrentJob("", false);
+  EXPECT_EQ(current.key, "Down|DownLoadS");
   EXPECT_FALSE(ini->KeyExists("Scripts", "NotFound"));
   EXPECT_EQ(values.currentFtp, "S");
-  EXPECT_EQ(window.radioGroupUpDown.index, 1);
+  EXPECT_EQ(current.direction, 1);
 }
 
 TEST(SampleContentTest, PrintLineFollowsTheVersionText) {
@@ -194,8 +197,7 @@ TEST(SampleContentTest, TheSampleJobsRunAsTheyAreOnLinux) {
       }
       EXPECT_EQ(line.find("lpt1"), std::string::npos) << line;
       // The client hands the rest of the line, aliases substituted, to the shell.
-      dir.Write("command.sh",
-                WithAliasesAs(line.substr(1), "x") + "\n");
+      dir.Write("command.sh", WithAliasesAs(line.substr(1), "x") + "\n");
       EXPECT_EQ(std::system(("/bin/sh -n '" + dir.File("command.sh") + "' 2>/dev/null").c_str()), 0)
           << line;
     } else if (w[0] == "get") {

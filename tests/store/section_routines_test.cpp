@@ -47,15 +47,12 @@ TEST_F(JobStoreTest, CancelRestoresTheFtpIdBackupsOfTheActiveWindowOnly) {
       "[Addr]\nNew=n\n[~Addr]\nOld=o\n[FtpUserID]\n[~FtpUserID]\nOld=u\n"
       "[Parms]\n-x=1\n[~Parms]\n-s=1\n");
   values.ftpBackupFlag = true;
-  jobs->CancelRestore(CancelSender::SetupCancel);  // the main window is active
+  jobs->CancelRestore(CancelSender::SetupCancel, Window::Main);
   EXPECT_EQ(Keys("Addr"), std::vector<std::string>{"New"});
   EXPECT_TRUE(values.ftpBackupFlag);
 
-  MemComboBox parms;
-  context.active = ActiveWindow::Setup;
-  context.setup.comboBoxParms = &parms;
-  context.marks.setupComboBoxParms = ChangeMark::Changed;
-  jobs->CancelRestore(CancelSender::SetupCancel);
+  context.marks.setupParms = ChangeMark::Changed;
+  jobs->CancelRestore(CancelSender::SetupCancel, Window::Setup);
   EXPECT_EQ(Keys("Addr"), std::vector<std::string>{"Old"});
   EXPECT_EQ(Value("FtpUserID", "Old"), "u");
   EXPECT_EQ(Keys("Parms"), std::vector<std::string>{"-s"});
@@ -63,7 +60,7 @@ TEST_F(JobStoreTest, CancelRestoresTheFtpIdBackupsOfTheActiveWindowOnly) {
   EXPECT_FALSE(values.ftpBackupFlag);
   // The flag is cleared: a second cancel copies nothing back.
   ini->WriteString("Addr", "Later", "l");
-  jobs->CancelRestore(CancelSender::SetupCancel);
+  jobs->CancelRestore(CancelSender::SetupCancel, Window::Setup);
   EXPECT_EQ(Value("Addr", "Later"), "l");
 }
 
@@ -78,17 +75,16 @@ TEST(SaveUsers, RewritesTheSectionOnlyWhenTheUsersChanged) {
   const std::string text = "[Users]\nann=1\nbob=0\n[Scripts]\nJob|UpLoadSite=2\n";
   tmp.Write("s.ini", text);
   TIniFile store(tmp.File("s.ini"));
-  MemComboBox users;
-  users.items = {"", "ann", " bob "};
+  std::vector<std::string> users = {"", "ann", " bob "};
 
-  SaveUsers(store, users, "ann", false);
+  users = SaveUsers(store, users, "ann", false).value();
   EXPECT_EQ(text, store.Serialize()) << "unchanged users stay where they are";
-  EXPECT_EQ((std::vector<std::string>{"", "ann", "bob"}), users.items) << "items trimmed";
+  EXPECT_EQ((std::vector<std::string>{"", "ann", "bob"}), users) << "items trimmed";
 
-  SaveUsers(store, users, "bob", false);
+  users = SaveUsers(store, users, "bob", false).value();
   EXPECT_EQ("[Scripts]\nJob|UpLoadSite=2\n[Users]\nann=0\nbob=1\n", store.Serialize());
 
-  SaveUsers(store, users, "ann", true);
+  EXPECT_FALSE(SaveUsers(store, {" ann "}, "ann", true)) << "Read Only leaves the box alone";
   EXPECT_EQ("0", store.ReadString("Users", "ann", "")) << "Read Only never writes";
 }
 

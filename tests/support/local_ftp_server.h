@@ -49,7 +49,8 @@ class LocalFtpServer {
       problem_ = "cannot start /usr/bin/python3";
       return;
     }
-    for (int i = 0; i < 100; ++i) {
+    // Up to half a minute: a busy machine may take that long to start python.
+    for (int i = 0; i < 300; ++i) {
       if (Accepts()) {
         ok_ = true;
         return;

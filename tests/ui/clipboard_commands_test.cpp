@@ -75,7 +75,7 @@ TEST_F(ClipboardTest, PasteIntoTheFtpBoxIsTypingCommittedOnlyOnLeaving) {
     EXPECT_EQ(c.text, window.comboBoxFtp.Text());
     EXPECT_EQ(c.caret, window.comboBoxFtp.SelStart());
     EXPECT_EQ(0, window.comboBoxFtp.SelLength());
-    EXPECT_EQ(ChangeMark::Changed, context.marks.comboBoxFtp);
+    EXPECT_EQ(ChangeMark::Changed, context.marks.ftpId);
     EXPECT_EQ("Site A", values.currentFtp) << "not committed yet";
     EXPECT_TRUE(dialogs.shown.empty());
     dialogs.answers = {mrCancel};
@@ -113,7 +113,7 @@ TEST_F(ClipboardTest, SelectAll) {
   commands->SelectAll();
   EXPECT_EQ((std::vector<std::string>{"Daily", "Weekly"}), SelectedJobs());
   EXPECT_EQ("Daily", values.currentJob);
-  EXPECT_EQ(ChangeMark::Changed, context.marks.listBoxJobName);
+  EXPECT_EQ(ChangeMark::Changed, context.marks.jobList);
   Focus("ComboBoxUserID");
   commands->SelectAll();
   EXPECT_EQ(0, window.comboBoxUserID.SelStart());

@@ -176,7 +176,7 @@ TEST_F(EditCommandsTest, DeleteWalksTheSelectedJobsAskingAboutEach) {
   EXPECT_EQ(nullptr, Job(*jobs, "Weekly|DownLoadSite A"));
   EXPECT_NE(nullptr, Job(*jobs, "Monthly|DownLoadSite A"));
   EXPECT_EQ("Monthly", values.currentJob) << "the current job is not one that is gone";
-  EXPECT_EQ(ChangeMark::Changed, context.marks.listBoxJobName);
+  EXPECT_EQ(ChangeMark::Changed, context.marks.jobList);
   // The other direction's job is untouched.
   EXPECT_NE(nullptr, Job(*jobs, "Push|UpLoadSite A"));
 }
@@ -209,7 +209,7 @@ TEST_F(EditCommandsTest, DeleteInAComboBox) {
     EXPECT_EQ(emNone, selection->Edit().mode);
     if (c.questions.empty()) {
       // As if typed: marked, committed only when the box is left.
-      EXPECT_EQ(ChangeMark::Changed, context.marks.comboBoxFtp);
+      EXPECT_EQ(ChangeMark::Changed, context.marks.ftpId);
       EXPECT_EQ("Site A", values.currentFtp);
     }
   }
@@ -345,15 +345,11 @@ TEST_F(EditCommandsTest, SetupActsOnTheDialogsOutcome) {
     exits = 0;
     Load();
     window.editMenuUndo.enabled = true;
-    MemComboBox setupJobBox;  // the job the dialog shows
-    setupJobBox.text = "Weekly";
     dialogs.setupOutcome = c.outcome;
     dialogs.onSetup = [&] {
-      context.active = ActiveWindow::Setup;
-      context.setup.comboBoxJobName = &setupJobBox;
-      jobs->SetupSelectShown("x|DownLoadSite A");
-      if (c.startJobsDeleted) jobs->ChangeFtpJobs("Site A", {.state = jsDelete});
-      context.setup = {};
+      selection->Edit().setupOpen = true;
+      jobs->SetupSelectShown("DownLoadSite A", "Weekly");  // the job the dialog shows
+      if (c.startJobsDeleted) jobs->ChangeFtpJobs("Site A", JobChange::Of(jsDelete));
       values.currentDirFtp = c.endedOn;
       selection->Edit().setupLoaded = true;
     };
@@ -369,7 +365,7 @@ TEST_F(EditCommandsTest, SetupActsOnTheDialogsOutcome) {
     }
     EXPECT_EQ(c.refreshed, !selection->Edit().setupLoaded);
     EXPECT_EQ(c.refreshed, !window.editMenuUndo.enabled);
-    EXPECT_EQ(ActiveWindow::Main, context.active);
+    EXPECT_FALSE(selection->Edit().setupOpen) << "the main window edits the store again";
   }
 }
 

@@ -94,7 +94,7 @@ TEST_F(MainWindowEvents, EachControlEventReachesItsSelectionRule) {
     rules->HandleControlEvent(c.control, c.event);
     EXPECT_EQ(c.setupPages, dialogs.setupPages);
     EXPECT_EQ(c.jobs, ListedJobs());
-    EXPECT_EQ(c.ftpMark, rules->Context().marks.comboBoxFtp);
+    EXPECT_EQ(c.ftpMark, rules->Context().marks.ftpId);
   }
 }
 

@@ -350,7 +350,13 @@ TEST_F(RunRequest, TheStoresTrustAndClientOptionsReachTheFtpProgramsEnvironment)
     StartWith(c.options);
     rules->RunRequest(RunSender::BitBtnRun);
     ASSERT_EQ(1u, ftp.calls.size()) << c.options;
-    EXPECT_EQ(c.environment, ftp.calls[0].environment) << c.options;
+    // Where the run's output and transfers are kept comes on top, whatever
+    // the options say.
+    std::vector<std::string> options = ftp.calls[0].environment;
+    const auto kept = std::erase_if(
+        options, [](const std::string& e) { return e.starts_with("OSTREL_RUN_"); });
+    EXPECT_EQ(c.environment, options) << c.options;
+    EXPECT_EQ(kept, 2u) << c.options;
   }
 }
 

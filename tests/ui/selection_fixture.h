@@ -42,7 +42,6 @@ class SelectionFixture : public ::testing::Test {
     tmp.Write("ostrel.ini", text);
     store = std::make_unique<TIniFile>(tmp.File("ostrel.ini"));
     context = StoreContext();
-    context.main = &window;
     context.messages = &messages;
     context.readOnlyMode = readOnly;
     context.sample.homeDir = tmp.path();

@@ -25,7 +25,7 @@ TEST_F(Selection, SwitchingDirectionShowsTheOtherJobsWithTheirSelection) {
   EXPECT_EQ("Fr&om PC to:", window.labelFtp.Caption());
   EXPECT_EQ((std::vector<std::string>{"Push"}), JobList());
   EXPECT_EQ((std::vector<std::string>{"Push"}), SelectedJobs());
-  EXPECT_EQ(ChangeMark::Changed, context.marks.radioGroupUpDown);
+  EXPECT_EQ(ChangeMark::Changed, context.marks.direction);
 }
 
 TEST_F(Selection, PickingAnFtpIdMakesItCurrentAtOnce) {
@@ -221,7 +221,7 @@ TEST_F(Selection, JobListClicksAndLeaving) {
   window.listBoxJobName.SetSelected(1, true);
   selection->ListBoxJobNameClick();
   EXPECT_EQ("Weekly", values.currentJob);
-  EXPECT_EQ(ChangeMark::Changed, context.marks.listBoxJobName);
+  EXPECT_EQ(ChangeMark::Changed, context.marks.jobList);
   selection->ListBoxJobNameExit();
   // The index now holds the list's selection: a refill shows it again.
   selection->RefillJobList();

@@ -120,7 +120,7 @@ TEST_F(SetupRoute, EachRequestReachesTheSetupCommandAndEndsOnCancel) {
     if (c.pendingAtSetup) {
       EXPECT_TRUE(committed) << "the pending changes were committed before the dialog opened";
     }
-    EXPECT_EQ(ActiveWindow::Main, rules->Context().active);
+    EXPECT_FALSE(rules->Selection().Edit().setupOpen);
     EXPECT_FALSE(window.editMenuUndo.enabled) << "the window was refreshed after the dialog";
     if (*c.question) {
       EXPECT_EQ(1u, dialogs.shown.size()) << "asked once, and nothing more was said";

@@ -138,23 +138,33 @@ void EditCommands::Paste() {
 
 void EditCommands::SelectAll() { SelectAllCommand(Focused()); }
 
+namespace {
+
+std::vector<std::string> ItemsOf(const ComboBox& box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box.Count(); ++i) items.push_back(box.Item(i));
+  return items;
+}
+
+}  // namespace
+
 std::string EditCommands::NewBoxName(const BoxBinding& b) {
   switch (b.kind) {
     case BoxKind::MainUser:
-      return jobs_.NewName("", NameKind::User);
+      return jobs_.NewName("", NameKind::User, ItemsOf(*b.box));
     case BoxKind::MainFtp:
     case BoxKind::SetupFtp: {
-      const std::string word = jobs_.ActiveDirFtp(-1, false);
+      const std::string word = b.dirFtp ? b.dirFtp(false) : "";
       const std::string key = jobs_.NewName(word, NameKind::FtpId);
       const std::string prefix = "New Job|" + word;
       return key.compare(0, prefix.size(), prefix) == 0 ? key.substr(prefix.size()) : key;
     }
     case BoxKind::SetupJob: {
-      const std::string key = jobs_.NewName(jobs_.ActiveDirFtp(-1, true), NameKind::Job);
+      const std::string key = jobs_.NewName(b.dirFtp ? b.dirFtp(true) : "", NameKind::Job);
       return key.substr(0, key.find('|'));
     }
     case BoxKind::SetupParm:
-      return jobs_.NewName("", NameKind::Parm);
+      return jobs_.NewName("", NameKind::Parm, ItemsOf(*b.box));
   }
   return "";
 }
@@ -191,7 +201,7 @@ void EditCommands::Add() {
     const std::string name = Trim(key.substr(0, key.find('|')));
     t.list->InsertItem(0, name);
     t.list->SetSelected(0, true);
-    jobs_.RegisterJob(name + "|" + values_.currentDirFtp, {.state = jsAdd, .selected = true});
+    jobs_.RegisterJob(name + "|" + values_.currentDirFtp, JobChange::Of(jsAdd).Selected());
     values_.currentJob = name;
     edit.mode = emChange;
     selection_.ListBoxJobNameDblClick();
@@ -254,7 +264,8 @@ void EditCommands::DeleteInList(const FocusedTarget& t) {
       ++i;
       continue;
     }
-    if (t.isJobList) jobs_.RegisterJob(entry + "|" + values_.currentDirFtp, {.state = jsDelete});
+    if (t.isJobList)
+      jobs_.RegisterJob(entry + "|" + values_.currentDirFtp, JobChange::Of(jsDelete));
     // The next entry moves into this place and is asked about next.
     list.DeleteItem(i);
     removed = true;
@@ -331,16 +342,16 @@ void EditCommands::Setup() {
   if (t.isJobList) selection_.ListBoxJobNameExit();
 
   const std::string start = values_.currentDirFtp;
-  if (context_.marks.listBoxJobName == ChangeMark::Changed ||
-      context_.marks.comboBoxFtp == ChangeMark::Changed) {
-    jobs_.CommitChanges(true);
+  if (context_.marks.jobList == ChangeMark::Changed ||
+      context_.marks.ftpId == ChangeMark::Changed) {
+    selection_.Presenter().CommitChanges(true);
     EraseBackups(jobs_.Store());
     values_.ftpBackupFlag = false;
   }
   setupOutcome_ = SetupOutcome::Pending;
   jobs_.CopyToSetup();
   setupOutcome_ = services_.setupDialog ? services_.setupDialog() : SetupOutcome::Cancelled;
-  context_.active = ActiveWindow::Main;
+  selection_.Edit().setupOpen = false;
 
   // The dialog leaves the dir FTP it ended on as the current one.
   const std::string ended = values_.currentDirFtp.empty() ? start : values_.currentDirFtp;

@@ -43,7 +43,6 @@ FormMainRules::FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock
       clock_(clock) {
   if (!env_.writer) env_.writer = &DefaultFileWriter();
   state_.logFile = env_.logFile;
-  context_.main = &view_;
   context_.messages = &messages_;
   context_.logFile = state_.logFile;
   context_.sample.homeDir = env_.paths.HomeDir();
@@ -193,9 +192,9 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     // not the start goes on.
     if (builder_) builder_->WipeDeadRuns();
     ApplyModeLayout();
-    context_.marks.comboBoxFtp = ChangeMark::Unchanged;
-    context_.marks.comboBoxUserID = ChangeMark::Unchanged;
-    context_.marks.listBoxJobName = ChangeMark::Unchanged;
+    context_.marks.ftpId = ChangeMark::Unchanged;
+    context_.marks.userId = ChangeMark::Unchanged;
+    context_.marks.jobList = ChangeMark::Unchanged;
     view_.EditMenuUndo().SetEnabled(false);
     selection_->Edit().committingOnClose = false;
     // Whatever start-up wrote reaches the disk before anything else happens;
@@ -226,6 +225,8 @@ void FormMainRules::BuildRunObjects() {
   };
   RunPipeline::Hooks hooks;
   hooks.exit = [this] { BitBtnCancelClick(); };
+  hooks.notifyFailure = env_.notify ? env_.notify
+                                    : [](const DesktopNotice& notice) { SendDesktopNotice(notice); };
   hooks.viewScript = [this] {
     if (viewScript) return viewScript();
     ViewScriptRequest request;
@@ -244,6 +245,8 @@ void FormMainRules::BuildRunObjects() {
   pipeline_ = std::make_unique<RunPipeline>(
       *scriptContext_, *aliases_, *builder_, *jobs_, context_, *selection_, view_,
       env_.runner ? *env_.runner : *execRunner_, std::move(hooks));
+  journal_ = std::make_unique<RunJournal>(env_.paths.stateDir);
+  pipeline_->SetJournal(journal_.get());
 }
 
 void FormMainRules::RunRequest(RunSender sender) {
@@ -331,7 +334,7 @@ void FormMainRules::FormClose() {
         pipeline_->BitBtnRunClick(RunSender::FileMenuSave);
       jobs_->SavedAddress(AddressOp::Restore);
       selection_->ComboBoxUpdate(selection_->UserBox());
-      jobs_->SaveUsers();
+      selection_->Presenter().SaveUsers(values_.currentUser);
       EraseBackups(*state_.store);
     });
   }

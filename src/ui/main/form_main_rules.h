@@ -43,6 +43,9 @@ class FormMainRules {
     ProcessRunner* runner = nullptr;  // how the FTP program runs; default a real process
     // The password read from --password-file, which stands for /P=.
     std::optional<std::string> filePassword;
+    // How a failed unattended run is told to the desktop; default the
+    // session bus's notification service.
+    std::function<void(const DesktopNotice&)> notify;
   };
 
   FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock& clock, const Screen& screen,
@@ -137,6 +140,7 @@ class FormMainRules {
   std::unique_ptr<ScriptContext> scriptContext_;
   std::unique_ptr<AliasEngine> aliases_;
   std::unique_ptr<ScriptBuilder> builder_;
+  std::unique_ptr<RunJournal> journal_;  // where each run's record is kept
   std::unique_ptr<RunPipeline> pipeline_;
   std::unique_ptr<EditCommands> commands_;  // Edit, File > Setup and Help commands
   bool firstPaintDone_ = false;

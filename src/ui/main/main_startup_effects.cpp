@@ -18,7 +18,7 @@ std::string MainStartupEffects::ShowUser(const std::string& user) {
 }
 
 void MainStartupEffects::ShowJobListOf(const std::string& key) {
-  jobs_.SelectCurrentJob(view_.ComboBoxFtp(), key, false);
+  selection_.Presenter().SelectCurrentJob(key, false);
 }
 
 std::string MainStartupEffects::ShownFtpId() const { return view_.ComboBoxFtp().Text(); }

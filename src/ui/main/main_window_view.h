@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "store/store_window.h"
 #include "view/controls.h"
 
 namespace ostrel {
@@ -17,9 +16,16 @@ enum class ControlEvent {
   Exit,      // the focus left a combo box or the job list
 };
 
-// The store routines reach the part of it that StoreWindow declares.
-class MainWindowView : public StoreWindow {
+class MainWindowView {
  public:
+  virtual ~MainWindowView() = default;
+  virtual RadioGroup& RadioGroupUpDown() = 0;
+  virtual Label& LabelFtp() = 0;
+  virtual ComboBox& ComboBoxFtp() = 0;
+  virtual ListBox& ListBoxJobName() = 0;
+  virtual ComboBox& ComboBoxUserID() = 0;
+  virtual Button& BitBtnEditScript() = 0;
+  virtual Button& BitBtnRun() = 0;
   virtual FormView& Form() = 0;
   virtual GroupBox& GroupBoxType() = 0;
   virtual Label& LabelJobName() = 0;

@@ -60,6 +60,7 @@ RunPipeline::RunPipeline(const ScriptContext& context, AliasEngine& aliases, Scr
 
 std::uint16_t RunPipeline::Message(const std::string& text, MsgKind kind, unsigned buttons,
                                    const std::string& title) {
+  if (kind == MsgKind::Error || kind == MsgKind::Warning) recorder_.NoteFault(text);
   return ctx_.messages.Show(text, kind, buttons, 0, title, ctx_.state.logFile);
 }
 
@@ -173,7 +174,7 @@ FtpProgramCheck RunPipeline::CheckFtpExecutable() {
       v.ftpProgram = DefaultExecutable();
       v.reassignedFtpProgram.clear();
       ctx_.Store().WriteString("Options", "RunJob", v.ftpProgram);
-      if (storeContext_.active != ActiveWindow::Setup) {
+      if (!selection_.Edit().setupOpen) {
         // Left without keeping anything, the reassignment is not asked again.
         if (!SetupKept(OpenSetup("4,0"))) return {};
       } else {
@@ -303,10 +304,11 @@ void RunPipeline::ValidateRun(RunSender sender) {
 }
 
 void RunPipeline::SaveSelection() {
-  const bool pending = storeContext_.marks.listBoxJobName != ChangeMark::Unchanged;
-  jobs_.TakeListSelection(ctx_.values.currentDirFtp);
-  jobs_.CommitChanges(true);
-  if (pending) jobs_.SaveUsers();
+  const bool pending = storeContext_.marks.jobList != ChangeMark::Unchanged;
+  JobListPresenter& presenter = selection_.Presenter();
+  presenter.TakeListSelection(ctx_.values.currentDirFtp);
+  presenter.CommitChanges(true);
+  if (pending) presenter.SaveUsers(ctx_.values.currentUser);
 }
 
 void RunPipeline::ViewScript() {
@@ -324,6 +326,7 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
   const std::string program = commandLine.substr(0, commandLine.size() - tail.size());
   if (ctx_.values.testOnly) {
     // Built and wiped as for a run, but nothing is started.
+    BeginRecord();
   } else if (runner_.IsRunning()) {
     runMessage_ = "Application already running";
   } else {
@@ -334,11 +337,19 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     for (std::size_t i = 0; i < launchedJobs_.size(); ++i)
       title += (i == 0 ? "" : ", ") + launchedJobs_[i];
     runner_.SetWindowTitle(title + " on " + launchedFtpId_);
-    runner_.SetEnvironment(FtpProgramEnvironment(ctx_.Store()));
+    std::vector<std::string> environment =
+        FtpProgramEnvironment(ctx_.Store(), ctx_.values.runRetries);
+    // ostrel-ftp keeps a copy of what it shows there; another program ignores it.
+    if (const std::string output = BeginRecord(); !output.empty()) {
+      environment.push_back("OSTREL_RUN_OUTPUT=" + output);
+      environment.push_back("OSTREL_RUN_TRANSFERS=" + recorder_.TransferListPath());
+    }
+    runner_.SetEnvironment(environment);
     launchedProgram_ = program;
     RunOutcome outcome = runner_.RunWithTimeOut(program, Trim(tail), ctx_.values.runTimeOut);
     // The script holds the password: it goes before any message waits for OK.
     builder_.WipeScript();
+    recorder_.MarkEnded();
     timedOut_ = outcome.timedOut;
     lastOutcome_ = outcome;
     if (outcome.timedOut)
@@ -414,6 +425,59 @@ void RunPipeline::Steps(RunSender sender) {
   if (opened && !launched) builder_.WipeScript();
 }
 
+std::string RunPipeline::BeginRecord() {
+  TIniFile& store = ctx_.Store();
+  RunRecorder::Start start;
+  start.store = store.FileName();
+  start.ftpId = view_.ComboBoxFtp().Text();
+  start.user = store.ReadString("FtpUserID", start.ftpId, "");
+  if (start.user.empty()) start.user = view_.ComboBoxUserID().Text();
+  start.address = ftpAddress_;
+  start.directionKey = ctx_.values.currentDirFtp;
+  start.jobs = SelectedJobNames();
+  return recorder_.Begin(start);
+}
+
+DesktopNotice RunPipeline::FailureNotice(const std::string& reason) const {
+  const std::vector<std::string> jobs = SelectedJobNames();
+  DesktopNotice notice;
+  notice.summary = std::string(jobs.size() == 1 ? "Job " : "Jobs ") + QuotedList(jobs) +
+                   " on FTP ID \"" + view_.ComboBoxFtp().Text() + "\" failed";
+  notice.body = reason.empty() ? "The run did not end well; ostrel --history lists it." : reason;
+  return notice;
+}
+
+void RunPipeline::FinishRecord() {
+  if (!recorder_.Begun()) return;
+  RunRecorder::End end;
+  end.exitStatus = ctx_.state.exitStatus;
+  end.clientStatus = lastExitStatus_;
+  if (ctx_.values.testOnly)
+    end.outcome = RecordOutcome::Test;
+  else if (!lastOutcome_.started)
+    end.outcome = RecordOutcome::Refused;
+  else if (timedOut_)
+    end.outcome = RecordOutcome::TimedOut;
+  else if (!lastExitStatus_)
+    end.outcome = RecordOutcome::Stopped;
+  else if (*lastExitStatus_ == 0 && runMessage_.empty())
+    end.outcome = RecordOutcome::Ok;
+  else
+    end.outcome = RecordOutcome::Failed;
+  const std::string ftpId = view_.ComboBoxFtp().Text();
+  const bool failed = end.outcome != RecordOutcome::Ok && end.outcome != RecordOutcome::Test;
+  if (failed && Unattended() && hooks_.notifyFailure &&
+      ctx_.Store().ReadBool("Options", "NotifyOnFailure", true))
+    hooks_.notifyFailure(FailureNotice(recorder_.Reason()));
+  const std::string kept = recorder_.Finish(
+      end, {ctx_.values.runPassword, ctx_.Store().ReadString("Password", ftpId, "")});
+  // The run itself went as it went: a record that could not be kept is only
+  // mentioned where messages go.
+  if (!kept.empty())
+    ctx_.messages.Show("The record of this run could not be kept: " + kept, MsgKind::Warning, mbOK,
+                       0, "Run", ctx_.state.logFile);
+}
+
 void RunPipeline::BitBtnRunClick(RunSender sender) {
   runMessage_.clear();
   lastExitStatus_.reset();
@@ -432,6 +496,13 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
   view_.SetBusy(false);
 
   if (!runMessage_.empty()) Message(runMessage_, MsgKind::Error, mbOK, "Run validation");
+  // A run that went well may still have needed more than one connection
+  // try, or found a server that tells no sizes: the log of an unattended
+  // run keeps that, one line each.
+  if (lastExitStatus_ && *lastExitStatus_ == 0 && Unattended() && !ctx_.state.logFile.empty() &&
+      !lastOutcome_.reportedText.empty())
+    Message("The FTP program noted:\r" + lastOutcome_.reportedText, MsgKind::Information, mbOK,
+            "Run");
   if (lastExitStatus_ && *lastExitStatus_ != 0) {
     ctx_.state.exitStatus = kExitClientFailed;
     if (timedOut_) {
@@ -450,9 +521,11 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
   }
   switch (ctx_.state.runStatus) {
     case rsStartOver:
+      FinishRecord();
       BitBtnRunClick(sender);
       return;
     case rsKeepWindow:
+      FinishRecord();
       EraseBackups(ctx_.Store());
       return;
     case rsEndProgram:
@@ -463,6 +536,7 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
       // a fault, whatever the run status said.
       if (!runMessage_.empty() && ctx_.state.exitStatus == kExitOk)
         ctx_.state.exitStatus = kExitRunFault;
+      FinishRecord();
       if (hooks_.exit) hooks_.exit();
   }
 }

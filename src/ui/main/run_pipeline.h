@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "launcher/process_runner.h"
+#include "platform/desktop_notice.h"
 #include "script/alias_engine.h"
 #include "script/ftp_program.h"
 #include "script/script_builder.h"
 #include "script/script_context.h"
 #include "store/job_store.h"
 #include "ui/main/main_window_view.h"
+#include "ui/main/run_recorder.h"
 #include "ui/main/selection_model.h"
 
 namespace ostrel {
@@ -32,6 +34,8 @@ class RunPipeline {
     std::function<void()> exit;
     // Shows the script viewer on the script file; true when the user chose Run.
     std::function<bool()> viewScript;
+    // Tells the desktop that an unattended run failed (none when empty).
+    std::function<void(const DesktopNotice&)> notifyFailure;
   };
 
   RunPipeline(const ScriptContext& context, AliasEngine& aliases, ScriptBuilder& builder,
@@ -39,6 +43,9 @@ class RunPipeline {
               MainWindowView& view, ProcessRunner& runner, Hooks hooks);
 
   void BitBtnRunClick(RunSender sender);
+
+  // Where each run's record and output are kept; none without it.
+  void SetJournal(const RunJournal* journal) { recorder_ = RunRecorder(journal); }
 
   // The steps, public so that the Setup dialog's Options page and tests can
   // reach them.
@@ -80,6 +87,12 @@ class RunPipeline {
   std::string ClientFailedText(int status) const;
   bool AnyJobSelected() const;
   void Steps(RunSender sender);
+  // Starts the record of the run about to start; returns the kept output's path.
+  std::string BeginRecord();
+  // Keeps the record of the run this request started, now that its end is known.
+  void FinishRecord();
+  // The desktop notification of a failed unattended run.
+  DesktopNotice FailureNotice(const std::string& reason) const;
 
   ScriptContext ctx_;
   AliasEngine& aliases_;
@@ -100,6 +113,7 @@ class RunPipeline {
   std::vector<std::string> launchedJobs_;
   std::string launchedFtpId_;
   std::string launchedProgram_;  // the FTP program of the last launch, as started
+  RunRecorder recorder_{nullptr};
 };
 
 }  // namespace ostrel

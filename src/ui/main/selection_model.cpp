@@ -32,15 +32,21 @@ std::string UserIdToPrompt(const std::string& text) {
 
 MainSelection::MainSelection(MainWindowView& view, JobStore& jobs, StoreContext& context,
                              TIniVal& values, Session& state)
-    : view_(view), jobs_(jobs), context_(context), values_(values), state_(state) {}
+    : view_(view),
+      jobs_(jobs),
+      context_(context),
+      values_(values),
+      state_(state),
+      presenter_(view, jobs, context) {}
 
 BoxBinding MainSelection::FtpBox() {
-  return {&view_.ComboBoxFtp(), BoxKind::MainFtp, &values_.currentFtp, &context_.marks.comboBoxFtp};
+  return {&view_.ComboBoxFtp(), BoxKind::MainFtp, &values_.currentFtp, &context_.marks.ftpId,
+          [this](bool withFtp) { return presenter_.DirFtp(withFtp); }};
 }
 
 BoxBinding MainSelection::UserBox() {
-  return {&view_.ComboBoxUserID(), BoxKind::MainUser, &values_.currentUser,
-          &context_.marks.comboBoxUserID};
+  return {&view_.ComboBoxUserID(), BoxKind::MainUser, &values_.currentUser, &context_.marks.userId,
+          nullptr};
 }
 
 std::uint16_t MainSelection::Ask(const std::string& text, MsgKind kind, unsigned buttons,
@@ -49,14 +55,14 @@ std::uint16_t MainSelection::Ask(const std::string& text, MsgKind kind, unsigned
 }
 
 void MainSelection::ShowJob(const std::string& key, bool showMessage) {
-  jobs_.SelectCurrentJob(view_.ComboBoxFtp(), key, showMessage);
+  presenter_.SelectCurrentJob(key, showMessage);
   values_.currentFtp = view_.ComboBoxFtp().Text();
   RefillJobList();
 }
 
 void MainSelection::RefillJobList(const std::string& dirFtp) {
-  values_.currentDirFtp = jobs_.ActiveDirFtp(-1, true);
-  values_.currentJob = jobs_.FillJobList(dirFtp.empty() ? values_.currentDirFtp : dirFtp);
+  values_.currentDirFtp = presenter_.DirFtp(true);
+  values_.currentJob = presenter_.FillJobList(dirFtp.empty() ? values_.currentDirFtp : dirFtp);
 }
 
 std::string MainSelection::FirstSelectedJob() const {
@@ -80,7 +86,7 @@ void MainSelection::MakeCurrent(const BoxBinding& b, int index) {
 
 void MainSelection::RadioGroupUpDownClick() {
   if (!edit_.setupLoaded) RefillJobList();
-  context_.marks.radioGroupUpDown = ChangeMark::Changed;
+  context_.marks.direction = ChangeMark::Changed;
 }
 
 void MainSelection::ComboBoxChange(const BoxBinding& b) {
@@ -107,7 +113,7 @@ void MainSelection::ComboBoxChange(const BoxBinding& b) {
   }
   if (b.kind == BoxKind::MainFtp) {
     EnableRunButtons(!Trim(text).empty());
-    context_.marks.listBoxJobName = ChangeMark::Changed;
+    context_.marks.jobList = ChangeMark::Changed;
   }
 }
 
@@ -129,11 +135,11 @@ void MainSelection::ComboBoxFtpDblClick() {
 }
 
 void MainSelection::ListBoxJobNameClick() {
-  context_.marks.listBoxJobName = ChangeMark::Changed;
+  context_.marks.jobList = ChangeMark::Changed;
   values_.currentJob = FirstSelectedJob();
 }
 
-void MainSelection::ListBoxJobNameExit() { jobs_.TakeListSelection(values_.currentDirFtp); }
+void MainSelection::ListBoxJobNameExit() { presenter_.TakeListSelection(values_.currentDirFtp); }
 
 void MainSelection::ListBoxJobNameDblClick() {
   if (!view_.BitBtnSetup().Enabled()) return;
@@ -253,8 +259,9 @@ void MainSelection::ApplyToList(const BoxBinding& b, BoxAction action, const std
   *b.current = box.Text();
 }
 
-void MainSelection::ApplyFtpToStore(BoxAction action, const std::string& oldValue,
-                                    const std::string& text, bool mainWindow) {
+void MainSelection::ApplyFtpToStore(const BoxBinding& b, BoxAction action,
+                                    const std::string& oldValue, const std::string& text) {
+  const bool mainWindow = b.kind == BoxKind::MainFtp;
   if (action == BoxAction::None) return;
   TIniFile& store = jobs_.Store();
   if (!values_.ftpBackupFlag) {
@@ -266,15 +273,16 @@ void MainSelection::ApplyFtpToStore(BoxAction action, const std::string& oldValu
   }
   switch (action) {
     case BoxAction::Add:
-      jobs_.RegisterJob("|" + jobs_.ActiveDirFtp(-1, false) + text, {.selected = true});
+      jobs_.RegisterJob("|" + (b.dirFtp ? b.dirFtp(false) : "") + text,
+                        JobChange::Of(jsNochange).Selected());
       EnsureFtpEntries(store, text);
       break;
     case BoxAction::Delete:
-      jobs_.ChangeFtpJobs(oldValue, {.state = jsDelete});
+      jobs_.ChangeFtpJobs(oldValue, JobChange::Of(jsDelete));
       DeleteFtpId(store, oldValue, false, values_.ftpBackupFlag);
       break;
     case BoxAction::Change:
-      jobs_.ChangeFtpJobs(oldValue, {.state = kFtpRenamed, .newFtp = text});
+      jobs_.ChangeFtpJobs(oldValue, JobChange::Of(kFtpRenamed).MovedTo(text));
       for (const char* s : {"Addr", "Password", "FtpUserID"}) {
         const std::string key = StoredKey(store, s, oldValue);
         if (key.empty()) continue;
@@ -327,7 +335,7 @@ void MainSelection::ComboBoxUpdate(const BoxBinding& b) {
   ApplyToList(b, action, oldValue, text);
   edit_.mode = emNone;
   // Either FTP ID box adds, renames and deletes FTP IDs for real.
-  if (b.IsFtpBox()) ApplyFtpToStore(action, oldValue, text, b.kind == BoxKind::MainFtp);
+  if (b.IsFtpBox()) ApplyFtpToStore(b, action, oldValue, text);
   if (b.kind == BoxKind::MainFtp) {
     EnableRunButtons(box.Count() > 0);
     RefillJobList();

@@ -13,6 +13,7 @@
 #include "store/job_store.h"
 #include "store/session.h"
 #include "store/store_context.h"
+#include "ui/main/job_list_presenter.h"
 #include "ui/main/main_window_view.h"
 #include "ui/setup/combo_commit.h"
 #include "util/message.h"
@@ -29,6 +30,7 @@ class MainSelection : public ComboCommit {
   BoxBinding FtpBox();
   BoxBinding UserBox();
   EditState& Edit() override { return edit_; }
+  JobListPresenter& Presenter() { return presenter_; }
 
   // Fills the FTP ID box and chooses the FTP ID and direction for key (a
   // job key or dir FTP; empty: the store's current job), then the job list.
@@ -61,8 +63,8 @@ class MainSelection : public ComboCommit {
   BoxAction Decide(const BoxBinding& b, const std::string& oldValue, const std::string& newText);
   void ApplyToList(const BoxBinding& b, BoxAction action, const std::string& oldValue,
                    const std::string& newText);
-  void ApplyFtpToStore(BoxAction action, const std::string& oldValue, const std::string& newText,
-                       bool mainWindow);
+  void ApplyFtpToStore(const BoxBinding& b, BoxAction action, const std::string& oldValue,
+                       const std::string& newText);
   void EnableRunButtons(bool enable);
   void MakeCurrent(const BoxBinding& b, int index);
   std::string FirstSelectedJob() const;
@@ -73,6 +75,7 @@ class MainSelection : public ComboCommit {
   TIniVal& values_;
   Session& state_;
   EditState edit_;
+  JobListPresenter presenter_;
 };
 
 }  // namespace ostrel

@@ -10,6 +10,11 @@ void MainSetupHost::SetEditFocus(std::function<FocusedTarget()> focused) {
   if (EditCommands* commands = main_.Commands()) commands->activeFocus = std::move(focused);
 }
 
+void MainSetupHost::EnableRunButtons() {
+  main_.View().BitBtnRun().SetEnabled(true);
+  main_.View().BitBtnEditScript().SetEnabled(true);
+}
+
 bool MainSetupHost::TakeUndoDone() {
   EditCommands* commands = main_.Commands();
   if (!commands || !commands->undoDone) return false;

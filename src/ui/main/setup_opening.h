@@ -30,6 +30,7 @@ class MainSetupHost : public SetupHost {
   ComboBox& MainFtpBox() override { return main_.View().ComboBoxFtp(); }
   Label& MainLabelFtp() override { return main_.View().LabelFtp(); }
   ListBox& MainJobList() override { return main_.View().ListBoxJobName(); }
+  void EnableRunButtons() override;
   void SetUndoEnabled(bool enabled) override { main_.View().EditMenuUndo().SetEnabled(enabled); }
   void SetEditFocus(std::function<FocusedTarget()> focused) override;
   bool TakeUndoDone() override;

@@ -6,6 +6,7 @@
 // of the window that opens it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "store/change_mark.h"
@@ -24,6 +25,9 @@ struct BoxBinding {
   BoxKind kind = BoxKind::MainFtp;
   std::string* current = nullptr;  // the box's committed value
   ChangeMark* marker = nullptr;    // its changed marker
+  // The direction word its window shows, with withFtp followed by the
+  // window's FTP ID (FTP ID and job name boxes; others leave it empty).
+  std::function<std::string(bool withFtp)> dirFtp;
   bool IsUserBox() const { return kind == BoxKind::MainUser; }
   bool IsFtpBox() const { return kind == BoxKind::MainFtp || kind == BoxKind::SetupFtp; }
   bool InMainWindow() const { return kind == BoxKind::MainFtp || kind == BoxKind::MainUser; }
@@ -38,6 +42,7 @@ struct EditState {
   std::string editTextBeforePick;  // what it was before a pick replaced it
   bool committingOnClose = false;
   bool setupLoaded = false;  // the Setup dialog is loading its pages
+  bool setupOpen = false;    // the Setup dialog is open: its pages edit the store
 };
 
 // The typing-and-picking handling and the commit step of a bound box.

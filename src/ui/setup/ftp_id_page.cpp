@@ -57,7 +57,7 @@ void DropEmptyPlaceholders(JobStore& jobs, const TIniFile& store, const std::str
   if (anyReal(mergedJobs))
     for (const TDataRcd* e : survivorJobs)
       if (EmptyPlaceholder(store, *e)) dropped.push_back(JobStore::JobKeyOf(*e, KeyField::Current));
-  for (const std::string& key : dropped) jobs.RegisterJob(key, {.state = jsDelete});
+  for (const std::string& key : dropped) jobs.RegisterJob(key, JobChange::Of(jsDelete));
 }
 
 }  // namespace
@@ -143,7 +143,6 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
   okFocus_ = false;
 
   TIniVal& values = frame_.Values();
-  JobStore& jobs = frame_.Jobs();
   ComboBox& box = frame_.View().ComboBoxSuFtp();
   std::string name = grid.Row() < grid.RowCount() ? grid.Cell(0, grid.Row()) : "";
   // The FTP ID the person worked on goes on with them: the row last written
@@ -159,11 +158,15 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
   else if (Trim(name).empty() && listed(values.currentFtp))
     name = values.currentFtp;
   if (entry_.changed != ChangeMark::Changed) {
-    if (name != values.currentFtp) frame_.Context().marks.setupComboBoxFtp = ChangeMark::Changed;
+    if (name != values.currentFtp) frame_.Context().marks.setupFtpId = ChangeMark::Changed;
   } else {
     // With the bar the direction is read from the key even when the FTP ID
     // has no job in that direction yet.
-    jobs.SelectCurrentJob(box, "|" + jobs.ActiveDirFtp(-1, false) + name, true);
+    SetupStorePresenter presenter = frame_.StorePresenter();
+    const CurrentJob current =
+        presenter.SelectCurrentJob("|" + presenter.DirFtp(false) + name, true);
+    // The sample content written for an emptied store has jobs to run.
+    if (current.sampleAdded) frame_.Host().EnableRunButtons();
   }
   if (name.empty() || name != values.currentFtp) {
     const int at = name.empty() ? (box.Count() > 0 ? 0 : -1) : box.IndexOf(name);
@@ -171,7 +174,7 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
     box.SetText(name.empty() ? (at >= 0 ? box.Item(at) : "") : name);
     values.currentFtp = box.Text();
   }
-  values.currentJob = jobs.FillJobCombo(values.currentJob);
+  values.currentJob = frame_.StorePresenter().FillJobCombo(values.currentJob);
   frame_.ScriptDetail().LoadDetailLines();
 }
 
@@ -274,7 +277,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     for (int c = 1; c < kCols; ++c)
       store.WriteString(kSections[c - 1], survivor, grid.Cell(c, row));
     DropEmptyPlaceholders(jobs, store, merged, survivor);
-    jobs.ChangeFtpJobs(merged, {.state = kFtpRenamed, .newFtp = survivor});
+    jobs.ChangeFtpJobs(merged, JobChange::Of(kFtpRenamed).MovedTo(survivor));
     entry_.combinePending.clear();
     workedOn_ = survivor;
     return;
@@ -287,7 +290,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     for (int c = 2; c < kCols; ++c)
       if (!grid.Cell(c, left).empty())
         store.WriteString(kSections[c - 1], name, grid.Cell(c, left));
-    if (entry_.col == 0) jobs.ChangeFtpJobs(old, {.state = jsChange, .newFtp = name});
+    if (entry_.col == 0) jobs.ChangeFtpJobs(old, JobChange::Of(jsChange).MovedTo(name));
     workedOn_ = name;
     return;
   }
@@ -295,7 +298,7 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
     workedOn_ = entry_.col == 0 ? "" : old;
     switch (entry_.col) {
       case 0:
-        jobs.ChangeFtpJobs(old, {.state = jsDelete, .deleteFtpId = true});
+        jobs.ChangeFtpJobs(old, JobChange::Of(jsDelete).WithFtpId());
         // An FTP ID without jobs is not reached through its jobs.
         DeleteFtpId(store, old, false, values.ftpBackupFlag);
         break;
@@ -313,8 +316,8 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
   for (int c = 1; c < kCols; ++c) store.WriteString(kSections[c - 1], name, grid.Cell(c, left));
   workedOn_ = name;
   // A new FTP ID starts with one job in the direction shown.
-  const std::string key = jobs.NewName(jobs.ActiveDirFtp(-1, false) + name, NameKind::Job);
-  jobs.RegisterJob(key, {.state = jsAdd, .selected = true});
+  const std::string key = jobs.NewName(frame_.StorePresenter().DirFtp(false) + name, NameKind::Job);
+  jobs.RegisterJob(key, JobChange::Of(jsAdd).Selected());
 }
 
 }  // namespace ostrel

@@ -20,9 +20,9 @@ class MemSetupView : public SetupView {
   MemComboBox comboBoxSuFtp, comboBoxJobName, comboBoxRunJobParms;
   MemMemo memoFtpCommands, memoOpening, memoClosing;
   MemCheckBox checkBoxEmptyOpenClose, checkBoxDeleteScript, checkBoxAutoExit, checkBoxReadOnly,
-      checkBoxEditScript;
+      checkBoxEditScript, checkBoxVerifySize, checkBoxUploadTempName;
   MemGrid stringGridTcp, stringGridAlias;
-  MemEditField editRunJob, editUseINI, editRunTimeOut;
+  MemEditField editRunJob, editUseINI, editRunTimeOut, editConnectRetries, editConnectRetryDelay;
   MemButton bitBtnFile, bitBtnUseIni;
   std::string focused;
   // Told of each move FocusControl makes, as a real dialog reports it.
@@ -63,6 +63,10 @@ class MemSetupView : public SetupView {
   CheckBox& CheckBoxReadOnly() override { return checkBoxReadOnly; }
   CheckBox& CheckBoxEditScript() override { return checkBoxEditScript; }
   EditField& EditRunTimeOut() override { return editRunTimeOut; }
+  CheckBox& CheckBoxVerifySize() override { return checkBoxVerifySize; }
+  CheckBox& CheckBoxUploadTempName() override { return checkBoxUploadTempName; }
+  EditField& EditConnectRetries() override { return editConnectRetries; }
+  EditField& EditConnectRetryDelay() override { return editConnectRetryDelay; }
   std::string FocusedControl() const override { return focused; }
   void FocusControl(const std::string& name) override {
     focused = name;

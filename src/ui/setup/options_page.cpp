@@ -8,7 +8,7 @@
 #include "platform/file_writer.h"
 #include "platform/paths.h"
 #include "script/ftp_program.h"
-#include "startup/run_time_out.h"
+#include "ui/setup/option_number_boxes.h"
 #include "ui/setup/setup_rules.h"
 #include "util/strbox.h"
 
@@ -37,22 +37,7 @@ constexpr const char* kReadOnlyQuestionTail =
 // so every file can be chosen too.
 constexpr const char* kAllFiles = "|All files|*";
 
-constexpr const char* kTimeOutRefused =
-    "The run time-out must be a whole number of seconds.\rEmpty or 0 means no limit.";
-
 }  // namespace
-
-std::optional<int> OptionsPage::TimeOutSeconds(const std::string& text) {
-  return ParseRunTimeOut(text);
-}
-
-std::string OptionsPage::TimeOutShown() const {
-  const std::string stored = frame_.Store().ReadString("Options", "RunTimeOut", "");
-  const std::optional<int> seconds = TimeOutSeconds(stored);
-  // A stored value that is no number of seconds is shown as it is, to be put right.
-  if (!seconds) return stored;
-  return *seconds > 0 ? std::to_string(*seconds) : "";
-}
 
 // ---- Loading ----
 
@@ -81,7 +66,7 @@ void OptionsPage::Load() {
   view.CheckBoxEditScript().SetChecked(readOnly && viewScript);
   deleteScriptMark_ = autoExitMark_ = readOnlyMark_ = 0;
 
-  ChangeMark& parmsMark = frame_.Context().marks.setupComboBoxParms;
+  ChangeMark& parmsMark = frame_.Context().marks.setupParms;
   parmsMark = ChangeMark::Filling;
   ComboBox& parms = view.ComboBoxRunJobParms();
   parms.Clear();
@@ -92,8 +77,15 @@ void OptionsPage::Load() {
   parms.SetText(at >= 0 ? parms.Item(at) : values.currentParms);
   parmsMark = ChangeMark::Unchanged;
 
-  view.EditRunTimeOut().SetText(TimeOutShown());
-  view.EditRunTimeOut().SetModified(false);
+  for (const OptionNumberBox& number : kOptionNumberBoxes) {
+    EditField& box = (view.*number.box)();
+    box.SetText(ShownNumber(number, store));
+    box.SetModified(false);
+  }
+  // Sizes are checked unless the store turns it off, as the run does.
+  view.CheckBoxVerifySize().SetChecked(store.ReadBool("Options", "VerifySize", true));
+  view.CheckBoxUploadTempName().SetChecked(store.ReadBool("Options", "UploadTempName", false));
+  verifySizeMark_ = uploadTempNameMark_ = 0;
 
   browseTarget_ = 0;
   PageExit();
@@ -211,6 +203,8 @@ void OptionsPage::CheckBoxClick(const std::string& checkBox) {
   SetupView& view = frame_.View();
   if (checkBox == "CheckBoxDeleteScript") deleteScriptMark_ = 1;
   if (checkBox == "CheckBoxAutoExit") autoExitMark_ = 1;
+  if (checkBox == "CheckBoxVerifySize") verifySizeMark_ = 1;
+  if (checkBox == "CheckBoxUploadTempName") uploadTempNameMark_ = 1;
   if (checkBox == "CheckBoxEmptyOpenClose") frame_.OpenClose().CheckBoxEmptyOpenCloseClick();
   if (checkBox != "CheckBoxReadOnly" && checkBox != "CheckBoxEditScript") return;
 
@@ -241,33 +235,37 @@ void OptionsPage::ComboBoxRunJobParmsExit() {
   frame_.Boxes().ComboBoxUpdate(frame_.ParmsBox());
 }
 
-// ---- Run time-out ----
+// ---- Number boxes ----
 
-void OptionsPage::EditRunTimeOutExit(const std::string& nextFocus) {
+void OptionsPage::EditNumberExit(const std::string& control, const std::string& nextFocus) {
+  const OptionNumberBox* number = FindOptionNumberBox(control);
+  if (!number) return;
   SetupView& view = frame_.View();
-  EditField& box = view.EditRunTimeOut();
+  EditField& box = (view.*number->box)();
   refusedOnTheWayToOk_ = false;
-  if (nextFocus == "CancelBtn" || !box.Modified() || TimeOutSeconds(box.Text())) return;
-  frame_.Message(kTimeOutRefused, MsgKind::Error, mbOK, "Run time-out");
-  box.SetText(TimeOutShown());
+  if (nextFocus == "CancelBtn" || !box.Modified() || number->parse(box.Text())) return;
+  frame_.Message(number->refused, MsgKind::Error, mbOK, number->title);
+  box.SetText(ShownNumber(*number, frame_.Store()));
   box.SetModified(false);
-  view.FocusControl("EditRunTimeOut");
+  view.FocusControl(number->control);
   // A click on OK left the box: the refusal is that OK's answer too.
   refusedOnTheWayToOk_ = nextFocus == "OKBtn";
 }
 
-bool OptionsPage::TimeOutAcceptable() {
+bool OptionsPage::NumbersAcceptable() {
   SetupView& view = frame_.View();
-  EditField& box = view.EditRunTimeOut();
   if (refusedOnTheWayToOk_) {
     refusedOnTheWayToOk_ = false;
     return false;
   }
-  if (TimeOutSeconds(box.Text())) return true;
-  frame_.Message(kTimeOutRefused, MsgKind::Error, mbOK, "Run time-out");
-  view.TabbedNotebook1().SetActivePage(pgOptions);
-  view.FocusControl("EditRunTimeOut");
-  return false;
+  for (const OptionNumberBox& number : kOptionNumberBoxes) {
+    if (number.parse((view.*number.box)().Text())) continue;
+    frame_.Message(number.refused, MsgKind::Error, mbOK, number.title);
+    view.TabbedNotebook1().SetActivePage(pgOptions);
+    view.FocusControl(number.control);
+    return false;
+  }
+  return true;
 }
 
 // ---- OK ----
@@ -284,7 +282,7 @@ void OptionsPage::Save() {
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }
 
-  if (frame_.Context().marks.setupComboBoxParms == ChangeMark::Changed) {
+  if (frame_.Context().marks.setupParms == ChangeMark::Changed) {
     ComboBox& parms = view.ComboBoxRunJobParms();
     store.EraseSection("Parms");
     std::vector<std::string> items;
@@ -320,16 +318,21 @@ void OptionsPage::Save() {
                       std::string(view.CheckBoxReadOnly().Checked() ? "1" : "0") + "," +
                           (view.CheckBoxEditScript().Checked() ? "1" : "0"));
 
-  EditField& timeOut = view.EditRunTimeOut();
-  // OK has checked the box (TimeOutAcceptable) before anything was saved.
-  const std::optional<int> seconds = TimeOutSeconds(timeOut.Text());
-  if (timeOut.Modified() && seconds) {
-    if (*seconds == 0)
-      store.EraseKey("Options", "RunTimeOut");
-    else
-      store.WriteString("Options", "RunTimeOut", std::to_string(*seconds));
-    values.runTimeOut = *seconds;
-    values.runTimeOutFault.clear();
+  if (verifySizeMark_ == 1)
+    store.WriteBool("Options", "VerifySize", view.CheckBoxVerifySize().Checked());
+  if (uploadTempNameMark_ == 1)
+    store.WriteBool("Options", "UploadTempName", view.CheckBoxUploadTempName().Checked());
+
+  // OK has checked the boxes (NumbersAcceptable) before anything was saved.
+  for (const OptionNumberBox& number : kOptionNumberBoxes) {
+    EditField& box = (view.*number.box)();
+    const std::optional<int> value = number.parse(box.Text());
+    if (!box.Modified() || !value) continue;
+    SaveNumber(number, *value, store);
+    if (number.box == &SetupView::EditRunTimeOut) {
+      values.runTimeOut = *value;
+      values.runTimeOutFault.clear();
+    }
   }
 }
 

@@ -108,20 +108,20 @@ void ScriptDetailPage::Load() {
 
   ComboBox& ftp = view.ComboBoxSuFtp();
   ComboBox& mainFtp = main.MainFtpBox();
-  marks.setupComboBoxFtp = ChangeMark::Filling;
+  marks.setupFtpId = ChangeMark::Filling;
   view.LabelFtp().SetCaption(main.MainLabelFtp().Caption());
   ftp.Clear();
   for (int i = 0; i < mainFtp.Count(); ++i) ftp.AddItem(mainFtp.Item(i));
   const int at = mainFtp.ItemIndex() >= 0 ? ftp.IndexOf(mainFtp.Item(mainFtp.ItemIndex())) : -1;
   ftp.SetItemIndex(at);
   ftp.SetText(mainFtp.Text());
-  marks.setupComboBoxFtp = ChangeMark::Unchanged;
+  marks.setupFtpId = ChangeMark::Unchanged;
   view.MemoFtpCommands().SetModified(false);
 
-  frame_.Values().currentJob = frame_.Jobs().FillJobCombo(frame_.Values().currentJob);
+  frame_.Values().currentJob = frame_.StorePresenter().FillJobCombo(frame_.Values().currentJob);
   LoadDetailLines();
   // An empty job name is to be saved as a new job.
-  marks.setupComboBoxJobName =
+  marks.setupJobName =
       frame_.Values().currentJob.empty() ? ChangeMark::Changed : ChangeMark::Unchanged;
 }
 
@@ -163,9 +163,9 @@ std::string ScriptDetailPage::SectionKeyShown() {
 void ScriptDetailPage::RadioGroupSuUpDownClick() {
   const int index = frame_.View().RadioGroupSuUpDown().ItemIndex();
   if (directionMark_ == -1 || index == directionMark_) return;
-  frame_.Context().marks.setupComboBoxFtp = ChangeMark::Changed;
-  frame_.Jobs().ActiveDirFtp(index, false);  // the label beside the FTP ID box follows
-  frame_.Values().currentJob = frame_.Jobs().FillJobCombo("");
+  frame_.Context().marks.setupFtpId = ChangeMark::Changed;
+  frame_.StorePresenter().DirFtp(false, index);  // the label beside the FTP ID box follows
+  frame_.Values().currentJob = frame_.StorePresenter().FillJobCombo("");
   LoadDetailLines();
   directionMark_ = index;
 }
@@ -173,7 +173,7 @@ void ScriptDetailPage::RadioGroupSuUpDownClick() {
 void ScriptDetailPage::FollowCurrent(const std::string& ftpBefore, const std::string& jobBefore) {
   TIniVal& values = frame_.Values();
   if (values.currentFtp != ftpBefore) {
-    values.currentJob = frame_.Jobs().FillJobCombo("");
+    values.currentJob = frame_.StorePresenter().FillJobCombo("");
     LoadDetailLines();
   } else if (values.currentJob != jobBefore) {
     LoadDetailLines();
@@ -221,7 +221,7 @@ void ScriptDetailPage::ComboBoxJobNamePick() {
 void ScriptDetailPage::ComboBoxJobNameDropDown() {
   EditState& edit = frame_.Edit();
   if (!edit.textBeforeEdit.empty()) return;
-  frame_.Context().marks.setupComboBoxJobName = ChangeMark::Changed;
+  frame_.Context().marks.setupJobName = ChangeMark::Changed;
   edit.textBeforeEdit = frame_.View().ComboBoxJobName().Text();
 }
 
@@ -249,12 +249,11 @@ void ScriptDetailPage::CommitJobBox() {
   const bool beforeKnown =
       jobs.FindJob(before + "|" + dirFtp, KeyField::Either, false, Lookup::ByJobKey) != nullptr;
   if (beforeGone && afterNew && beforeKnown) {
-    jobs.RegisterJob(before + "|" + dirFtp,
-                     {.state = jsChange, .newName = after, .selected = true});
+    jobs.RegisterJob(before + "|" + dirFtp, JobChange::Of(jsChange).Named(after).Selected());
   } else if (afterNew) {
-    jobs.RegisterJob(after + "|" + dirFtp, {.state = jsAdd, .selected = true});
+    jobs.RegisterJob(after + "|" + dirFtp, JobChange::Of(jsAdd).Selected());
   } else if (beforeGone && beforeKnown) {
-    jobs.RegisterJob(before + "|" + dirFtp, {.state = jsDelete});
+    jobs.RegisterJob(before + "|" + dirFtp, JobChange::Of(jsDelete));
   }
   if (!SameText(before, after) || beforeGone) LoadDetailLines();
 }
@@ -280,7 +279,7 @@ void ScriptDetailPage::MemoFtpCommandsKeyDown(const KeyStroke& key) {
   // Lines typed for a name the index does not know make a new job, which a
   // Cancel removes again; a known job is marked changed.
   const bool known = jobs.FindJob(shown, KeyField::Either, false, Lookup::ByJobKey) != nullptr;
-  jobs.RegisterJob(shown, {.state = known ? jsChange : jsAdd, .selected = true});
+  jobs.RegisterJob(shown, JobChange::Of(known ? jsChange : jsAdd).Selected());
 }
 
 void ScriptDetailPage::WriteDetailLines(const std::string& section) {
@@ -313,7 +312,7 @@ void ScriptDetailPage::MemoFtpCommandsExit(const std::string& nextFocus) {
                      MsgKind::Information, mbYes | mbNo, "Commands empty") != mrYes)
     return;
   frame_.Edit().mode = emDelete;
-  frame_.Context().marks.setupComboBoxJobName = ChangeMark::Changed;
+  frame_.Context().marks.setupJobName = ChangeMark::Changed;
   jobBox.SetItemIndex(-1);
   jobBox.SetText("");
   CommitJobBox();
@@ -329,8 +328,8 @@ DetailSave ScriptDetailPage::Save() {
   ComboBox& jobBox = view.ComboBoxJobName();
   Memo& memo = view.MemoFtpCommands();
 
-  const bool changed = marks.setupComboBoxFtp == ChangeMark::Changed ||
-                       marks.setupComboBoxJobName == ChangeMark::Changed || memo.Modified() ||
+  const bool changed = marks.setupFtpId == ChangeMark::Changed ||
+                       marks.setupJobName == ChangeMark::Changed || memo.Modified() ||
                        frame_.FtpId().Entry().changed == ChangeMark::Changed;
   const std::vector<std::string> lines = StoredDetailKeys(SplitLines(memo.Text()));
   if (changed && Trim(ftp.Text()).empty() && (!Trim(jobBox.Text()).empty() || !lines.empty())) {
@@ -347,8 +346,7 @@ DetailSave ScriptDetailPage::Save() {
     jobBox.SetText(name);
     // The lines typed without a name become the new job's.
     if (!lines.empty()) {
-      frame_.Jobs().RegisterJob(name + "|" + values.currentDirFtp,
-                                {.state = jsAdd, .selected = true});
+      frame_.Jobs().RegisterJob(name + "|" + values.currentDirFtp, JobChange::Of(jsAdd).Selected());
       if (jobBox.IndexOf(name) < 0) jobBox.SetItemIndex(jobBox.AddItem(name));
       WriteDetailLines(name + "|" + values.currentDirFtp);
     }
@@ -356,7 +354,7 @@ DetailSave ScriptDetailPage::Save() {
   values.currentJob = jobBox.Text();
 
   if (changed) {
-    if (marks.setupComboBoxFtp == ChangeMark::Changed) {
+    if (marks.setupFtpId == ChangeMark::Changed) {
       const std::string text = ftp.Text();
       std::vector<std::string> items;
       for (const std::string& item : Items(ftp))
@@ -366,8 +364,8 @@ DetailSave ScriptDetailPage::Save() {
       const int at = ftp.IndexOf(text);
       if (ftp.Count() > 0) ftp.SetItemIndex(at >= 0 ? at : 0);
     }
-    if (marks.setupComboBoxJobName == ChangeMark::Changed)
-      frame_.Jobs().SetupSelectShown(values.currentJob + "|" + values.currentDirFtp);
+    if (marks.setupJobName == ChangeMark::Changed)
+      frame_.StorePresenter().SelectShownJob(values.currentDirFtp);
   }
   return changed ? DetailSave::Saved : DetailSave::Unchanged;
 }

@@ -66,7 +66,9 @@ void SetupRules::ControlLeft(SetupControl control, SetupControl next) {
       options_->EditUseINIExit(nextName);
       break;
     case SetupControl::EditRunTimeOut:
-      options_->EditRunTimeOutExit(nextName);
+    case SetupControl::EditConnectRetries:
+    case SetupControl::EditConnectRetryDelay:
+      options_->EditNumberExit(SetupControlName(control), nextName);
       break;
     case SetupControl::ComboBoxSuFtp:
       scriptDetail_->ComboBoxSuFtpExit();
@@ -153,6 +155,8 @@ bool SetupRules::ControlEvent(SetupControl control, const SetupInput& in) {
     case C::MemoOpening:
     case C::MemoClosing:
     case C::EditRunTimeOut:
+    case C::EditConnectRetries:
+    case C::EditConnectRetryDelay:
       if (e == E::Change) TextChanged(name);
       break;
     case C::EditRunJob:
@@ -170,6 +174,8 @@ bool SetupRules::ControlEvent(SetupControl control, const SetupInput& in) {
     case C::CheckBoxAutoExit:
     case C::CheckBoxReadOnly:
     case C::CheckBoxEditScript:
+    case C::CheckBoxVerifySize:
+    case C::CheckBoxUploadTempName:
       if (e == E::Click) options_->CheckBoxClick(name);
       break;
     case C::BitBtnFile:

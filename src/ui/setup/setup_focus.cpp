@@ -44,6 +44,10 @@ FocusedTarget SetupFocus(SetupRules& rules) {
     t.editor = &view.EditUseINI();
   } else if (t.name == "EditRunTimeOut") {
     t.editor = &view.EditRunTimeOut();
+  } else if (t.name == "EditConnectRetries") {
+    t.editor = &view.EditConnectRetries();
+  } else if (t.name == "EditConnectRetryDelay") {
+    t.editor = &view.EditConnectRetryDelay();
   } else if (t.name == "StringGridTcp" || t.name == "StringGridAlias") {
     const bool tcp = t.name == "StringGridTcp";
     Grid& grid = tcp ? view.StringGridTcp() : view.StringGridAlias();

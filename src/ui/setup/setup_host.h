@@ -48,6 +48,9 @@ class SetupHost {
   virtual ComboBox& MainFtpBox() = 0;
   virtual Label& MainLabelFtp() = 0;
   virtual ListBox& MainJobList() = 0;
+  // The store gained jobs to run (the sample content an emptied store gets):
+  // the main window's Run and Edit Script buttons become usable.
+  virtual void EnableRunButtons() = 0;
 
   // The Edit menu: its Undo item, and the focused control its commands act
   // on while the dialog is active (an empty function gives them back to the

@@ -71,18 +71,14 @@ SetupRules::SetupRules(std::string page, SetupHost& host, Dialogs& dialogs, Help
 
 SetupRules::~SetupRules() {
   if (!view_) return;
-  // The store routines and the Edit commands go back to the main window.
-  Context().setup = SetupControls{};
-  Context().active = ActiveWindow::Main;
+  // The Edit commands go back to the main window.
+  Edit().setupOpen = false;
   host_.SetEditFocus(nullptr);
 }
 
 void SetupRules::Attach(SetupView& view) {
   view_ = &view;
-  Context().setup = SetupControls{&view.RadioGroupSuUpDown(), &view.ComboBoxSuFtp(),
-                                  &view.LabelFtp(), &view.ComboBoxJobName(),
-                                  &view.ComboBoxRunJobParms()};
-  Context().active = ActiveWindow::Setup;
+  Edit().setupOpen = true;
   host_.SetEditFocus([this] { return Focused(); });
 }
 
@@ -111,15 +107,17 @@ std::uint16_t SetupRules::Message(const std::string& text, MsgKind kind, unsigne
 
 BoxBinding SetupRules::SuFtpBox() {
   return {&view_->ComboBoxSuFtp(), BoxKind::SetupFtp, &Values().currentFtp,
-          &Context().marks.setupComboBoxFtp};
+          &Context().marks.setupFtpId,
+          [this](bool withFtp) { return StorePresenter().DirFtp(withFtp); }};
 }
 BoxBinding SetupRules::JobNameBox() {
   return {&view_->ComboBoxJobName(), BoxKind::SetupJob, &Values().currentJob,
-          &Context().marks.setupComboBoxJobName};
+          &Context().marks.setupJobName,
+          [this](bool withFtp) { return StorePresenter().DirFtp(withFtp); }};
 }
 BoxBinding SetupRules::ParmsBox() {
   return {&view_->ComboBoxRunJobParms(), BoxKind::SetupParm, &Values().currentParms,
-          &Context().marks.setupComboBoxParms};
+          &Context().marks.setupParms, nullptr};
 }
 
 // ---- Loading ----
@@ -181,8 +179,8 @@ void SetupRules::ApplyPageMemory() {
   view_->FocusControl(RememberedControl(shown, control));
   // The main window's Add left a new entry to save: OK must see it changed.
   if (shown == pgScriptDetail && Edit().mode != emNone) {
-    if (control == 1) Context().marks.setupComboBoxFtp = ChangeMark::Changed;
-    if (control == 2) Context().marks.setupComboBoxJobName = ChangeMark::Changed;
+    if (control == 1) Context().marks.setupFtpId = ChangeMark::Changed;
+    if (control == 2) Context().marks.setupJobName = ChangeMark::Changed;
   }
 }
 
@@ -193,7 +191,7 @@ void SetupRules::TabbedNotebook1Change(int newPage) {
   shownPage_ = newPage;
   if (!Loaded() || newPage == left) return;
   if (left == pgOptions) options_->PageExit();
-  if (newPage == pgFtpId && Context().marks.setupComboBoxFtp == ChangeMark::Changed) {
+  if (newPage == pgFtpId && Context().marks.setupFtpId == ChangeMark::Changed) {
     // A new FTP ID typed on the Script Detail page is added before the grid
     // shows it.
     if (view_->FocusedControl() == "ComboBoxSuFtp") Boxes().ComboBoxUpdate(SuFtpBox());
@@ -207,13 +205,13 @@ void SetupRules::TabbedNotebook1Change(int newPage) {
 void SetupRules::OKBtnClick() {
   // A value that cannot be saved keeps the dialog open before anything is
   // saved: OK saves every page or none.
-  if (!options_->TimeOutAcceptable()) {
+  if (!options_->NumbersAcceptable()) {
     shownPage_ = view_->TabbedNotebook1().ActivePage();
     return;
   }
   if (outcome_ != SetupOutcome::Restart) outcome_ = SetupOutcome::Accepted;
   const DetailSave saved = scriptDetail_->Save();
-  if (saved == DetailSave::Saved) Jobs().CommitChanges(true);
+  if (saved == DetailSave::Saved) StorePresenter().CommitChanges(true);
   okRefused_ = saved == DetailSave::Refused;
   if (!okRefused_) {
     openClose_->Save();
@@ -233,8 +231,8 @@ void SetupRules::CancelBtnClick() {
 
 void SetupRules::CancelRoutine(Sender sender) {
   if (sender == Sender::CancelBtn) {
-    if (DialogActive()) Jobs().CancelRestore(CancelSender::SetupCancel);
-    Jobs().CommitChanges(false);
+    if (DialogActive()) Jobs().CancelRestore(CancelSender::SetupCancel, Window::Setup);
+    StorePresenter().CommitChanges(false);
     outcome_ = SetupOutcome::Cancelled;
   }
   const Rect b = view_->Form().Bounds();
@@ -247,8 +245,8 @@ void SetupRules::CancelRoutine(Sender sender) {
   // The placeholder job that the main window's Add started and nobody named.
   ComboBox& jobs = view_->ComboBoxJobName();
   if (jobs.IndexOf(" ") >= 0) {
-    const std::string dirFtp = Jobs().ActiveDirFtp(-1, true);
-    Jobs().RegisterJob(" |" + dirFtp, {.state = jsDelete});
+    const std::string dirFtp = StorePresenter().DirFtp(true);
+    Jobs().RegisterJob(" |" + dirFtp, JobChange::Of(jsDelete));
   }
   Edit().mode = emNone;
   ListBox& list = host_.MainJobList();
@@ -268,7 +266,7 @@ bool SetupRules::FormClose() {
     outcome_ = SetupOutcome::Cancelled;
     CancelRoutine(Sender::CancelBtn);
   }
-  Values().currentDirFtp = Jobs().ActiveDirFtp(-1, true);
+  Values().currentDirFtp = StorePresenter().DirFtp(true);
   EraseBackups(Store());
   closing_ = false;
   if (okRefused_) {

@@ -14,11 +14,12 @@
 
 #include "ui/setup/alias_page.h"
 #include "ui/setup/ftp_id_page.h"
-#include "ui/setup/options_page.h"
 #include "ui/setup/open_close_page.h"
+#include "ui/setup/options_page.h"
 #include "ui/setup/script_detail_page.h"
 #include "ui/setup/setup_control.h"
 #include "ui/setup/setup_host.h"
+#include "ui/setup/setup_store_presenter.h"
 #include "ui/setup/setup_view.h"
 #include "util/dialogs.h"
 #include "view/controls.h"
@@ -98,6 +99,7 @@ class SetupRules {
   TIniFile& Store() { return host_.Jobs().Store(); }
   TIniVal& Values() { return host_.Values(); }
   StoreContext& Context() { return host_.Context(); }
+  SetupStorePresenter StorePresenter() { return {*view_, Jobs(), Context()}; }
   ComboCommit& Boxes() { return host_.Boxes(); }
   EditState& Edit() { return host_.Boxes().Edit(); }
   Dialogs& DialogsOf() { return dialogs_; }

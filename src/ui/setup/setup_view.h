@@ -51,6 +51,11 @@ class SetupView {
   virtual CheckBox& CheckBoxEditScript() = 0;
   // Seconds the FTP program may run before it is stopped; empty: no limit.
   virtual EditField& EditRunTimeOut() = 0;
+  // What the FTP program does to keep each transfer whole.
+  virtual CheckBox& CheckBoxVerifySize() = 0;
+  virtual CheckBox& CheckBoxUploadTempName() = 0;
+  virtual EditField& EditConnectRetries() = 0;
+  virtual EditField& EditConnectRetryDelay() = 0;
 
   // The name of the dialog's control that has the focus ("StringGridTcp",
   // "OKBtn", ...), or "" when none has.

@@ -277,7 +277,7 @@ TEST_F(FtpIdPageTest, LeavingTheGridShowsItsFtpIdOnTheScriptDetailPage) {
     ASSERT_TRUE(grid.Go(0, 2));
     grid.Leave(c.next);
     EXPECT_EQ(c.shown, rules->Values().currentFtp);
-    EXPECT_EQ(c.marker, rules->Context().marks.setupComboBoxFtp);
+    EXPECT_EQ(c.marker, rules->Context().marks.setupFtpId);
     EXPECT_EQ(std::vector<std::string>({"Alpha", "Beta"}), OnDisk("Addr"));
   }
 }

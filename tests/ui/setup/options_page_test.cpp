@@ -125,7 +125,7 @@ TEST_F(OptionsPageTest, OnlyChangedSettingsAreWritten) {
         Type(v.editRunJob, "/usr/bin/ostrel-ftp -v");
         v.comboBoxRunJobParms.AddItem("  -i -n  ");
         r.Values().currentParms = "-i -n";
-        r.Context().marks.setupComboBoxParms = ChangeMark::Changed;
+        r.Context().marks.setupParms = ChangeMark::Changed;
       },
       SetupOutcome::Accepted, "4,0");
   EXPECT_EQ("0", Read(Store(), "Options", "DeleteScript"));
@@ -320,7 +320,7 @@ TEST_F(OptionsPageTest, TheRunTimeOutTakesWholeSecondsOnly) {
         [&](SetupRules& r, MemSetupView& v) {
           EXPECT_EQ("60", v.editRunTimeOut.text);
           Type(v.editRunTimeOut, c.typed);
-          r.Options().EditRunTimeOutExit("CheckBoxDeleteScript");
+          r.Options().EditNumberExit("EditRunTimeOut", "CheckBoxDeleteScript");
           if (c.refused) {
             EXPECT_EQ("60", v.editRunTimeOut.text);
             EXPECT_EQ("EditRunTimeOut", v.focused);
@@ -353,7 +353,7 @@ TEST_F(OptionsPageTest, OkWithANonNumberTimeOutKeepsSetupOpenAndSavesNothing) {
           v.memoOpening.SetText("open <Addr>\nsomeone");
           v.memoOpening.SetModified(true);
           Type(v.editRunTimeOut, "soon");
-          if (leftForOk) r.Options().EditRunTimeOutExit("OKBtn");
+          if (leftForOk) r.Options().EditNumberExit("EditRunTimeOut", "OKBtn");
           v.pages.SetActivePage(pgScriptDetail);
           r.OKBtnClick();
           closedAfterOk = v.form.closed;
@@ -394,6 +394,123 @@ TEST_F(OptionsPageTest, AStoredNonNumberTimeOutIsShownToBePutRight) {
   EXPECT_EQ("30", Read(Store(), "Options", "RunTimeOut"));
   EXPECT_EQ(30, rules->Values().runTimeOut);
   EXPECT_EQ("", rules->Values().runTimeOutFault);
+}
+
+// The connection retries and their delay take their own range only: what
+// they refuse never reaches the store, where the run would have to guess.
+TEST_F(OptionsPageTest, TheRetryBoxesTakeTheirRangeOnly) {
+  struct Case {
+    const char* control;
+    std::string typed;
+    std::string stored;  // the key afterwards
+    bool refused;
+  };
+  const Case cases[] = {
+      {"EditConnectRetries", "5", "5", false},
+      {"EditConnectRetries", " 0 ", "<missing>", false},  // the default: no key
+      {"EditConnectRetries", "", "<missing>", false},
+      {"EditConnectRetries", "-1", "2", true},
+      {"EditConnectRetries", "two", "2", true},
+      {"EditConnectRetries", "1.5", "2", true},
+      {"EditConnectRetryDelay", "300", "300", false},
+      {"EditConnectRetryDelay", "1", "1", false},
+      {"EditConnectRetryDelay", "", "<missing>", false},
+      {"EditConnectRetryDelay", "10", "<missing>", false},
+      {"EditConnectRetryDelay", "301", "30", true},
+      {"EditConnectRetryDelay", "0", "30", true},
+      {"EditConnectRetryDelay", "-3", "30", true},
+      {"EditConnectRetryDelay", "5s", "30", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " typed \"" + c.typed + "\"");
+    const bool delay = std::string(c.control) == "EditConnectRetryDelay";
+    StartFresh("ConnectRetries=2\nConnectRetryDelay=30\n", {});
+    InSetup(
+        [&](SetupRules& r, MemSetupView& v) {
+          MemEditField& box = delay ? v.editConnectRetryDelay : v.editConnectRetries;
+          const std::string before = delay ? "30" : "2";
+          EXPECT_EQ(before, box.text);
+          Type(box, c.typed);
+          r.Options().EditNumberExit(c.control, "CheckBoxDeleteScript");
+          if (c.refused) {
+            EXPECT_EQ(before, box.text);
+            EXPECT_EQ(c.control, v.focused);
+          }
+        },
+        SetupOutcome::Accepted, "4,0");
+    EXPECT_EQ(c.stored, Read(Store(), "Options", delay ? "ConnectRetryDelay" : "ConnectRetries"));
+    EXPECT_EQ(delay ? "2" : "30",
+              Read(Store(), "Options", delay ? "ConnectRetries" : "ConnectRetryDelay"));
+    EXPECT_EQ(c.refused, Asked(delay ? "Retry delay" : "Connection retries"));
+  }
+}
+
+// OK with a refused retry value keeps Setup open on that box and saves
+// nothing, as it does for the run time-out.
+TEST_F(OptionsPageTest, OkWithARefusedRetryValueKeepsSetupOpenAndSavesNothing) {
+  for (const char* control : {"EditConnectRetries", "EditConnectRetryDelay"}) {
+    SCOPED_TRACE(control);
+    StartFresh("", {});
+    bool closedAfterOk = true;
+    std::string focusAfterOk;
+    InSetup(
+        [&](SetupRules& r, MemSetupView& v) {
+          Click(r, v.checkBoxUploadTempName, "CheckBoxUploadTempName", true);
+          Type(v.editRunTimeOut, "30");
+          Type(std::string(control) == "EditConnectRetries" ? v.editConnectRetries
+                                                            : v.editConnectRetryDelay,
+               "999x");
+          v.pages.SetActivePage(pgScriptDetail);
+          r.OKBtnClick();
+          closedAfterOk = v.form.closed;
+          focusAfterOk = v.focused;
+          EXPECT_EQ(pgOptions, v.pages.ActivePage());
+        },
+        SetupOutcome::Cancelled, "4,0");
+    EXPECT_FALSE(closedAfterOk);
+    EXPECT_EQ(control, focusAfterOk);
+    EXPECT_EQ("<missing>", Read(Store(), "Options", "UploadTempName"));
+    EXPECT_EQ("<missing>", Read(Store(), "Options", "RunTimeOut"));
+  }
+}
+
+// The two transfer checks show the run's own defaults (sizes checked, no
+// temporary name) and are written only once clicked.
+TEST_F(OptionsPageTest, TheTransferChecksLoadAsTheRunReadsThemAndSaveOnceClicked) {
+  struct Case {
+    std::string stored;
+    bool verifyShown, tempShown;
+    bool clickVerify, clickTemp;  // click: turn the box over
+    std::string verifyAfter, tempAfter;
+  };
+  const Case cases[] = {
+      {"", true, false, false, false, "<missing>", "<missing>"},
+      {"", true, false, true, true, "0", "1"},
+      {"VerifySize=0\nUploadTempName=1\n", false, true, false, false, "0", "1"},
+      {"VerifySize=0\nUploadTempName=1\n", false, true, true, true, "1", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored + (c.clickVerify ? " clicked" : ""));
+    StartFresh(c.stored, {});
+    InSetup(
+        [&](SetupRules& r, MemSetupView& v) {
+          EXPECT_EQ(c.verifyShown, v.checkBoxVerifySize.checked);
+          EXPECT_EQ(c.tempShown, v.checkBoxUploadTempName.checked);
+          if (c.clickVerify) Click(r, v.checkBoxVerifySize, "CheckBoxVerifySize", !c.verifyShown);
+          if (c.clickTemp)
+            Click(r, v.checkBoxUploadTempName, "CheckBoxUploadTempName", !c.tempShown);
+        },
+        SetupOutcome::Accepted, "4,0");
+    EXPECT_EQ(c.verifyAfter, Read(Store(), "Options", "VerifySize"));
+    EXPECT_EQ(c.tempAfter, Read(Store(), "Options", "UploadTempName"));
+    // What the Options page wrote is what the next run tells the FTP program.
+    TIniFile store(Store());
+    const std::vector<std::string> env = FtpProgramEnvironment(store);
+    EXPECT_EQ(c.verifyAfter == "0",
+              std::find(env.begin(), env.end(), "OSTREL_VERIFY_SIZE=0") != env.end());
+    EXPECT_EQ(c.tempAfter == "1",
+              std::find(env.begin(), env.end(), "OSTREL_UPLOAD_TEMP_NAME=1") != env.end());
+  }
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(ScriptDetailPageTest, ABlankFtpIdRefusesOkAndKeepsTheDialogOnTheFirstPage
       [](SetupRules& r, MemSetupView& v) {
         v.comboBoxSuFtp.SetItemIndex(-1);
         v.comboBoxSuFtp.SetText("");
-        r.Context().marks.setupComboBoxFtp = ChangeMark::Changed;
+        r.Context().marks.setupFtpId = ChangeMark::Changed;
         v.pages.active = pgOptions;
         v.focused = "OKBtn";
         r.OKBtnClick();
@@ -199,7 +199,7 @@ TEST_F(ScriptDetailPageTest, ARenamedJobKeepsItsLinesUnderTheOldKeyUntilOk) {
     r.Edit().mode = emChange;  // as the Change command leaves it
     v.comboBoxJobName.SetItemIndex(-1);
     v.comboBoxJobName.SetText("Nightly");
-    r.Context().marks.setupComboBoxJobName = ChangeMark::Changed;
+    r.Context().marks.setupJobName = ChangeMark::Changed;
     r.ScriptDetail().ComboBoxJobNameExit();
     EXPECT_EQ("Backup|UpLoadAlpha", r.ScriptDetail().SectionKeyShown());
     EXPECT_EQ("lcd /data\nput backup.tar", v.memoFtpCommands.text);
@@ -250,7 +250,7 @@ TEST_F(ScriptDetailPageTest, NamesTypedIntoTheJobBoxLastUntilOkAndGoOnCancel) {
           r.Edit().mode = c.mode;
           v.comboBoxJobName.SetItemIndex(-1);
           v.comboBoxJobName.SetText("Weekly");
-          r.Context().marks.setupComboBoxJobName = ChangeMark::Changed;
+          r.Context().marks.setupJobName = ChangeMark::Changed;
           r.ScriptDetail().ComboBoxJobNameExit();
           EXPECT_EQ("Weekly", r.Values().currentJob);
         },
@@ -270,7 +270,7 @@ TEST_F(ScriptDetailPageTest, TheOtherDirectionShowsItsOwnJobsAndLines) {
         EXPECT_EQ((std::vector<std::string>{"Fetch", "Logs"}), v.comboBoxJobName.items);
         EXPECT_EQ("Logs", v.comboBoxJobName.text);
         EXPECT_EQ("get alpha.log", v.memoFtpCommands.text);
-        EXPECT_EQ(ChangeMark::Changed, r.Context().marks.setupComboBoxFtp);
+        EXPECT_EQ(ChangeMark::Changed, r.Context().marks.setupFtpId);
         EXPECT_EQ("T&o PC from:", v.labelFtp.caption);
       },
       SetupOutcome::Cancelled);

@@ -86,8 +86,8 @@ TEST_F(SetupFrame, AnAddStartedInTheMainWindowMarksTheRememberedBoxChanged) {
     rules->Selection().Edit().mode = emAdd;
     std::optional<ChangeMark> ftpMark, jobMark;
     OpenSetup(SetupOutcome::Cancelled, [&](SetupRules& setup, MemSetupView&) {
-      ftpMark = setup.Context().marks.setupComboBoxFtp;
-      jobMark = setup.Context().marks.setupComboBoxJobName;
+      ftpMark = setup.Context().marks.setupFtpId;
+      jobMark = setup.Context().marks.setupJobName;
     });
     EXPECT_EQ(std::string(memory) == "0,1", ftpMark == ChangeMark::Changed);
     EXPECT_EQ(std::string(memory) == "0,2", jobMark == ChangeMark::Changed);
@@ -102,7 +102,7 @@ void EditFtpDataAndAddAJob(SetupRules& setup) {
   setup.Store().WriteString("FtpUserID", "Alpha", "changeduser");
   DeleteKey(setup.Store(), "Password", "Alpha", DeleteBy::Key);
   setup.Values().ftpBackupFlag = true;
-  setup.Jobs().RegisterJob("Extra|UpLoadAlpha", {.state = jsAdd, .selected = true});
+  setup.Jobs().RegisterJob("Extra|UpLoadAlpha", JobChange::Of(jsAdd).Selected());
   setup.Store().WriteString("Extra|UpLoadAlpha", "put extra.txt", "1");
 }
 
@@ -239,9 +239,9 @@ TEST_F(SetupFrame, UndoFollowsEditingInTheDialog) {
   });
 }
 
-TEST_F(SetupFrame, WhileOpenTheStoreRoutinesAndEditCommandsSeeTheDialog) {
+TEST_F(SetupFrame, WhileOpenTheEditCommandsSeeTheDialog) {
   OpenSetup(SetupOutcome::Cancelled, [&](SetupRules&, MemSetupView& view) {
-    EXPECT_EQ(ActiveWindow::Setup, rules->Context().active);
+    EXPECT_TRUE(rules->Selection().Edit().setupOpen);
     view.focused = "MemoOpening";
     view.memoOpening.SetText("open host");
     rules->Commands()->SelectAll();
@@ -249,9 +249,9 @@ TEST_F(SetupFrame, WhileOpenTheStoreRoutinesAndEditCommandsSeeTheDialog) {
     view.focused = "StringGridTcp";
     rules->Commands()->PopupHelp();
   });
-  EXPECT_EQ(ActiveWindow::Main, rules->Context().active);
+  EXPECT_FALSE(rules->Selection().Edit().setupOpen);
   EXPECT_EQ(std::vector<std::string>{"topic 90"}, help.shown);
-  EXPECT_EQ(nullptr, rules->Context().setup.comboBoxFtp) << "no pointer outlives the dialog";
+  EXPECT_FALSE(rules->Commands()->activeFocus) << "nothing of the dialog outlives it";
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class SetupGridFixture : public TwoSiteFixture {
     view.form.onClose = [this] { closed = setup->FormClose(); };
     // What the Script Detail page's loader leaves for the FTP ID page: the
     // FTP IDs listed and the current job's direction chosen.
-    rules->Jobs().SelectCurrentJob(view.comboBoxSuFtp, "", false);
+    setup->StorePresenter().SelectCurrentJob("", false);
     setup->Handle([&] { setup->TabbedNotebook1Enter(); });
   }
 
