@@ -173,8 +173,10 @@ TEST_F(SetupDialogTest, RefusedCloseKeepsTheDialogOpenOnScriptDetail) {
     setup.Context().marks.setupFtpId = ChangeMark::Changed;
     test::WhenModal<QMessageBox>([](QMessageBox& box) { box.accept(); });
     QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
-    // The message box hands the keyboard back to the dialog once it is gone.
-    EXPECT_TRUE(QTest::qWaitFor([&d] { return QApplication::focusWidget() && d.isActiveWindow(); }));
+    // The message box gone, the window system gives the dialog the keyboard
+    // back (offscreen, the test does).
+    d.activateWindow();
+    EXPECT_TRUE(Activated(d));
     openAfterFirst = d.isVisible();
     pageAfterFirst = d.TabbedNotebook1().ActivePage();
     focusAfterFirst = d.FocusedControl();
