@@ -5,7 +5,8 @@
 #include "store/store_routines.h"
 #include "ui/setup/combine_rules.h"
 #include "ui/setup/grid_rows.h"
-#include "ui/setup/setup_rules.h"
+#include "ui/setup/script_detail_page.h"
+#include "ui/setup/setup_page_services.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -158,7 +159,7 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
   else if (Trim(name).empty() && listed(values.currentFtp))
     name = values.currentFtp;
   if (entry_.changed != ChangeMark::Changed) {
-    if (name != values.currentFtp) frame_.Context().marks.setupFtpId = ChangeMark::Changed;
+    if (name != values.currentFtp) frame_.Marks().setupFtpId = ChangeMark::Changed;
   } else {
     // With the bar the direction is read from the key even when the FTP ID
     // has no job in that direction yet.
@@ -175,7 +176,7 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
     values.currentFtp = box.Text();
   }
   values.currentJob = frame_.StorePresenter().FillJobCombo(values.currentJob);
-  frame_.ScriptDetail().LoadDetailLines();
+  detail_.LoadDetailLines();
 }
 
 void FtpIdPage::DuplicateCheck() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "store/store_routines.h"
-#include "ui/setup/setup_rules.h"
+#include "ui/setup/setup_page_services.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -100,7 +100,7 @@ void ScriptDetailPage::SetMemoAvailability() {
 void ScriptDetailPage::Load() {
   SetupView& view = frame_.View();
   SetupHost& main = frame_.Host();
-  ChangeMarkers& marks = frame_.Context().marks;
+  ChangeMarkers& marks = frame_.Marks();
 
   directionMark_ = -1;
   view.RadioGroupSuUpDown().SetItemIndex(main.MainDirection().ItemIndex());
@@ -163,7 +163,7 @@ std::string ScriptDetailPage::SectionKeyShown() {
 void ScriptDetailPage::RadioGroupSuUpDownClick() {
   const int index = frame_.View().RadioGroupSuUpDown().ItemIndex();
   if (directionMark_ == -1 || index == directionMark_) return;
-  frame_.Context().marks.setupFtpId = ChangeMark::Changed;
+  frame_.Marks().setupFtpId = ChangeMark::Changed;
   frame_.StorePresenter().DirFtp(false, index);  // the label beside the FTP ID box follows
   frame_.Values().currentJob = frame_.StorePresenter().FillJobCombo("");
   LoadDetailLines();
@@ -201,8 +201,7 @@ void ScriptDetailPage::ComboBoxSuFtpExit() {
 
 void ScriptDetailPage::ComboBoxSuFtpDblClick() {
   SetupView& view = frame_.View();
-  view.TabbedNotebook1().SetActivePage(pgFtpId);
-  frame_.TabbedNotebook1Change(pgFtpId);
+  frame_.ShowPage(pgFtpId);
   view.FocusControl("StringGridTcp");
 }
 
@@ -221,7 +220,7 @@ void ScriptDetailPage::ComboBoxJobNamePick() {
 void ScriptDetailPage::ComboBoxJobNameDropDown() {
   EditState& edit = frame_.Edit();
   if (!edit.textBeforeEdit.empty()) return;
-  frame_.Context().marks.setupJobName = ChangeMark::Changed;
+  frame_.Marks().setupJobName = ChangeMark::Changed;
   edit.textBeforeEdit = frame_.View().ComboBoxJobName().Text();
 }
 
@@ -312,7 +311,7 @@ void ScriptDetailPage::MemoFtpCommandsExit(const std::string& nextFocus) {
                      MsgKind::Information, mbYes | mbNo, "Commands empty") != mrYes)
     return;
   frame_.Edit().mode = emDelete;
-  frame_.Context().marks.setupJobName = ChangeMark::Changed;
+  frame_.Marks().setupJobName = ChangeMark::Changed;
   jobBox.SetItemIndex(-1);
   jobBox.SetText("");
   CommitJobBox();
@@ -320,9 +319,9 @@ void ScriptDetailPage::MemoFtpCommandsExit(const std::string& nextFocus) {
 
 // ---- OK ----
 
-DetailSave ScriptDetailPage::Save() {
+DetailSave ScriptDetailPage::Save(bool ftpIdRowChanged) {
   SetupView& view = frame_.View();
-  ChangeMarkers& marks = frame_.Context().marks;
+  ChangeMarkers& marks = frame_.Marks();
   TIniVal& values = frame_.Values();
   ComboBox& ftp = view.ComboBoxSuFtp();
   ComboBox& jobBox = view.ComboBoxJobName();
@@ -330,7 +329,7 @@ DetailSave ScriptDetailPage::Save() {
 
   const bool changed = marks.setupFtpId == ChangeMark::Changed ||
                        marks.setupJobName == ChangeMark::Changed || memo.Modified() ||
-                       frame_.FtpId().Entry().changed == ChangeMark::Changed;
+                       ftpIdRowChanged;
   const std::vector<std::string> lines = StoredDetailKeys(SplitLines(memo.Text()));
   if (changed && Trim(ftp.Text()).empty() && (!Trim(jobBox.Text()).empty() || !lines.empty())) {
     frame_.Message("FTP name required", MsgKind::Error, mbOK, "Blank FTP Name");

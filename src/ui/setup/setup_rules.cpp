@@ -65,9 +65,9 @@ SetupRules::SetupRules(std::string page, SetupHost& host, Dialogs& dialogs, Help
       help_(help),
       scriptDetail_(std::make_unique<ScriptDetailPage>(*this)),
       openClose_(std::make_unique<OpenClosePage>(*this)),
-      ftpId_(std::make_unique<FtpIdPage>(*this)),
+      ftpId_(std::make_unique<FtpIdPage>(*this, *scriptDetail_)),
       alias_(std::make_unique<AliasPage>(*this)),
-      options_(std::make_unique<OptionsPage>(*this)) {}
+      options_(std::make_unique<OptionsPage>(*this, [this] { StoreFileChanged(); })) {}
 
 SetupRules::~SetupRules() {
   if (!view_) return;
@@ -200,6 +200,11 @@ void SetupRules::TabbedNotebook1Change(int newPage) {
   view_->FocusControl(RememberedControl(newPage, 0));
 }
 
+void SetupRules::ShowPage(SetupPage page) {
+  view_->TabbedNotebook1().SetActivePage(page);
+  TabbedNotebook1Change(page);
+}
+
 // ---- OK, Cancel, close ----
 
 void SetupRules::OKBtnClick() {
@@ -210,7 +215,7 @@ void SetupRules::OKBtnClick() {
     return;
   }
   if (outcome_ != SetupOutcome::Restart) outcome_ = SetupOutcome::Accepted;
-  const DetailSave saved = scriptDetail_->Save();
+  const DetailSave saved = scriptDetail_->Save(ftpId_->Entry().changed == ChangeMark::Changed);
   if (saved == DetailSave::Saved) StorePresenter().CommitChanges(true);
   okRefused_ = saved == DetailSave::Refused;
   if (!okRefused_) {

@@ -19,6 +19,7 @@
 #include "ui/setup/script_detail_page.h"
 #include "ui/setup/setup_control.h"
 #include "ui/setup/setup_host.h"
+#include "ui/setup/setup_page_services.h"
 #include "ui/setup/setup_store_presenter.h"
 #include "ui/setup/setup_view.h"
 #include "util/dialogs.h"
@@ -26,7 +27,7 @@
 
 namespace ostrel {
 
-class SetupRules {
+class SetupRules final : public SetupStoreServices {
  public:
   // page: the page memory the dialog opens on ("{page},{control}"), as the
   // caller has just written it to Options/SetUpPage. host: the window that
@@ -44,7 +45,7 @@ class SetupRules {
   // it stays attached until the dialog is gone.
   void Attach(SetupView& view);
   bool HasView() const { return view_ != nullptr; }
-  SetupView& View() { return *view_; }
+  SetupView& View() override { return *view_; }
 
   // Every event of the dialog's view: the one entry point of the rules.
   // Answers what the view must know: whether the dialog closes (Close),
@@ -59,7 +60,7 @@ class SetupRules {
   // Whether the dialog counts as the active window: it does while its pages
   // load, before the window system has activated it, unless a window opened
   // over it has taken its place.
-  bool DialogActive() const;
+  bool DialogActive() const override;
 
   // Runs one event of the dialog as one user-level operation: errors are
   // reported, and what it changed in the store reaches the disk once.
@@ -94,25 +95,27 @@ class SetupRules {
   // OK's refusal still waits for the close attempt it made.
   bool OkRefused() const { return okRefused_; }
   void SetOutcome(SetupOutcome outcome) { outcome_ = outcome; }
-  SetupHost& Host() { return host_; }
-  JobStore& Jobs() { return host_.Jobs(); }
-  TIniFile& Store() { return host_.Jobs().Store(); }
-  TIniVal& Values() { return host_.Values(); }
+  SetupHost& Host() override { return host_; }
+  JobStore& Jobs() override { return host_.Jobs(); }
+  TIniFile& Store() override { return host_.Jobs().Store(); }
+  TIniVal& Values() override { return host_.Values(); }
   StoreContext& Context() { return host_.Context(); }
-  SetupStorePresenter StorePresenter() { return {*view_, Jobs(), Context()}; }
-  ComboCommit& Boxes() { return host_.Boxes(); }
-  EditState& Edit() { return host_.Boxes().Edit(); }
-  Dialogs& DialogsOf() { return dialogs_; }
+  ChangeMarkers& Marks() override { return host_.Context().marks; }
+  SetupStorePresenter StorePresenter() override { return {*view_, Jobs(), Context()}; }
+  ComboCommit& Boxes() override { return host_.Boxes(); }
+  EditState& Edit() override { return host_.Boxes().Edit(); }
+  Dialogs& DialogsOf() override { return dialogs_; }
   HelpViewer* Help() { return help_; }
   // The message helper, logged (with the program's log file) or not.
   std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons,
-                        const std::string& title, bool logged = true);
+                        const std::string& title, bool logged = true) override;
   // The Setup dialog's combo boxes as the commit step sees them.
-  BoxBinding SuFtpBox();
-  BoxBinding JobNameBox();
-  BoxBinding ParmsBox();
+  BoxBinding SuFtpBox() override;
+  BoxBinding JobNameBox() override;
+  BoxBinding ParmsBox() override;
+  void ShowPage(SetupPage page) override;
   // Enables or disables the main window's Undo item.
-  void SetUndoEnabled(bool enabled) { host_.SetUndoEnabled(enabled); }
+  void SetUndoEnabled(bool enabled) override { host_.SetUndoEnabled(enabled); }
 
   ScriptDetailPage& ScriptDetail() { return *scriptDetail_; }
   OpenClosePage& OpenClose() { return *openClose_; }
