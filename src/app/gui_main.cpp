@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
   LazyHelpWindow help;
   QtClipboard clipboard;
   dialogs.SetHelpViewer(&help);
-  rules.editServices.clipboard = &clipboard;
-  rules.editServices.help = &help;
-  rules.editServices.about = [&dialogs] { dialogs.ShowAbout(); };
+  rules.SetClipboard(&clipboard);
+  rules.SetHelp(&help);
+  rules.SetAbout([&dialogs] { dialogs.ShowAbout(); });
   InstallSetupDialog(rules, dialogs, &help);
   AppController controller(window, rules);
   WireEditCommands(window, rules);

@@ -91,7 +91,7 @@ TEST(UserJourney, SetupAnFtpIdAndAJobThenViewAndRunIt) {
   FormMainRules::Environment env;
   env.paths = paths;
   FormMainRules rules(window, dialogs, clock, screen, env);
-  rules.editServices.help = &help;
+  rules.SetHelp(&help);
   InstallSetupDialog(rules, dialogs, &help);
   AppController controller(window, rules);
   WireEditCommands(window, rules);

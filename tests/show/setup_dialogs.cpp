@@ -59,7 +59,7 @@ void Setup(const char* pageMemory) {
   const int ms = Milliseconds();
   test::WhenModal<TTabbedNotebookDlg>(
       [ms](TTabbedNotebookDlg& d) { QTimer::singleShot(ms, &d, [&d] { d.reject(); }); });
-  rules.Handle([&] { rules.editServices.setupDialog(); });
+  rules.Handle([&] { rules.OpenSetupDialog(); });
 }
 
 void CombineDialog() {

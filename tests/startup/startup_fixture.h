@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -37,6 +38,8 @@ class StartupFixture : public ::testing::Test {
   FileWriter* writer = nullptr;
   // The password read from --password-file, when the start had one.
   std::optional<std::string> filePassword;
+  // Stands in for the script viewer; empty shows it through the dialogs.
+  std::function<bool()> viewScript;
 
   void SetUp() override { paths = FreshProgramPaths(tmp); }
 
@@ -48,6 +51,7 @@ class StartupFixture : public ::testing::Test {
     env.runner = runner;
     env.writer = writer;
     env.filePassword = filePassword;
+    env.viewScript = viewScript;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
     InstallSetupDialog(*rules, dialogs, &help);
     rules->FormCreate(args);

@@ -27,13 +27,13 @@ void MainSetupHost::MarkUndoDone() {
 }
 
 void InstallSetupDialog(FormMainRules& main, Dialogs& dialogs, HelpViewer* help) {
-  main.editServices.setupDialog = [&main, &dialogs, help] {
+  main.SetSetupDialog([&main, &dialogs, help] {
     MainSetupHost host(main);
     SetupRules rules(main.Jobs().Store().ReadString("Options", "SetUpPage", "0,0"), host, dialogs,
                      help);
     dialogs.OpenSetupDialog(rules);
     return rules.Outcome();
-  };
+  });
 }
 
 }  // namespace ostrel
