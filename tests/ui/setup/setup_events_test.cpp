@@ -106,6 +106,18 @@ TEST_F(SetupEvents, EachFocusMoveRunsTheHandlersOfTheControlLeftAndTheOneEntered
          EXPECT_FALSE(Asked("Run time-out"));
          EXPECT_EQ("CancelBtn", view.focused);
        }},
+      {"leaving the retries box checks what it holds", "4,0", "EditConnectRetries",
+       "EditConnectRetryDelay", [this] { TypeInto(view.editConnectRetries, "many"); },
+       [this] {
+         EXPECT_TRUE(Asked("Connection retries"));
+         EXPECT_EQ("EditConnectRetries", view.focused);
+       }},
+      {"leaving the retry delay box checks what it holds", "4,0", "EditConnectRetryDelay",
+       "CheckBoxVerifySize", [this] { TypeInto(view.editConnectRetryDelay, "0"); },
+       [this] {
+         EXPECT_TRUE(Asked("Retry delay"));
+         EXPECT_EQ("EditConnectRetryDelay", view.focused);
+       }},
       {"entering the FTP program's box offers its Browse button", "4,0", "CheckBoxDeleteScript",
        "EditRunJob", [this] { view.bitBtnFile.enabled = false; },
        [this] {
@@ -138,6 +150,58 @@ TEST_F(SetupEvents, EachFocusMoveRunsTheHandlersOfTheControlLeftAndTheOneEntered
     c.before();
     Focus(c.to);
     c.after();
+  }
+}
+
+// Every check box of the Options page reaches its rule through Dispatch: a
+// click marks it, and OK writes what it shows (a box nobody clicked keeps
+// the store as it was).
+TEST_F(SetupEvents, AClickedOptionsCheckBoxIsWhatOkWrites) {
+  const struct {
+    SetupControl control;
+    MemCheckBox MemSetupView::*box;
+    const char* key;
+  } cases[] = {
+      {SetupControl::CheckBoxDeleteScript, &MemSetupView::checkBoxDeleteScript, "DeleteScript"},
+      {SetupControl::CheckBoxAutoExit, &MemSetupView::checkBoxAutoExit, "AutoExit"},
+      {SetupControl::CheckBoxVerifySize, &MemSetupView::checkBoxVerifySize, "VerifySize"},
+      {SetupControl::CheckBoxUploadTempName, &MemSetupView::checkBoxUploadTempName,
+       "UploadTempName"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    TIniFile& store = rules->Jobs().Store();
+    store.EraseKey("Options", c.key);
+    Open("4,0");
+    MemCheckBox& box = view.*c.box;
+    box.checked = !box.checked;
+    setup->Dispatch(c.control, SetupEvent::Click);
+    const bool shown = box.checked;
+    setup->Dispatch(SetupControl::OKBtn, SetupEvent::Click);
+    ASSERT_TRUE(store.KeyExists("Options", c.key));
+    EXPECT_EQ(shown, store.ReadBool("Options", c.key, !shown));
+  }
+}
+
+// F1 on a control of the dialog opens that control's topic, the same one
+// its pop-up Help shows; a control without one opens the contents.
+TEST_F(SetupEvents, F1OpensTheTopicOfTheControlItWasPressedOn) {
+  const struct {
+    const char* control;
+    const char* shown;
+  } cases[] = {
+      {"ComboBoxSuFtp", "topic 83"},         {"StringGridAlias", "topic 91"},
+      {"EditRunTimeOut", "topic 108"},       {"CheckBoxVerifySize", "topic 131"},
+      {"CheckBoxUploadTempName", "topic 132"}, {"EditConnectRetries", "topic 133"},
+      {"EditConnectRetryDelay", "topic 134"}, {"HelpBtn", "topic 80"},
+      {"TabbedNotebook1", "contents"},        {"NoSuchControl", "contents"},
+  };
+  Open("4,0");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    help.shown.clear();
+    setup->HelpKey(SetupHelpContext(c.control));
+    EXPECT_EQ(std::vector<std::string>{c.shown}, help.shown);
   }
 }
 
