@@ -198,6 +198,10 @@ void SetupRules::TabbedNotebook1Change(int newPage) {
     ftpId_->Load(false);
   }
   view_->FocusControl(RememberedControl(newPage, 0));
+  // The page's own control may have taken the focus as the page came up,
+  // before the page counted as shown; what entering it offers (a Browse
+  // button) is offered now.
+  if (newPage == pgOptions) options_->ControlEnter(view_->FocusedControl());
 }
 
 void SetupRules::ShowPage(SetupPage page) {

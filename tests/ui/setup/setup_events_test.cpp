@@ -205,6 +205,22 @@ TEST_F(SetupEvents, F1OpensTheTopicOfTheControlItWasPressedOn) {
   }
 }
 
+// Switching pages from the keyboard, the tab control puts the focus into
+// the new page before it says that the page changed: the Browse button of
+// the box that got the focus is offered all the same.
+TEST_F(SetupEvents, ThePageComingUpOffersTheBrowseButtonOfTheBoxThatHasTheFocus) {
+  Open("3,0");
+  view.bitBtnFile.enabled = false;
+  Focus("EditRunJob");  // still on the Alias page
+  view.pages.SetActivePage(pgOptions);
+  SetupInput shown(SetupEvent::Click);
+  shown.page = pgOptions;
+  setup->Dispatch(SetupControl::TabbedNotebook1, shown);
+  EXPECT_EQ("EditRunJob", view.focused);
+  EXPECT_TRUE(view.bitBtnFile.enabled);
+  EXPECT_FALSE(view.bitBtnUseIni.enabled);
+}
+
 TEST_F(SetupEvents, OnlyAMoveToAnotherControlLeavesOrEntersOne) {
   Open("1,0");
   Focus("MemoOpening");
