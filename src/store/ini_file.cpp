@@ -136,7 +136,7 @@ TIniFile::~TIniFile() = default;
 const std::string& TIniFile::FileName() const { return impl_->fileName; }
 
 std::optional<std::string> TIniFile::Find(const std::string& section,
-                                         const std::string& key) const {
+                                          const std::string& key) const {
   return impl_->document.Value(section, key);
 }
 

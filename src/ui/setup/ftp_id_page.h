@@ -18,8 +18,7 @@ class FtpIdPage {
  public:
   // detail: the Script Detail page, whose detail lines follow the FTP ID
   // this page makes current.
-  FtpIdPage(SetupStoreServices& frame, ScriptDetailPage& detail)
-      : frame_(frame), detail_(detail) {}
+  FtpIdPage(SetupStoreServices& frame, ScriptDetailPage& detail) : frame_(frame), detail_(detail) {}
 
   // Fills the grid from the Script Detail page's FTP ID list and the store.
   // dialogLoad: part of the dialog's load (the changed marker ends Unchanged);

@@ -136,12 +136,13 @@ void OptionsPage::Browse(BrowseFor target) {
     if (!dir.empty()) name = kFtpAdapterName;
   }
   const std::string chosen =
-      target == BrowseFor::FtpProgram ? frame_.DialogsOf().OpenFile(
-                        "FTP Executable",
-                        std::string("Executable|*.EXE;*.COM;*.PIF;*.BAT") + kAllFiles, dir, name)
-                  : frame_.DialogsOf().OpenFile(
-                        "Use INI file",
-                        std::string("INI file|*.INI|All files (*.*)|*.*") + kAllFiles, dir, name);
+      target == BrowseFor::FtpProgram
+          ? frame_.DialogsOf().OpenFile(
+                "FTP Executable", std::string("Executable|*.EXE;*.COM;*.PIF;*.BAT") + kAllFiles,
+                dir, name)
+          : frame_.DialogsOf().OpenFile(
+                "Use INI file", std::string("INI file|*.INI|All files (*.*)|*.*") + kAllFiles, dir,
+                name);
   if (chosen.empty() || chosen == text) return;
   box.SetText(chosen);
   box.SetModified(true);

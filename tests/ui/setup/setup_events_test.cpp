@@ -190,11 +190,11 @@ TEST_F(SetupEvents, F1OpensTheTopicOfTheControlItWasPressedOn) {
     const char* control;
     const char* shown;
   } cases[] = {
-      {"ComboBoxSuFtp", "topic 83"},         {"StringGridAlias", "topic 91"},
-      {"EditRunTimeOut", "topic 108"},       {"CheckBoxVerifySize", "topic 131"},
+      {"ComboBoxSuFtp", "topic 83"},           {"StringGridAlias", "topic 91"},
+      {"EditRunTimeOut", "topic 108"},         {"CheckBoxVerifySize", "topic 131"},
       {"CheckBoxUploadTempName", "topic 132"}, {"EditConnectRetries", "topic 133"},
-      {"EditConnectRetryDelay", "topic 134"}, {"HelpBtn", "topic 80"},
-      {"TabbedNotebook1", "contents"},        {"NoSuchControl", "contents"},
+      {"EditConnectRetryDelay", "topic 134"},  {"HelpBtn", "topic 80"},
+      {"TabbedNotebook1", "contents"},         {"NoSuchControl", "contents"},
   };
   Open("4,0");
   for (const auto& c : cases) {
