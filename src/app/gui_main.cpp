@@ -28,7 +28,7 @@
 #include "startup/run_time_out.h"
 #include "store/session.h"
 #include "ui/main/form_main_rules.h"
-#include "ui/setup/setup_rules.h"
+#include "ui/main/setup_opening.h"
 #include "util/clock.h"
 
 namespace {
@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
   LazyHelpWindow help;
   QtClipboard clipboard;
   dialogs.SetHelpViewer(&help);
-  rules.editServices.clipboard = &clipboard;
-  rules.editServices.help = &help;
-  rules.editServices.about = [&dialogs] { dialogs.ShowAbout(); };
+  rules.SetClipboard(&clipboard);
+  rules.SetHelp(&help);
+  rules.SetAbout([&dialogs] { dialogs.ShowAbout(); });
   InstallSetupDialog(rules, dialogs, &help);
   AppController controller(window, rules);
   WireEditCommands(window, rules);

@@ -26,7 +26,7 @@ AppController::AppController(TFormMain& window, FormMainRules& rules)
   };
   window_.onFirstShow = [this] { rules_.FormPaint(); };
   window_.onJobListPainted = [this] { rules_.JobListPainted(); };
-  window_.onHelpKey = [this](int context) { ShowHelpFor(rules_.editServices.help, context); };
+  window_.onHelpKey = [this](int context) { ShowHelpFor(rules_.Help(), context); };
   window_.onActivate = [this] { rules_.FormActivate(); };
   window_.onCommand = [this](const std::string& sender) { Command(sender); };
   window_.onControlEvent = [this](const std::string& control, TFormMain::ControlEvent event) {

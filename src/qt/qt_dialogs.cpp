@@ -221,7 +221,7 @@ void QtDialogs::OpenSetupDialog(SetupRules& rules) {
   QMenu* popup = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* main = qobject_cast<TFormMain*>(w)) popup = main->PopupMenu();
-  TTabbedNotebookDlg dialog(rules, Parent(), help_, popup);
+  TTabbedNotebookDlg dialog(rules, Parent(), popup);
   const NormalPointer pointer;
   dialog.exec();
 }

@@ -10,15 +10,13 @@
 #include "qt/key_map.h"
 #include "qt/named_widget.h"
 #include "qt/qt_text.h"
-#include "ui/help/help_request.h"
-#include "ui/setup/setup_focus.h"
+#include "ui/setup/setup_control.h"
 #include "ui/setup/setup_rules.h"
 
 namespace ostrel {
 
-TTabbedNotebookDlg::TTabbedNotebookDlg(SetupRules& rules, QWidget* parent, HelpViewer* help,
-                                       QMenu* popup)
-    : QDialog(parent), rules_(rules), help_(help), popup_(popup) {
+TTabbedNotebookDlg::TTabbedNotebookDlg(SetupRules& rules, QWidget* parent, QMenu* popup)
+    : QDialog(parent), rules_(rules), popup_(popup) {
   Named(this, "TTabbedNotebookDlg", SetupHelpContext("HelpBtn"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -45,9 +43,7 @@ TTabbedNotebookDlg::TTabbedNotebookDlg(SetupRules& rules, QWidget* parent, HelpV
   pages_ = std::make_unique<QtPageControl>(tabs_);
   Wire();
   GuardAltLetters();
-  InstallHelpKey(this, [this](int context) {
-    ShowHelpFor(rules_.HasEnv() && rules_.Help() ? rules_.Help() : help_, context);
-  });
+  InstallHelpKey(this, [this](int context) { rules_.HelpKey(context); });
   rules_.Attach(*this);
 }
 
@@ -56,84 +52,59 @@ TTabbedNotebookDlg::~TTabbedNotebookDlg() {
   disconnect(qApp, nullptr, this, nullptr);
 }
 
-// Rules without a program behind them (the callers' own tests, the
-// screenshots) answer only the frame's events; the pages need the program.
-void TTabbedNotebookDlg::Run(const std::function<void()>& event) {
-  if (rules_.HasEnv()) rules_.Handle(event);
+bool TTabbedNotebookDlg::Send(QObject* sender, const SetupInput& input) {
+  return rules_.Dispatch(ControlOf(qobject_cast<QWidget*>(sender)), input);
 }
 
-void TTabbedNotebookDlg::RunFrame(const std::function<void()>& event) { rules_.Handle(event); }
+bool TTabbedNotebookDlg::Send(QObject* sender, SetupEvent event) {
+  return Send(sender, SetupInput{event});
+}
 
 void TTabbedNotebookDlg::Wire() {
-  connect(tabs_, &QTabWidget::currentChanged, this,
-          [this](int page) { RunFrame([&] { rules_.TabbedNotebook1Change(page); }); });
-  connect(okBtn_->widget(), &QPushButton::clicked, this,
-          [this] { RunFrame([&] { rules_.OKBtnClick(); }); });
-  connect(cancelBtn_->widget(), &QPushButton::clicked, this,
-          [this] { RunFrame([&] { rules_.CancelBtnClick(); }); });
-  connect(helpBtn_, &QPushButton::clicked, this,
-          [this] { RunFrame([&] { rules_.HelpBtnClick(); }); });
-
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+    SetupInput input{SetupEvent::Click};
+    input.page = page;
+    Send(tabs_, input);
+  });
+  for (QPushButton* button : {okBtn_->widget(), cancelBtn_->widget(), helpBtn_,
+                              bitBtnFile_->widget(), bitBtnUseIni_->widget()})
+    connect(button, &QPushButton::clicked, this, [this, button] { Send(button, SetupEvent::Click); });
   connect(radioGroupSuUpDown_->widget(), &RadioGroupWidget::clicked, this,
-          [this] { Run([&] { rules_.ScriptDetail().RadioGroupSuUpDownClick(); }); });
+          [this] { Send(radioGroupSuUpDown_->widget(), SetupEvent::Click); });
+  for (QtCheckBox* box : {checkBoxEmptyOpenClose_.get(), checkBoxDeleteScript_.get(),
+                          checkBoxAutoExit_.get(), checkBoxReadOnly_.get(),
+                          checkBoxEditScript_.get(), checkBoxVerifySize_.get(),
+                          checkBoxUploadTempName_.get()})
+    connect(box->widget(), &QCheckBox::clicked, this,
+            [this, w = box->widget()] { Send(w, SetupEvent::Click); });
 
   // Combo boxes: typing and picking (the adapters' own changes are silent).
-  struct ComboEvents {
-    QComboBox* box;
-    std::function<void()> change, pick;
-  };
-  ScriptDetailPage& detail = rules_.ScriptDetail();
-  OptionsPage& options = rules_.Options();
-  const ComboEvents combos[] = {
-      {comboBoxSuFtp_->widget(), [&detail] { detail.ComboBoxSuFtpChange(); },
-       [&detail] { detail.ComboBoxSuFtpPick(); }},
-      {comboBoxJobName_->widget(), [&detail] { detail.ComboBoxJobNameChange(); },
-       [&detail] { detail.ComboBoxJobNamePick(); }},
-      {comboBoxRunJobParms_->widget(), [&options] { options.ComboBoxRunJobParmsChange(); },
-       [&options] { options.ComboBoxRunJobParmsPick(); }},
-  };
-  for (const ComboEvents& c : combos) {
-    connect(c.box, &QComboBox::currentTextChanged, this,
-            [this, change = c.change] { Run(change); });
-    connect(c.box, &QComboBox::activated, this, [this, pick = c.pick] { Run(pick); });
+  for (QtComboBox* combo : {comboBoxSuFtp_.get(), comboBoxJobName_.get(),
+                            comboBoxRunJobParms_.get()}) {
+    QComboBox* box = combo->widget();
+    connect(box, &QComboBox::currentTextChanged, this,
+            [this, box] { Send(box, SetupEvent::Change); });
+    connect(box, &QComboBox::activated, this, [this, box] { Send(box, SetupEvent::Pick); });
   }
-  static_cast<DropDownComboBox*>(comboBoxJobName_->widget())->onDropDown = [this, &detail] {
-    Run([&] { detail.ComboBoxJobNameDropDown(); });
+  static_cast<DropDownComboBox*>(comboBoxJobName_->widget())->onDropDown = [this] {
+    Send(comboBoxJobName_->widget(), SetupEvent::DropDown);
   };
   QComboBox* suFtp = comboBoxSuFtp_->widget();
   suFtp->installEventFilter(this);
   if (suFtp->lineEdit()) suFtp->lineEdit()->installEventFilter(this);
 
   // Text the user changed: the Edit menu's Undo follows it.
-  for (QuietMemo* memo : {memoFtpCommands_.get(), memoOpening_.get(), memoClosing_.get()}) {
-    const std::string name = FromQ(memo->widget()->objectName());
+  for (QuietMemo* memo : {memoFtpCommands_.get(), memoOpening_.get(), memoClosing_.get()})
     connect(memo->widget(), &QPlainTextEdit::textChanged, this,
-            [this, name] { Run([&] { rules_.TextChanged(name); }); });
-  }
+            [this, w = memo->widget()] { Send(w, SetupEvent::Change); });
   for (QtEditField* edit : {editRunJob_.get(), editUseINI_.get(), editRunTimeOut_.get(),
-                            editConnectRetries_.get(), editConnectRetryDelay_.get()}) {
-    const std::string name = FromQ(edit->widget()->objectName());
+                            editConnectRetries_.get(), editConnectRetryDelay_.get()})
     connect(edit->widget(), &QLineEdit::textEdited, this,
-            [this, name] { Run([&] { rules_.TextChanged(name); }); });
-  }
+            [this, w = edit->widget()] { Send(w, SetupEvent::Change); });
   // The detail memo hears each key before it edits the text.
   memoFtpCommands_->widget()->installEventFilter(this);
   editRunJob_->widget()->installEventFilter(this);
   editUseINI_->widget()->installEventFilter(this);
-
-  connect(checkBoxEmptyOpenClose_->widget(), &QCheckBox::clicked, this,
-          [this] { Run([&] { rules_.OpenClose().CheckBoxEmptyOpenCloseClick(); }); });
-  for (QtCheckBox* box :
-       {checkBoxDeleteScript_.get(), checkBoxAutoExit_.get(), checkBoxReadOnly_.get(),
-        checkBoxEditScript_.get(), checkBoxVerifySize_.get(), checkBoxUploadTempName_.get()}) {
-    const std::string name = FromQ(box->widget()->objectName());
-    connect(box->widget(), &QCheckBox::clicked, this,
-            [this, name] { Run([&] { rules_.Options().CheckBoxClick(name); }); });
-  }
-  connect(bitBtnFile_->widget(), &QPushButton::clicked, this,
-          [this] { Run([&] { rules_.Options().BitBtnFileClick(); }); });
-  connect(bitBtnUseIni_->widget(), &QPushButton::clicked, this,
-          [this] { Run([&] { rules_.Options().BitBtnUseIniClick(); }); });
 
   WireGrids();
   connect(qApp, &QApplication::focusChanged, this,
@@ -141,70 +112,63 @@ void TTabbedNotebookDlg::Wire() {
 }
 
 void TTabbedNotebookDlg::WireGrids() {
-  GridWidget* tcp = stringGridTcp_->widget();
-  FtpIdPage& ftpId = rules_.FtpId();
-  tcp->onSetEditText = [this, &ftpId](int col, int row, const std::string& text) {
-    Run([&] { ftpId.StringGridTcpSetEditText(col, row, text); });
-  };
-  tcp->onSelectCell = [this, &ftpId](int col, int row) {
-    bool allowed = false;
-    Run([&] { allowed = ftpId.StringGridTcpSelectCell(col, row); });
-    return allowed;
-  };
-
+  for (QtGrid* grid : {stringGridTcp_.get(), stringGridAlias_.get()}) {
+    GridWidget* w = grid->widget();
+    w->onSetEditText = [this, w](int col, int row, const std::string& text) {
+      SetupInput input{SetupEvent::EditText};
+      input.col = col;
+      input.row = row;
+      input.text = text;
+      Send(w, input);
+    };
+    w->onSelectCell = [this, w](int col, int row) {
+      SetupInput input{SetupEvent::SelectCell};
+      input.col = col;
+      input.row = row;
+      return Send(w, input);
+    };
+  }
   GridWidget* alias = stringGridAlias_->widget();
-  AliasPage& aliases = rules_.Alias();
-  alias->onSetEditText = [this, &aliases](int col, int row, const std::string& text) {
-    Run([&] { aliases.StringGridAliasSetEditText(col, row, text); });
+  alias->onKeyDown = [this, alias](const KeyStroke& key) {
+    SetupInput input{SetupEvent::KeyDown};
+    input.key = key;
+    return Send(alias, input);
   };
-  alias->onSelectCell = [this, &aliases](int col, int row) {
-    bool allowed = false;
-    Run([&] { allowed = aliases.StringGridAliasSelectCell(col, row); });
-    return allowed;
-  };
-  alias->onKeyDown = [this, &aliases](const KeyStroke& key) {
-    bool consumed = false;
-    Run([&] { consumed = aliases.StringGridAliasKeyDown(key); });
-    return consumed;
-  };
-  alias->onKeyPress = [this, &aliases](char typed) {
-    bool consumed = false;
-    Run([&] { consumed = aliases.StringGridAliasKeyPress(typed); });
-    return consumed;
+  alias->onKeyPress = [this, alias](char typed) {
+    SetupInput input{SetupEvent::KeyPress};
+    input.typed = typed;
+    return Send(alias, input);
   };
 }
 
 bool TTabbedNotebookDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched == memoFtpCommands_->widget()) {
-    const auto* press = static_cast<QKeyEvent*>(event);
-    // Tab moves the focus out of the memo and edits nothing.
-    const bool tab = press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab;
-    const KeyStroke key = ToKeyStroke(*press);
-    if (!tab) Run([&] { rules_.ScriptDetail().MemoFtpCommandsKeyDown(key); });
+    SetupInput input{SetupEvent::KeyDown};
+    input.key = ToKeyStroke(*static_cast<QKeyEvent*>(event));
+    Send(watched, input);
   } else if (event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == editRunJob_->widget())
-      Run([&] { rules_.Options().EditRunJobDblClick(); });
-    else if (watched == editUseINI_->widget())
-      Run([&] { rules_.Options().EditUseINIDblClick(); });
-    else if (ControlOf(qobject_cast<QWidget*>(watched)) == "ComboBoxSuFtp")
-      Run([&] { rules_.ScriptDetail().ComboBoxSuFtpDblClick(); });
+    Send(watched, SetupEvent::DblClick);
   }
   return QDialog::eventFilter(watched, event);
 }
 
 // ---- Focus ----
 
-std::string TTabbedNotebookDlg::ControlOf(const QWidget* widget) const {
+// The widgets carry their controls' names; the inner parts of a control
+// (a combo box's edit field, a grid's cell editor) belong to the nearest
+// named parent.
+SetupControl TTabbedNotebookDlg::ControlOf(const QWidget* widget) const {
   for (const QObject* o = widget; o && o != this; o = o->parent()) {
     const QString name = o->objectName();
-    if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) return FromQ(name);
+    if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+      return SetupControlNamed(FromQ(name));
   }
-  return {};
+  return SetupControl::None;
 }
 
 std::string TTabbedNotebookDlg::FocusedControl() const {
   const QWidget* focus = QApplication::focusWidget();
-  return focus && focus->window() == this ? ControlOf(focus) : std::string();
+  return focus && focus->window() == this ? SetupControlName(ControlOf(focus)) : std::string();
 }
 
 void TTabbedNotebookDlg::FocusControl(const std::string& name) {
@@ -218,49 +182,20 @@ void TTabbedNotebookDlg::FocusControl(const std::string& name) {
   if (target) target->setFocus(Qt::TabFocusReason);
 }
 
-// Another window taking the keyboard (a message box, a drop-down list) does
-// not leave the control; coming back to the same control enters nothing.
+// Only moves inside the dialog count: another window taking the keyboard
+// (a message box, a drop-down list) does not leave the control.
 void TTabbedNotebookDlg::FocusMoved(QWidget* now) {
-  if (!now || now->window() != this) return;
-  const std::string control = ControlOf(now);
-  if (control == focused_) return;
-  const std::string left = focused_;
-  focused_ = control;
-  if (!left.empty()) Run([&] { Exit(left, control); });
-  // The exit may have sent the focus elsewhere; that move entered it already.
-  if (focused_ != control || control.empty()) return;
-  Run([&] { Enter(control); });
+  if (now && now->window() == this) rules_.Dispatch(ControlOf(now), SetupEvent::Focus);
 }
 
-void TTabbedNotebookDlg::Enter(const std::string& control) {
-  rules_.ControlEnter(control);
-  if (control == "StringGridTcp") rules_.FtpId().StringGridTcpEnter();
-  if (control == "StringGridAlias") rules_.Alias().StringGridAliasEnter();
-}
+bool TTabbedNotebookDlg::IsActiveWindow() const { return isActiveWindow(); }
 
-void TTabbedNotebookDlg::Exit(const std::string& control, const std::string& next) {
-  if (control == "StringGridTcp") rules_.FtpId().StringGridTcpExit(next);
-  if (control == "StringGridAlias") rules_.Alias().StringGridAliasExit(next);
-  if (control == "MemoFtpCommands") rules_.ScriptDetail().MemoFtpCommandsExit(next);
-  if (control == "EditUseINI") rules_.Options().EditUseINIExit(next);
-  if (control == "EditRunTimeOut" || control == "EditConnectRetries" ||
-      control == "EditConnectRetryDelay")
-    rules_.Options().EditNumberExit(control, next);
-  if (control == "ComboBoxSuFtp") rules_.ScriptDetail().ComboBoxSuFtpExit();
-  if (control == "ComboBoxJobName") rules_.ScriptDetail().ComboBoxJobNameExit();
-  if (control == "ComboBoxRunJobParms") rules_.Options().ComboBoxRunJobParmsExit();
-  rules_.ControlExit(control);
-}
-
-// The window system activates the dialog only after it is shown, yet the
-// pages load before that and some of their loading (the detail lines) is
-// for the active dialog only. While it comes up it counts as active, unless
-// a window opened over it has taken its place.
-bool TTabbedNotebookDlg::Active() const {
-  if (isActiveWindow()) return true;
+bool TTabbedNotebookDlg::Covered() const {
   const QWidget* modal = QApplication::activeModalWidget();
-  return loading_ && (modal == nullptr || modal == this);
+  return modal != nullptr && modal != this;
 }
+
+bool TTabbedNotebookDlg::Shown() const { return isVisible(); }
 
 // ---- Showing and closing ----
 
@@ -269,37 +204,22 @@ bool TTabbedNotebookDlg::Active() const {
 void TTabbedNotebookDlg::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
-    loading_ = true;
-    RunFrame([&] { rules_.TabbedNotebook1Enter(); });
-    loading_ = false;
+    rules_.Dispatch(SetupControl::None, SetupEvent::Show);
   }
   QDialog::showEvent(event);
 }
 
 void TTabbedNotebookDlg::done(int result) {
-  if (deciding_) return;
-  bool close = true;
-  deciding_ = true;
-  RunFrame([&] { close = rules_.FormClose(); });
-  deciding_ = false;
-  if (close) QDialog::done(result);
+  if (rules_.Dispatch(SetupControl::None, SetupEvent::Close)) QDialog::done(result);
 }
 
-// Enter that no control took presses OK, but only after the focus has left
-// the control, so that what was typed there is committed first.
+// Enter that no control took goes to the rules with the focused control.
 void TTabbedNotebookDlg::keyPressEvent(QKeyEvent* event) {
   const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
-  QPushButton* ok = okBtn_->widget();
   if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    auto* focusButton = qobject_cast<QPushButton*>(QApplication::focusWidget());
-    if (focusButton && focusButton->window() == this) {
-      focusButton->click();
-      return;
-    }
-    if (ok->isEnabled() && ok->isVisible()) {
-      ok->setFocus(Qt::OtherFocusReason);
-      if (isVisible() && QApplication::focusWidget() == ok) ok->click();
-    }
+    const QWidget* focus = QApplication::focusWidget();
+    rules_.Dispatch(focus && focus->window() == this ? ControlOf(focus) : SetupControl::None,
+                    SetupEvent::EnterKey);
     return;
   }
   QDialog::keyPressEvent(event);

@@ -1,8 +1,9 @@
 // The Setup dialog over real widgets: five tabbed pages, OK, Cancel and
-// Help. It holds no rules: every event goes to the SetupRules it was made
-// for, each inside rules.Handle, and the rules reach the controls through
-// the SetupView it implements. Every control carries its control name as
-// objectName and its help topic as the "helpContext" property.
+// Help. It holds no rules: every event goes to the Dispatch of the
+// SetupRules it was made for, named by the control it came from, and the
+// rules reach the controls through the SetupView it implements. Every
+// control carries its control name as objectName and its help topic as the
+// "helpContext" property.
 #pragma once
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include "qt/qt_controls.h"
 #include "qt/qt_grid.h"
 #include "qt/setup_controls.h"
+#include "ui/setup/setup_control.h"
 #include "ui/setup/setup_view.h"
 
 namespace ostrel {
@@ -37,10 +39,9 @@ class DropDownComboBox : public QComboBox {
 class TTabbedNotebookDlg : public QDialog, public SetupView {
   Q_OBJECT
  public:
-  // Attaches itself to rules. help: where F1 goes (may be null); popup: the
-  // main window's pop-up edit menu, shown on a right click (may be null).
-  TTabbedNotebookDlg(SetupRules& rules, QWidget* parent = nullptr, HelpViewer* help = nullptr,
-                     QMenu* popup = nullptr);
+  // Attaches itself to rules. popup: the main window's pop-up edit menu,
+  // shown on a right click (may be null).
+  TTabbedNotebookDlg(SetupRules& rules, QWidget* parent = nullptr, QMenu* popup = nullptr);
   ~TTabbedNotebookDlg() override;
 
   static constexpr int kClientWidth = 632;
@@ -77,7 +78,9 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   EditField& EditConnectRetryDelay() override { return *editConnectRetryDelay_; }
   std::string FocusedControl() const override;
   void FocusControl(const std::string& name) override;
-  bool Active() const override;
+  bool IsActiveWindow() const override;
+  bool Covered() const override;
+  bool Shown() const override;
 
   // Every close (OK, Cancel, the close box, Escape, Form().Close()) ends
   // here, and the rules' close handler decides once per attempt.
@@ -100,21 +103,16 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   void SetTabOrder();
   void Wire();
   void WireGrids();
-  // The named control a widget belongs to ("" for none of the dialog's).
-  std::string ControlOf(const QWidget* widget) const;
+  // The control a widget belongs to (None for none of the dialog's).
+  SetupControl ControlOf(const QWidget* widget) const;
   void FocusMoved(QWidget* now);
-  void Enter(const std::string& control);
-  void Exit(const std::string& control, const std::string& next);
-  void Run(const std::function<void()>& event);
-  void RunFrame(const std::function<void()>& event);
+  // Hands an event of the sender's control to the rules; their answer.
+  bool Send(QObject* sender, const SetupInput& input);
+  bool Send(QObject* sender, SetupEvent event);
 
   SetupRules& rules_;
-  HelpViewer* help_;
   QPointer<QMenu> popup_;
   bool shown_ = false;
-  bool loading_ = false;   // the pages load as the dialog comes up
-  bool deciding_ = false;  // inside the close handler
-  std::string focused_;    // the control the dialog last saw with the focus
 
   QTabWidget* tabs_ = nullptr;
   QPushButton* helpBtn_ = nullptr;

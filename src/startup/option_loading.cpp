@@ -1,5 +1,7 @@
 #include "startup/option_loading.h"
 
+#include <optional>
+
 #include "platform/file_writer.h"
 #include "script/ftp_program.h"
 #include "startup/placement.h"
@@ -37,7 +39,7 @@ void LoadOptions(Session& state, TIniVal& values, const ProgramPaths& paths, For
   // the shared store says.
   std::string placement = state.readOnlyMode && !state.remembered.mainForm.empty()
                               ? state.remembered.mainForm
-                              : store.ReadString("Options", "MainForm", "ERROR");
+                              : store.Find("Options", "MainForm").value_or("");
   values.mainFormPlacement = placement;
   ApplyPlacement(form, placement, false, screen);
 
@@ -46,19 +48,21 @@ void LoadOptions(Session& state, TIniVal& values, const ProgramPaths& paths, For
   // default that earlier versions wrote (beside the program, or in the
   // config folder) is taken for that default too: the script holds the
   // password and must not lie in a folder that others may enter.
-  values.scriptFile = store.ReadString("Alias", "ScriptFile", "ERROR");
+  const std::optional<std::string> scriptFile = store.Find("Alias", "ScriptFile");
   const std::string ownDefault = kDefaultScriptName;
-  if (values.scriptFile == "ERROR" ||
-      values.scriptFile == WithSlash(paths.programDir) + ownDefault ||
+  values.scriptFile = scriptFile.value_or(ownDefault);
+  if (!scriptFile || values.scriptFile == WithSlash(paths.programDir) + ownDefault ||
       values.scriptFile == WithSlash(paths.configDir) + ownDefault) {
     values.scriptFile = ownDefault;
     store.WriteString("Alias", "ScriptFile", values.scriptFile);
   }
 
   // The program reassigned in Read Only mode wins over the shared RunJob.
-  values.ftpProgram = store.ReadString("Options", "RunJob", "ERROR");
-  if (!state.remembered.runJob.empty()) values.ftpProgram = state.remembered.runJob;
-  if (values.ftpProgram == "ERROR") {
+  std::optional<std::string> ftpProgram = store.Find("Options", "RunJob");
+  if (!state.remembered.runJob.empty()) ftpProgram = state.remembered.runJob;
+  if (ftpProgram) {
+    values.ftpProgram = *ftpProgram;
+  } else {
     values.ftpProgram = DefaultFtpProgram(state.searchList, state.programFile);
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }

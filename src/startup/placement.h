@@ -1,5 +1,5 @@
 // Placement strings: a window's position and size saved as
-// "{top},{left},{height},{width},{maximized}", or "ERROR" when none is saved.
+// "{top},{left},{height},{width},{maximized}"; empty when none is saved.
 #pragma once
 
 #include <optional>
@@ -20,12 +20,12 @@ struct Placement {
 // The form's current placement as a string.
 std::string BuildPlacement(const FormView& form);
 
-// The five fields, or nothing when the text is "ERROR" or not five decimal
-// integers (treated as no placement saved).
+// The five fields, or nothing when the text is not five decimal integers
+// (treated as no placement saved).
 std::optional<Placement> ParsePlacement(const std::string& text);
 
 // Places the form from a placement string, keeping it on the screen. With
-// "ERROR", a damaged string or the ignore flag the window system chooses.
+// no placement, a damaged string or the ignore flag the window system chooses.
 void ApplyPlacement(FormView& form, const std::string& text, bool ignore, const Screen& screen);
 
 }  // namespace ostrel

@@ -135,6 +135,11 @@ TIniFile::~TIniFile() = default;
 
 const std::string& TIniFile::FileName() const { return impl_->fileName; }
 
+std::optional<std::string> TIniFile::Find(const std::string& section,
+                                          const std::string& key) const {
+  return impl_->document.Value(section, key);
+}
+
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
   std::optional<std::string> value = impl_->document.Value(section, key);

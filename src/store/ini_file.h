@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class TIniFile {
   const std::string& FileName() const;
 
   // Where a section or key occurs twice in the file, the first one is read.
+  // The stored value, or nothing when the key is not there.
+  std::optional<std::string> Find(const std::string& section, const std::string& key) const;
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
   // A section, key or value holding CR or LF would break its line and spill

@@ -48,8 +48,8 @@ enum class AddressOp { Apply, Move, Restore };
 // JobChange::Of(jsChange).Named("Monthly").Selected().
 struct JobChange {
   int state = jsNochange;    // jsAdd, jsChange, jsDelete, or kFtpRenamed for a whole FTP ID
-  std::string newName;       // a change: the job's new name ("" keeps it)
-  std::string newFtp;        // a change: the new FTP ID ("" keeps it)
+  std::string newName{};     // a change: the job's new name ("" keeps it)
+  std::string newFtp{};      // a change: the new FTP ID ("" keeps it)
   bool deleteFtpId = false;  // a delete: the job's FTP ID goes too
   bool selected = false;     // an add: the new job starts selected
 

@@ -43,6 +43,7 @@
 #include "support/temp_dir.h"
 #include "ui/help/help_map.h"
 #include "ui/main/form_main_rules.h"
+#include "ui/main/setup_opening.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
 #include "when_modal.h"
@@ -72,8 +73,8 @@ class SetupDialogTest : public test::StartedProgram {
   SetupOutcome OpenSetup(const std::string& pageMemory,
                          const std::function<void(SetupRules&, TTabbedNotebookDlg&)>& act) {
     rules->Jobs().Store().WriteString("Options", "SetUpPage", pageMemory);
-    SetupEnv env{*rules, dialogs, &help};
-    SetupRules setup(pageMemory, &env);
+    MainSetupHost host(*rules);
+    SetupRules setup(pageMemory, host, dialogs, &help);
     test::WhenModal<TTabbedNotebookDlg>([&](TTabbedNotebookDlg& d) {
       EXPECT_TRUE(Activated(d));
       act(setup, d);
@@ -165,8 +166,17 @@ TEST_F(SetupDialogTest, RefusedCloseKeepsTheDialogOpenOnScriptDetail) {
   int pageAfterFirst = -1;
   std::string focusAfterFirst;
   OpenSetup("3,0", [&](SetupRules& setup, TTabbedNotebookDlg& d) {
-    setup.OkRefused() = 2;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // A blank FTP ID left on the Script Detail page: OK says so, and the
+    // close it then asks for is refused.
+    d.ComboBoxSuFtp().SetItemIndex(-1);
+    d.ComboBoxSuFtp().SetText("");
+    setup.Context().marks.setupFtpId = ChangeMark::Changed;
+    test::WhenModal<QMessageBox>([](QMessageBox& box) { box.accept(); });
+    QTest::mouseClick(d.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    // The message box gone, the window system gives the dialog the keyboard
+    // back (offscreen, the test does).
+    d.activateWindow();
+    EXPECT_TRUE(Activated(d));
     openAfterFirst = d.isVisible();
     pageAfterFirst = d.TabbedNotebook1().ActivePage();
     focusAfterFirst = d.FocusedControl();
@@ -467,8 +477,8 @@ TEST_F(SetupDialogTest, NewFtpIdTypedIntoTheGridReachesTheStoreAndTheMainWindow)
 TEST_F(SetupDialogTest, HelpOpenedFromTheDialogIsUsableWhileTheDialogStaysOpen) {
   LazyHelpWindow realHelp;
   rules->Jobs().Store().WriteString("Options", "SetUpPage", "1,0");
-  SetupEnv env{*rules, dialogs, &realHelp};
-  SetupRules setup("1,0", &env);
+  MainSetupHost host(*rules);
+  SetupRules setup("1,0", host, dialogs, &realHelp);
   bool f1Opened = false, clicked = false, linkFollowed = false, escaped = false,
        dialogStayed = false;
   test::WhenModal<TTabbedNotebookDlg>([&](TTabbedNotebookDlg& d) {
@@ -540,9 +550,12 @@ TEST_F(SetupDialogTest, AltLettersPressButtonsAndNeverTypeIntoAField) {
 
 // On every page of the dialog, each button has a letter of its own (OK and
 // Cancel have Enter and Escape), and no two controls shown share one.
-TEST(SetupDialogButtons, EveryButtonHasAMnemonicOfItsOwnOnItsPage) {
-  SetupRules rules("0,0");
-  TTabbedNotebookDlg d(rules);
+class SetupDialogButtons : public SetupDialogTest {};
+
+TEST_F(SetupDialogButtons, EveryButtonHasAMnemonicOfItsOwnOnItsPage) {
+  MainSetupHost host(*rules);
+  SetupRules setup("0,0", host, dialogs, &help);
+  TTabbedNotebookDlg d(setup);
   d.show();
   auto* tabs = d.findChild<QTabWidget*>("TabbedNotebook1");
   for (int page = 0; page < tabs->count(); ++page) {
@@ -573,9 +586,12 @@ TEST(SetupDialogButtons, EveryButtonHasAMnemonicOfItsOwnOnItsPage) {
 
 // The Alias page's example is a Linux one: a folder as the value, and the
 // translated line is the alias line with that value put in its place.
-TEST(SetupAliasPage, TheExampleIsALinuxPathPutInAsTheScriptWouldBe) {
-  SetupRules rules("3,0");
-  TTabbedNotebookDlg d(rules);
+class SetupAliasPage : public SetupDialogTest {};
+
+TEST_F(SetupAliasPage, TheExampleIsALinuxPathPutInAsTheScriptWouldBe) {
+  MainSetupHost host(*rules);
+  SetupRules setup("3,0", host, dialogs, &help);
+  TTabbedNotebookDlg d(setup);
   QWidget* page = d.findChild<QTabWidget*>("TabbedNotebook1")->widget(3);
   std::string value, aliasLine, translated, all;
   for (QLabel* l : page->findChildren<QLabel*>()) {

@@ -20,6 +20,7 @@
 #include "support/memory_controls.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
+#include "ui/main/setup_opening.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
 
@@ -45,8 +46,8 @@ class StartedProgram : public ::testing::Test {
     env.paths = paths;
     dialogs.SetHelpViewer(&help);
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
-    rules->editServices.clipboard = &clipboard;
-    rules->editServices.help = &help;
+    rules->SetClipboard(&clipboard);
+    rules->SetHelp(&help);
     // Where the program installs it: before the controller and the Edit wiring.
     InstallSetupDialog(*rules, dialogs, &help);
     controller = std::make_unique<AppController>(window, *rules);

@@ -37,6 +37,7 @@
 #include "support/memory_controls.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
+#include "ui/main/setup_opening.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
 #include "when_modal.h"
@@ -90,7 +91,7 @@ TEST(UserJourney, SetupAnFtpIdAndAJobThenViewAndRunIt) {
   FormMainRules::Environment env;
   env.paths = paths;
   FormMainRules rules(window, dialogs, clock, screen, env);
-  rules.editServices.help = &help;
+  rules.SetHelp(&help);
   InstallSetupDialog(rules, dialogs, &help);
   AppController controller(window, rules);
   WireEditCommands(window, rules);

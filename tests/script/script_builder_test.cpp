@@ -30,9 +30,7 @@ class ScriptBuilderTest : public ScriptFixture {
     // Stands in for the main window's Setup command: page memory, then the dialog.
     builder.openSetup = [this](const std::string& page) {
       Store().WriteString("Options", "SetUpPage", page);
-      SetupRules rules(page);
-      dialogs.OpenSetupDialog(rules);
-      return rules.Outcome();
+      return dialogs.ScriptedSetup(page);
     };
   }
 

@@ -15,6 +15,7 @@
 #include "support/fresh_dirs.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
+#include "ui/main/setup_opening.h"
 #include "ui/setup/setup_rules.h"
 #include "util/clock.h"
 #include "show.h"
@@ -58,7 +59,7 @@ void Setup(const char* pageMemory) {
   const int ms = Milliseconds();
   test::WhenModal<TTabbedNotebookDlg>(
       [ms](TTabbedNotebookDlg& d) { QTimer::singleShot(ms, &d, [&d] { d.reject(); }); });
-  rules.Handle([&] { rules.editServices.setupDialog(); });
+  rules.Handle([&] { rules.OpenSetupDialog(); });
 }
 
 void CombineDialog() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
+#include "ui/main/setup_opening.h"
 
 namespace ostrel::test {
 
@@ -36,6 +38,8 @@ class StartupFixture : public ::testing::Test {
   FileWriter* writer = nullptr;
   // The password read from --password-file, when the start had one.
   std::optional<std::string> filePassword;
+  // Stands in for the script viewer; empty shows it through the dialogs.
+  std::function<bool()> viewScript;
 
   void SetUp() override { paths = FreshProgramPaths(tmp); }
 
@@ -47,6 +51,7 @@ class StartupFixture : public ::testing::Test {
     env.runner = runner;
     env.writer = writer;
     env.filePassword = filePassword;
+    env.viewScript = viewScript;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
     InstallSetupDialog(*rules, dialogs, &help);
     rules->FormCreate(args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,26 @@ TEST_F(IniFileTest, DefaultIsReturnedUnescapedAndNotEscapedWhenMissing) {
                            "a\xFD"
                            "b"),
             "a=b");
+}
+
+// Find tells a key that is not there from one stored empty or with any text
+// at all, a text that could double as a "missing" mark among them.
+TEST_F(IniFileTest, FindTellsAMissingKeyFromEveryStoredValue) {
+  TIniFile& ini = Open(
+      "[Addr]\nEmpty=\nMarked=ERROR\nSite=ftp.example.org\nEq=a\xFD"
+      "b\n");
+  const struct {
+    const char* section;
+    const char* key;
+    std::optional<std::string> found;
+  } cases[] = {
+      {"Addr", "Empty", ""}, {"Addr", "Marked", "ERROR"},    {"ADDR", "site", "ftp.example.org"},
+      {"Addr", "Eq", "a=b"}, {"Addr", "Gone", std::nullopt}, {"NoSection", "Site", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(c.found, ini.Find(c.section, c.key));
+  }
 }
 
 TEST_F(IniFileTest, NamesCompareWithoutCaseAndKeepTheFirstSpelling) {

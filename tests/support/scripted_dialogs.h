@@ -78,16 +78,14 @@ class ScriptedDialogs : public Dialogs {
     setupPages.push_back(rules.Page());
     setupView = MemSetupView();
     bool open = true;
-    if (rules.HasEnv()) {
-      rules.Attach(setupView);
-      setupView.form.onClose = [&] {
-        if (rules.FormClose())
-          open = false;
-        else
-          setupView.form.closed = false;
-      };
-      rules.Handle([&] { rules.TabbedNotebook1Enter(); });
-    }
+    rules.Attach(setupView);
+    setupView.form.onClose = [&] {
+      if (rules.Dispatch(SetupControl::None, SetupEvent::Close))
+        open = false;
+      else
+        setupView.form.closed = false;
+    };
+    rules.Dispatch(SetupControl::None, SetupEvent::Show);
     if (onSetup) onSetup();
     if (inSetup) inSetup(rules, setupView);
     if (!open) return;
@@ -95,7 +93,7 @@ class ScriptedDialogs : public Dialogs {
       case SetupOutcome::Accepted:
         rules.Handle([&] { rules.OKBtnClick(); });
         // OK refused: the user gives up with Cancel.
-        if (open && rules.HasEnv()) rules.Handle([&] { rules.CancelBtnClick(); });
+        if (open) rules.Handle([&] { rules.CancelBtnClick(); });
         break;
       case SetupOutcome::Cancelled:
         rules.Handle([&] { rules.CancelBtnClick(); });
@@ -104,9 +102,17 @@ class ScriptedDialogs : public Dialogs {
         rules.Handle([&] { rules.StoreFileChanged(); });
         break;
       case SetupOutcome::Pending:
-        if (rules.HasEnv()) setupView.form.Close();
+        setupView.form.Close();
         break;
     }
+  }
+
+  // The whole Setup dialog for callers tested without the dialog's rules
+  // behind it: records the page, runs onSetup, and answers setupOutcome.
+  SetupOutcome ScriptedSetup(const std::string& page) {
+    setupPages.push_back(page);
+    if (onSetup) onSetup();
+    return setupOutcome;
   }
 
   // Script viewer: every request is recorded; onView stands for what the

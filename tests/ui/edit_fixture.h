@@ -29,9 +29,7 @@ class EditFixture : public SelectionFixture {
     services.about = [this] { ++abouts; };
     // The dialog's answer is scripted: no page is loaded or saved here.
     services.setupDialog = [this] {
-      SetupRules rules(jobs->Store().ReadString("Options", "SetUpPage", "0,0"));
-      dialogs.OpenSetupDialog(rules);
-      return rules.Outcome();
+      return dialogs.ScriptedSetup(jobs->Store().ReadString("Options", "SetUpPage", "0,0"));
     };
     commands = std::make_unique<EditCommands>(window, *selection, *jobs, context, values, state,
                                               dialogs, services);

@@ -16,13 +16,13 @@ class MainWindowEvents : public TwoSiteFixture {
     window = MemMainWindow();
     dialogs = ScriptedDialogs();
     ftp.calls.clear();
-    Start({});
-    ASSERT_EQ(rsGoOn, rules->State().runStatus);
-    rules->viewScript = [this] {
+    viewScript = [this] {
       ++viewed;
       return false;
     };
     viewed = 0;
+    Start({});
+    ASSERT_EQ(rsGoOn, rules->State().runStatus);
   }
   int viewed = 0;
 };

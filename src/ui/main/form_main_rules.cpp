@@ -165,9 +165,9 @@ void FormMainRules::FormCreate(const std::vector<std::string>& args) {
     selection_ = std::make_unique<MainSelection>(view_, *jobs_, context_, values_, state_);
     BuildRunObjects();
     // Edit, File > Setup and Help commands (they also open Setup for the selection model).
-    if (!editServices.exit) editServices.exit = [this] { BitBtnCancelClick(); };
+    editServices_.exit = [this] { BitBtnCancelClick(); };
     commands_ = std::make_unique<EditCommands>(view_, *selection_, *jobs_, context_, values_,
-                                               state_, dialogs_, editServices);
+                                               state_, dialogs_, editServices_);
     if (state_.runStatus == rsGoOn)
       values_.currentUser = ChooseUser(state_, view_.ComboBoxUserID(), messages_);
     if (state_.runStatus == rsGoOn) jobs_->LoadStore();
@@ -230,7 +230,7 @@ void FormMainRules::BuildRunObjects() {
   hooks.notifyFailure = env_.notify ? env_.notify
                                     : [](const DesktopNotice& notice) { SendDesktopNotice(notice); };
   hooks.viewScript = [this] {
-    if (viewScript) return viewScript();
+    if (env_.viewScript) return env_.viewScript();
     ViewScriptRequest request;
     request.scriptFile = values_.scriptFile;
     request.mainCaption = view_.Form().Caption();
@@ -238,7 +238,7 @@ void FormMainRules::BuildRunObjects() {
     request.state = &state_;
     if (commands_)
       request.hooks =
-          ViewerEditHooks(*commands_, editServices, selection_->Edit(), state_.readOnlyMode);
+          ViewerEditHooks(*commands_, editServices_, selection_->Edit(), state_.readOnlyMode);
     request.hooks.reportError = [this](const std::string& text, const std::string& title) {
       Message(text, MsgKind::Error, mbOK, 0, title);
     };

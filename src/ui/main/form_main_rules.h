@@ -46,6 +46,9 @@ class FormMainRules {
     // How a failed unattended run is told to the desktop; default the
     // session bus's notification service.
     std::function<void(const DesktopNotice&)> notify;
+    // How View script shows the script; true when the person chose Run.
+    // Default: the script viewer through Dialogs.
+    std::function<bool()> viewScript;
   };
 
   FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock& clock, const Screen& screen,
@@ -73,9 +76,6 @@ class FormMainRules {
   // ...), handed to the selection model's rule for it as one user-level
   // operation. Events that no rule takes do nothing.
   void HandleControlEvent(const std::string& control, ControlEvent event);
-  // Stands in for the script viewer (tests); when empty the viewer is shown
-  // through Dialogs. True when the user chose Run.
-  std::function<bool()> viewScript;
   // The close sequence; the store is closed afterwards.
   void FormClose();
 
@@ -107,10 +107,23 @@ class FormMainRules {
                         const std::string& title);
 
   // ---- Edit, File > Setup and Help commands ----
-  // The clipboard, help window and About box the commands use; fill before
-  // FormCreate or at least before the first command. Exit defaults to
+  // The clipboard, help window and About box the commands use; set before
+  // FormCreate or at least before the first command. Exit is always
   // BitBtnCancelClick.
-  EditServices editServices;
+  void SetClipboard(Clipboard* clipboard) { editServices_.clipboard = clipboard; }
+  void SetHelp(HelpViewer* help) { editServices_.help = help; }
+  void SetAbout(std::function<void()> about) { editServices_.about = std::move(about); }
+  // Where F1 and the Help commands go; null when there is no help.
+  HelpViewer* Help() const { return editServices_.help; }
+  // How File > Setup shows the dialog (see InstallSetupDialog); left empty,
+  // Setup opens nothing and counts as cancelled.
+  void SetSetupDialog(std::function<SetupOutcome()> open) {
+    editServices_.setupDialog = std::move(open);
+  }
+  // Shows the Setup dialog as File > Setup does and returns how it ended.
+  SetupOutcome OpenSetupDialog() {
+    return editServices_.setupDialog ? editServices_.setupDialog() : SetupOutcome::Cancelled;
+  }
   // Made by FormCreate once the selection model exists; null before, and
   // when start-up failed before that.
   EditCommands* Commands() { return commands_.get(); }
@@ -148,6 +161,7 @@ class FormMainRules {
   std::unique_ptr<ScriptBuilder> builder_;
   std::unique_ptr<RunJournal> journal_;  // where each run's record is kept
   std::unique_ptr<RunPipeline> pipeline_;
+  EditServices editServices_;
   std::unique_ptr<EditCommands> commands_;  // Edit, File > Setup and Help commands
   bool firstPaintDone_ = false;
   EventPump* runPump_ = nullptr;

@@ -119,20 +119,20 @@ void RunPipeline::ReadFtpAddress() {
   ftpAddress_ = AddressOfShownFtpId();
   // The script's <ADDR> is the address this run read, not one left over
   // from an earlier run or FTP ID.
-  ctx_.values.runAddress = ftpAddress_;
+  ctx_.values.runAddress = ftpAddress_.value_or("");
 }
 
-std::string RunPipeline::AddressOfShownFtpId() const {
+std::optional<std::string> RunPipeline::AddressOfShownFtpId() const {
   TIniFile& store = ctx_.Store();
-  const std::string address = store.ReadString("Addr", view_.ComboBoxFtp().Text(), "ERROR");
+  std::optional<std::string> address = store.Find("Addr", view_.ComboBoxFtp().Text());
   ListBox& list = view_.ListBoxJobName();
-  if (address != "ERROR" || list.Count() == 0) return address;
+  if (address || list.Count() == 0) return address;
   const TDataRcd* entry = jobs_.FindJob(list.Item(0) + "|" + ctx_.values.currentDirFtp,
                                         KeyField::Either, false, Lookup::ByJobKey);
   if (!entry) entry = jobs_.FindJob(list.Item(0), KeyField::Either, false, Lookup::ByName);
   if (!entry) return address;
   const std::string key = JobStore::JobKeyOf(*entry, KeyField::Current);
-  return store.ReadString("Addr", jobs_.JobKeyPart(key, KeyPart::FtpId, false), "ERROR");
+  return store.Find("Addr", jobs_.JobKeyPart(key, KeyPart::FtpId, false));
 }
 
 FtpProgramCheck RunPipeline::CheckFtpExecutable() {
@@ -240,7 +240,7 @@ void RunPipeline::ValidateRun(RunSender sender) {
     }
   }
 
-  const bool badAddress = ftpAddress_ == "ERROR" || Trim(ftpAddress_).empty();
+  const bool badAddress = !ftpAddress_ || Trim(*ftpAddress_).empty();
   if (message.empty() && ctx_.state.runMode == 'R') {
     // Unattended: nobody can fix anything, so the first fault is the message.
     if (!AnyJobSelected() && jobs.Count() == 0) {
@@ -290,7 +290,7 @@ void RunPipeline::ValidateRun(RunSender sender) {
 
   // A missing address is never run; after a fix in Setup the request
   // starts over and reads the address again.
-  if (ftpAddress_ == "ERROR" && status != rsStartOver) {
+  if (!ftpAddress_ && status != rsStartOver) {
     message = "\"" + ftp + " Ftp Address\" invalid.";
     declined = false;
   }
@@ -432,7 +432,7 @@ std::string RunPipeline::BeginRecord() {
   start.ftpId = view_.ComboBoxFtp().Text();
   start.user = store.ReadString("FtpUserID", start.ftpId, "");
   if (start.user.empty()) start.user = view_.ComboBoxUserID().Text();
-  start.address = ftpAddress_;
+  start.address = ftpAddress_.value_or("");
   start.directionKey = ctx_.values.currentDirFtp;
   start.jobs = SelectedJobNames();
   return recorder_.Begin(start);

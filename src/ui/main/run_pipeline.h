@@ -59,7 +59,7 @@ class RunPipeline {
   void ViewScript();
   bool LaunchFtp(const std::string& commandLine);
 
-  const std::string& FtpAddress() const { return ftpAddress_; }
+  const std::optional<std::string>& FtpAddress() const { return ftpAddress_; }
   const std::string& RunMessage() const { return runMessage_; }
   // How the FTP program ended in the last run that started it.
   std::optional<int> LastExitStatus() const { return lastExitStatus_; }
@@ -84,7 +84,7 @@ class RunPipeline {
                      const std::string& readOnlyTail, MsgKind readOnlyKind,
                      const std::string& title, const std::string& page);
   std::string DefaultExecutable() const;
-  std::string AddressOfShownFtpId() const;
+  std::optional<std::string> AddressOfShownFtpId() const;
   std::vector<std::string> SelectedJobKeys() const;
   std::vector<std::string> SelectedJobNames() const;
   // The window run's one message when the FTP program ended with a failure.
@@ -107,7 +107,7 @@ class RunPipeline {
   MainWindowView& view_;
   ProcessRunner& runner_;
   Hooks hooks_;
-  std::string ftpAddress_;
+  std::optional<std::string> ftpAddress_;  // nothing: the FTP ID has no address
   std::string parameters_;
   std::string runMessage_;
   std::optional<int> lastExitStatus_;

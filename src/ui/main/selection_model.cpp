@@ -30,21 +30,6 @@ std::string UserIdToPrompt(const std::string& text) {
 
 }  // namespace
 
-const char* BoxBinding::Placeholder() const {
-  switch (kind) {
-    case BoxKind::MainFtp:
-    case BoxKind::SetupFtp:
-      return "New FTP ID";
-    case BoxKind::MainUser:
-      return "New User ID";
-    case BoxKind::SetupJob:
-      return "New Job";
-    case BoxKind::SetupParm:
-      return "New Parm";
-  }
-  return "";
-}
-
 MainSelection::MainSelection(MainWindowView& view, JobStore& jobs, StoreContext& context,
                              TIniVal& values, Session& state)
     : view_(view),

@@ -15,51 +15,21 @@
 #include "store/store_context.h"
 #include "ui/main/job_list_presenter.h"
 #include "ui/main/main_window_view.h"
+#include "ui/setup/combo_commit.h"
 #include "util/message.h"
 
 namespace ostrel {
 
-// Edit mode set by the Add, Change and Delete commands, read by the commit step.
-enum EditMode { emNone = 0, emAdd = 1, emDelete = 2, emAddFromList = 3, emChange = 5 };
-
-enum class BoxKind { MainFtp, MainUser, SetupFtp, SetupJob, SetupParm };
-
-// One combo box as the commit step sees it.
-struct BoxBinding {
-  ComboBox* box = nullptr;
-  BoxKind kind = BoxKind::MainFtp;
-  std::string* current = nullptr;  // the box's committed value
-  ChangeMark* marker = nullptr;    // its changed marker
-  // The direction word its window shows, with withFtp followed by the
-  // window's FTP ID (FTP ID and job name boxes; others leave it empty).
-  std::function<std::string(bool withFtp)> dirFtp;
-  bool IsUserBox() const { return kind == BoxKind::MainUser; }
-  bool IsFtpBox() const { return kind == BoxKind::MainFtp || kind == BoxKind::SetupFtp; }
-  bool InMainWindow() const { return kind == BoxKind::MainFtp || kind == BoxKind::MainUser; }
-  // "New FTP ID", "New User ID", "New Job" or "New Parm".
-  const char* Placeholder() const;
-};
-
 enum class BoxAction { None, Add, Delete, Change };
 
-struct EditState {
-  int mode = emNone;
-  std::string textBeforeEdit;
-  std::string editText;            // the box's text while an edit is in progress
-  std::string editTextBeforePick;  // what it was before a pick replaced it
-  bool committingOnClose = false;
-  bool setupLoaded = false;  // the Setup dialog is loading its pages
-  bool setupOpen = false;    // the Setup dialog is open: its pages edit the store
-};
-
-class MainSelection {
+class MainSelection : public ComboCommit {
  public:
   MainSelection(MainWindowView& view, JobStore& jobs, StoreContext& context, TIniVal& values,
                 Session& state);
 
   BoxBinding FtpBox();
   BoxBinding UserBox();
-  EditState& Edit() { return edit_; }
+  EditState& Edit() override { return edit_; }
   JobListPresenter& Presenter() { return presenter_; }
 
   // Fills the FTP ID box and chooses the FTP ID and direction for key (a
@@ -71,8 +41,8 @@ class MainSelection {
 
   // Events of the main window.
   void RadioGroupUpDownClick();
-  void ComboBoxChange(const BoxBinding& box);
-  void ComboBoxPick(const BoxBinding& box);
+  void ComboBoxChange(const BoxBinding& box) override;
+  void ComboBoxPick(const BoxBinding& box) override;
   void ComboBoxFtpDblClick();
   void ListBoxJobNameClick();
   void ListBoxJobNameExit();
@@ -80,7 +50,7 @@ class MainSelection {
   void FormActivate();
 
   // The commit step (also run on close and by the edit commands).
-  void ComboBoxUpdate(const BoxBinding& box);
+  void ComboBoxUpdate(const BoxBinding& box) override;
 
   // Opens the Setup dialog on a page as its menu item does and returns its
   // outcome; set by the owner. Left empty, nothing opens.

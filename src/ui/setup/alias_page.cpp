@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/setup/grid_rows.h"
-#include "ui/setup/setup_rules.h"
+#include "ui/setup/setup_page_services.h"
 #include "util/strbox.h"
 
 namespace ostrel {

@@ -11,11 +11,11 @@
 
 namespace ostrel {
 
-class SetupRules;
+class SetupPageServices;
 
 class AliasPage {
  public:
-  explicit AliasPage(SetupRules& frame) : frame_(frame) {}
+  explicit AliasPage(SetupPageServices& frame) : frame_(frame) {}
 
   void Load();
   // On OK; writes only when a cell was changed.
@@ -38,7 +38,7 @@ class AliasPage {
   // The commit of the remembered cell, which the user leaves for (col, row).
   void CellCommit(int col, int row);
 
-  SetupRules& frame_;
+  SetupPageServices& frame_;
   TGridEntryVal entry_;
 };
 

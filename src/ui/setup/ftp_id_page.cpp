@@ -5,7 +5,8 @@
 #include "store/store_routines.h"
 #include "ui/setup/combine_rules.h"
 #include "ui/setup/grid_rows.h"
-#include "ui/setup/setup_rules.h"
+#include "ui/setup/script_detail_page.h"
+#include "ui/setup/setup_page_services.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -158,7 +159,7 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
   else if (Trim(name).empty() && listed(values.currentFtp))
     name = values.currentFtp;
   if (entry_.changed != ChangeMark::Changed) {
-    if (name != values.currentFtp) frame_.Context().marks.setupFtpId = ChangeMark::Changed;
+    if (name != values.currentFtp) frame_.Marks().setupFtpId = ChangeMark::Changed;
   } else {
     // With the bar the direction is read from the key even when the FTP ID
     // has no job in that direction yet.
@@ -166,10 +167,7 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
     const CurrentJob current =
         presenter.SelectCurrentJob("|" + presenter.DirFtp(false) + name, true);
     // The sample content written for an emptied store has jobs to run.
-    if (current.sampleAdded) {
-      frame_.MainView().BitBtnRun().SetEnabled(true);
-      frame_.MainView().BitBtnEditScript().SetEnabled(true);
-    }
+    if (current.sampleAdded) frame_.Host().EnableRunButtons();
   }
   if (name.empty() || name != values.currentFtp) {
     const int at = name.empty() ? (box.Count() > 0 ? 0 : -1) : box.IndexOf(name);
@@ -178,7 +176,7 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
     values.currentFtp = box.Text();
   }
   values.currentJob = frame_.StorePresenter().FillJobCombo(values.currentJob);
-  frame_.ScriptDetail().LoadDetailLines();
+  detail_.LoadDetailLines();
 }
 
 void FtpIdPage::DuplicateCheck() {
@@ -215,7 +213,7 @@ void FtpIdPage::DuplicateCheck() {
 
 bool FtpIdPage::DeleteRow(const std::string& name, bool ask, int row) {
   Grid& grid = GridView();
-  if (!frame_.View().Active()) return false;
+  if (!frame_.DialogActive()) return false;
   if (grid.RowCount() <= 3) {
     frame_.Message("At least one FTP ID is required. Cannot delete \"" + name + "\".",
                    MsgKind::Error, mbOK, "Delete last FTP ID", false);

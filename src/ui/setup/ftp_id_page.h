@@ -11,11 +11,14 @@
 
 namespace ostrel {
 
-class SetupRules;
+class ScriptDetailPage;
+class SetupStoreServices;
 
 class FtpIdPage {
  public:
-  explicit FtpIdPage(SetupRules& frame) : frame_(frame) {}
+  // detail: the Script Detail page, whose detail lines follow the FTP ID
+  // this page makes current.
+  FtpIdPage(SetupStoreServices& frame, ScriptDetailPage& detail) : frame_(frame), detail_(detail) {}
 
   // Fills the grid from the Script Detail page's FTP ID list and the store.
   // dialogLoad: part of the dialog's load (the changed marker ends Unchanged);
@@ -44,7 +47,8 @@ class FtpIdPage {
   bool DeleteRow(const std::string& name, bool ask, int row);
   void WriteStore(int rememberedRow, const std::string& nowText);
 
-  SetupRules& frame_;
+  SetupStoreServices& frame_;
+  ScriptDetailPage& detail_;
   TGridEntryVal entry_;
   bool okFocus_ = false;  // the focus is going to OK: a commit runs even for an unchanged cell
   // The FTP ID whose row this visit of the grid last wrote: the one the

@@ -1,6 +1,6 @@
 #include "ui/setup/grid_rows.h"
 
-#include "ui/setup/setup_rules.h"
+#include "ui/setup/setup_page_services.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -70,7 +70,7 @@ void GridRows::TrimRemembered() {
 }
 
 bool GridRows::ConfirmAndRemove(const std::string& name, bool ask, int row) {
-  if (!frame_.View().Active()) return false;
+  if (!frame_.DialogActive()) return false;
   if (ask && frame_.Message("Delete \"" + name + "\"?", MsgKind::Confirmation, mbYes | mbNo,
                             "Delete record") != mrYes)
     return false;

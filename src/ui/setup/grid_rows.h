@@ -10,13 +10,13 @@
 
 namespace ostrel {
 
-class SetupRules;
+class SetupPageServices;
 
 class GridRows {
  public:
   // firstRow: the first row a user may edit (below the header and any
   // built-in rows).
-  GridRows(SetupRules& frame, Grid& grid, TGridEntryVal& entry, int firstRow)
+  GridRows(SetupPageServices& frame, Grid& grid, TGridEntryVal& entry, int firstRow)
       : frame_(frame), grid_(grid), entry_(entry), firstRow_(firstRow) {}
 
   // Remembers the cell (col, row) as it is now, with its row's name.
@@ -43,7 +43,7 @@ class GridRows {
   void Resize(int rows);
 
  private:
-  SetupRules& frame_;
+  SetupPageServices& frame_;
   Grid& grid_;
   TGridEntryVal& entry_;
   int firstRow_;

@@ -2,6 +2,7 @@
 // through. Sizes are the designed ones of the real dialog.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/setup/setup_view.h"
@@ -24,7 +25,11 @@ class MemSetupView : public SetupView {
   MemEditField editRunJob, editUseINI, editRunTimeOut, editConnectRetries, editConnectRetryDelay;
   MemButton bitBtnFile, bitBtnUseIni;
   std::string focused;
+  // Told of each move FocusControl makes, as a real dialog reports it.
+  std::function<void(const std::string&)> onFocus;
   bool active = true;
+  bool covered = false;
+  bool shown = true;
 
   MemSetupView() {
     form.bounds = form.designed = {0, 0, 640, 440};
@@ -67,8 +72,11 @@ class MemSetupView : public SetupView {
     focused = name;
     if (name == "StringGridTcp") stringGridTcp.EditCurrent();
     if (name == "StringGridAlias") stringGridAlias.EditCurrent();
+    if (onFocus) onFocus(name);
   }
-  bool Active() const override { return active; }
+  bool IsActiveWindow() const override { return active; }
+  bool Covered() const override { return covered; }
+  bool Shown() const override { return shown; }
 };
 
 }  // namespace ostrel

@@ -1,6 +1,6 @@
 #include "ui/setup/open_close_page.h"
 
-#include "ui/setup/setup_rules.h"
+#include "ui/setup/setup_page_services.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -55,7 +55,7 @@ void OpenClosePage::Load() {
   SetupView& view = frame_.View();
   const TIniFile& store = frame_.Store();
   view.CheckBoxEmptyOpenClose().SetChecked(store.ReadBool("Options", "AllowEmptyOpenClose", false));
-  emptyOpenCloseMark_ = 0;
+  emptyOpenCloseClicked_ = false;
   LoadMemo(store, "Open", view.MemoOpening());
   LoadMemo(store, "Close", view.MemoClosing());
 }
@@ -63,7 +63,7 @@ void OpenClosePage::Load() {
 void OpenClosePage::Save() {
   SetupView& view = frame_.View();
   TIniFile& store = frame_.Store();
-  if (emptyOpenCloseMark_ == 1)
+  if (emptyOpenCloseClicked_)
     store.WriteBool("Options", "AllowEmptyOpenClose", view.CheckBoxEmptyOpenClose().Checked());
   if (!view.MemoOpening().Modified() && !view.MemoClosing().Modified()) return;
 
@@ -86,6 +86,6 @@ void OpenClosePage::Save() {
   }
 }
 
-void OpenClosePage::CheckBoxEmptyOpenCloseClick() { emptyOpenCloseMark_ = 1; }
+void OpenClosePage::CheckBoxEmptyOpenCloseClick() { emptyOpenCloseClicked_ = true; }
 
 }  // namespace ostrel

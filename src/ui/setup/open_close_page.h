@@ -9,11 +9,11 @@
 
 namespace ostrel {
 
-class SetupRules;
+class SetupPageServices;
 
 class OpenClosePage {
  public:
-  explicit OpenClosePage(SetupRules& frame) : frame_(frame) {}
+  explicit OpenClosePage(SetupPageServices& frame) : frame_(frame) {}
 
   void Load();
   // On OK: writes what was changed.
@@ -28,8 +28,8 @@ class OpenClosePage {
   static std::vector<std::string> StoredLines(Memo& memo, bool& cut);
 
  private:
-  SetupRules& frame_;
-  int emptyOpenCloseMark_ = 0;
+  SetupPageServices& frame_;
+  bool emptyOpenCloseClicked_ = false;  // OK writes the box only once clicked
 };
 
 }  // namespace ostrel

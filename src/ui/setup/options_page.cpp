@@ -9,7 +9,7 @@
 #include "platform/paths.h"
 #include "script/ftp_program.h"
 #include "ui/setup/option_number_boxes.h"
-#include "ui/setup/setup_rules.h"
+#include "ui/setup/setup_page_services.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -47,7 +47,7 @@ void OptionsPage::Load() {
   const TIniFile& store = frame_.Store();
 
   // Nothing configured yet: the run's own check finds (or offers) one.
-  if (values.ftpProgram.empty()) frame_.Main().Pipeline().CheckFtpExecutable();
+  if (values.ftpProgram.empty()) frame_.Host().CheckFtpExecutable();
   view.EditRunJob().SetText(values.ftpProgram);
   view.EditRunJob().SetModified(false);
 
@@ -64,9 +64,9 @@ void OptionsPage::Load() {
   view.CheckBoxReadOnly().SetChecked(readOnly);
   view.CheckBoxEditScript().SetEnabled(readOnly);
   view.CheckBoxEditScript().SetChecked(readOnly && viewScript);
-  deleteScriptMark_ = autoExitMark_ = readOnlyMark_ = 0;
+  deleteScriptClicked_ = autoExitClicked_ = readOnlyClicked_ = false;
 
-  ChangeMark& parmsMark = frame_.Context().marks.setupParms;
+  ChangeMark& parmsMark = frame_.Marks().setupParms;
   parmsMark = ChangeMark::Filling;
   ComboBox& parms = view.ComboBoxRunJobParms();
   parms.Clear();
@@ -85,9 +85,9 @@ void OptionsPage::Load() {
   // Sizes are checked unless the store turns it off, as the run does.
   view.CheckBoxVerifySize().SetChecked(store.ReadBool("Options", "VerifySize", true));
   view.CheckBoxUploadTempName().SetChecked(store.ReadBool("Options", "UploadTempName", false));
-  verifySizeMark_ = uploadTempNameMark_ = 0;
+  verifySizeClicked_ = uploadTempNameClicked_ = false;
 
-  browseTarget_ = 0;
+  browseTarget_ = BrowseFor::Nothing;
   PageExit();
 }
 
@@ -96,15 +96,15 @@ void OptionsPage::Load() {
 void OptionsPage::ControlEnter(const std::string& control) {
   SetupView& view = frame_.View();
   if (control == "EditRunJob" || control == "EditUseINI") {
-    browseTarget_ = control == "EditRunJob" ? 1 : 2;
-    view.BitBtnFile().SetEnabled(browseTarget_ == 1);
-    view.BitBtnUseIni().SetEnabled(browseTarget_ == 2);
+    browseTarget_ = control == "EditRunJob" ? BrowseFor::FtpProgram : BrowseFor::StoreFile;
+    view.BitBtnFile().SetEnabled(browseTarget_ == BrowseFor::FtpProgram);
+    view.BitBtnUseIni().SetEnabled(browseTarget_ == BrowseFor::StoreFile);
     return;
   }
   // The focus reaches a Browse button on its way to a click.
   if (control == "BitBtnFile" || control == "BitBtnUseIni") return;
-  if (browseTarget_ == 1) view.BitBtnFile().SetEnabled(false);
-  if (browseTarget_ == 2) view.BitBtnUseIni().SetEnabled(false);
+  if (browseTarget_ == BrowseFor::FtpProgram) view.BitBtnFile().SetEnabled(false);
+  if (browseTarget_ == BrowseFor::StoreFile) view.BitBtnUseIni().SetEnabled(false);
 }
 
 void OptionsPage::PageExit() {
@@ -112,15 +112,15 @@ void OptionsPage::PageExit() {
   frame_.View().BitBtnUseIni().SetEnabled(false);
 }
 
-void OptionsPage::BitBtnFileClick() { Browse(1); }
-void OptionsPage::BitBtnUseIniClick() { Browse(2); }
-void OptionsPage::EditRunJobDblClick() { Browse(1); }
-void OptionsPage::EditUseINIDblClick() { Browse(2); }
+void OptionsPage::BitBtnFileClick() { Browse(BrowseFor::FtpProgram); }
+void OptionsPage::BitBtnUseIniClick() { Browse(BrowseFor::StoreFile); }
+void OptionsPage::EditRunJobDblClick() { Browse(BrowseFor::FtpProgram); }
+void OptionsPage::EditUseINIDblClick() { Browse(BrowseFor::StoreFile); }
 
-void OptionsPage::Browse(int target) {
+void OptionsPage::Browse(BrowseFor target) {
   browseTarget_ = target;
   SetupView& view = frame_.View();
-  EditField& box = target == 1 ? view.EditRunJob() : view.EditUseINI();
+  EditField& box = target == BrowseFor::FtpProgram ? view.EditRunJob() : view.EditUseINI();
   const std::string text = box.Text();
   std::string dir, name;
   if (!Trim(text).empty()) {
@@ -130,24 +130,25 @@ void OptionsPage::Browse(int target) {
       frame_.Message("Empty file name", MsgKind::Error, mbOK, "File name");
       return;
     }
-  } else if (target == 1) {
-    const Session& state = frame_.Main().State();
+  } else if (target == BrowseFor::FtpProgram) {
+    const Session& state = frame_.Host().State();
     dir = DirectoryOf(DefaultFtpProgram(state.searchList, state.programFile));
     if (!dir.empty()) name = kFtpAdapterName;
   }
   const std::string chosen =
-      target == 1 ? frame_.DialogsOf().OpenFile(
-                        "FTP Executable",
-                        std::string("Executable|*.EXE;*.COM;*.PIF;*.BAT") + kAllFiles, dir, name)
-                  : frame_.DialogsOf().OpenFile(
-                        "Use INI file",
-                        std::string("INI file|*.INI|All files (*.*)|*.*") + kAllFiles, dir, name);
+      target == BrowseFor::FtpProgram
+          ? frame_.DialogsOf().OpenFile(
+                "FTP Executable", std::string("Executable|*.EXE;*.COM;*.PIF;*.BAT") + kAllFiles,
+                dir, name)
+          : frame_.DialogsOf().OpenFile(
+                "Use INI file", std::string("INI file|*.INI|All files (*.*)|*.*") + kAllFiles, dir,
+                name);
   if (chosen.empty() || chosen == text) return;
   box.SetText(chosen);
   box.SetModified(true);
   // The focus stays on the button, so the box is not left again: a chosen
   // store file is checked and confirmed now.
-  if (target == 2) EditUseINIExit("BitBtnUseIni");
+  if (target == BrowseFor::StoreFile) EditUseINIExit("BitBtnUseIni");
 }
 
 // ---- The store file ----
@@ -187,7 +188,7 @@ void OptionsPage::EditUseINIExit(const std::string& nextFocus) {
     pendingIni_ = text;
     values.useIniEdited = pendingIni_;
     box.SetModified(true);
-    frame_.StoreFileChanged();
+    storeFileChanged_();
     return;
   }
   if (text != current) {
@@ -201,20 +202,19 @@ void OptionsPage::EditUseINIExit(const std::string& nextFocus) {
 
 void OptionsPage::CheckBoxClick(const std::string& checkBox) {
   SetupView& view = frame_.View();
-  if (checkBox == "CheckBoxDeleteScript") deleteScriptMark_ = 1;
-  if (checkBox == "CheckBoxAutoExit") autoExitMark_ = 1;
-  if (checkBox == "CheckBoxVerifySize") verifySizeMark_ = 1;
-  if (checkBox == "CheckBoxUploadTempName") uploadTempNameMark_ = 1;
-  if (checkBox == "CheckBoxEmptyOpenClose") frame_.OpenClose().CheckBoxEmptyOpenCloseClick();
+  if (checkBox == "CheckBoxDeleteScript") deleteScriptClicked_ = true;
+  if (checkBox == "CheckBoxAutoExit") autoExitClicked_ = true;
+  if (checkBox == "CheckBoxVerifySize") verifySizeClicked_ = true;
+  if (checkBox == "CheckBoxUploadTempName") uploadTempNameClicked_ = true;
   if (checkBox != "CheckBoxReadOnly" && checkBox != "CheckBoxEditScript") return;
 
-  readOnlyMark_ = 1;
+  readOnlyClicked_ = true;
   CheckBox& readOnly = view.CheckBoxReadOnly();
   if (checkBox == "CheckBoxReadOnly" && readOnly.Checked()) {
     // The path as it is: a shortcut with another letter case would name no
     // program on a case-sensitive file system.
     const std::string question =
-        kReadOnlyQuestionHead + frame_.Main().State().programFile + kReadOnlyQuestionTail;
+        kReadOnlyQuestionHead + frame_.Host().State().programFile + kReadOnlyQuestionTail;
     if (frame_.Message(question, MsgKind::Confirmation, mbYes | mbNo, "Read Only", false) == mrYes)
       frame_.Message(
           "The Setup button will not appear on the Main form the next time you start Ostrel.",
@@ -228,11 +228,11 @@ void OptionsPage::CheckBoxClick(const std::string& checkBox) {
 }
 
 void OptionsPage::ComboBoxRunJobParmsChange() {
-  frame_.Selection().ComboBoxChange(frame_.ParmsBox());
+  frame_.Boxes().ComboBoxChange(frame_.ParmsBox());
 }
-void OptionsPage::ComboBoxRunJobParmsPick() { frame_.Selection().ComboBoxPick(frame_.ParmsBox()); }
+void OptionsPage::ComboBoxRunJobParmsPick() { frame_.Boxes().ComboBoxPick(frame_.ParmsBox()); }
 void OptionsPage::ComboBoxRunJobParmsExit() {
-  frame_.Selection().ComboBoxUpdate(frame_.ParmsBox());
+  frame_.Boxes().ComboBoxUpdate(frame_.ParmsBox());
 }
 
 // ---- Number boxes ----
@@ -278,11 +278,11 @@ void OptionsPage::Save() {
   if (view.EditRunJob().Modified()) {
     values.ftpProgram = view.EditRunJob().Text();
     // What the user chose here wins over the one given at start-up.
-    frame_.Main().PrmVal().ftpProgram.clear();
+    frame_.Host().PrmVal().ftpProgram.clear();
     store.WriteString("Options", "RunJob", values.ftpProgram);
   }
 
-  if (frame_.Context().marks.setupParms == ChangeMark::Changed) {
+  if (frame_.Marks().setupParms == ChangeMark::Changed) {
     ComboBox& parms = view.ComboBoxRunJobParms();
     store.EraseSection("Parms");
     std::vector<std::string> items;
@@ -307,20 +307,20 @@ void OptionsPage::Save() {
       own.Flush();
     }
     values.useIni = pendingIni_;
-    frame_.Main().State().currentIniName = pendingIni_;
+    frame_.Host().State().currentIniName = pendingIni_;
   }
 
-  if (deleteScriptMark_ == 1)
+  if (deleteScriptClicked_)
     store.WriteBool("Options", "DeleteScript", view.CheckBoxDeleteScript().Checked());
-  if (autoExitMark_ == 1) store.WriteBool("Options", "AutoExit", view.CheckBoxAutoExit().Checked());
-  if (readOnlyMark_ == 1)
+  if (autoExitClicked_) store.WriteBool("Options", "AutoExit", view.CheckBoxAutoExit().Checked());
+  if (readOnlyClicked_)
     store.WriteString("Options", "Config",
                       std::string(view.CheckBoxReadOnly().Checked() ? "1" : "0") + "," +
                           (view.CheckBoxEditScript().Checked() ? "1" : "0"));
 
-  if (verifySizeMark_ == 1)
+  if (verifySizeClicked_)
     store.WriteBool("Options", "VerifySize", view.CheckBoxVerifySize().Checked());
-  if (uploadTempNameMark_ == 1)
+  if (uploadTempNameClicked_)
     store.WriteBool("Options", "UploadTempName", view.CheckBoxUploadTempName().Checked());
 
   // OK has checked the boxes (NumbersAcceptable) before anything was saved.

@@ -2,15 +2,22 @@
 // the program's options, the Read Only option among them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace ostrel {
 
-class SetupRules;
+class SetupStoreServices;
+
+// The file a Browse button looks for: the one whose box had the focus last.
+enum class BrowseFor { Nothing, FtpProgram, StoreFile };
 
 class OptionsPage {
  public:
-  explicit OptionsPage(SetupRules& frame) : frame_(frame) {}
+  // storeFileChanged: the user confirmed another store file; the dialog
+  // closes as OK and the program ends.
+  OptionsPage(SetupStoreServices& frame, std::function<void()> storeFileChanged)
+      : frame_(frame), storeFileChanged_(std::move(storeFileChanged)) {}
 
   void Load();
   // On OK: writes what was changed.
@@ -38,23 +45,26 @@ class OptionsPage {
   // and false once, silently, when leaving a box for that OK was refused.
   bool NumbersAcceptable();
 
-  int BrowseTarget() const { return browseTarget_; }
+  BrowseFor BrowseTarget() const { return browseTarget_; }
   const std::string& PendingIni() const { return pendingIni_; }
 
  private:
-  // The file-open dialog for target 1 (the FTP executable) or 2 (the store file).
-  void Browse(int target);
+  // The file-open dialog for the FTP executable or the store file.
+  void Browse(BrowseFor target);
   // Puts the store file in use back into its box, as not changed by the user.
   void RestoreUseIni();
 
-  SetupRules& frame_;
-  int browseTarget_ = 0;  // 1 the FTP executable, 2 the store file
+  SetupStoreServices& frame_;
+  std::function<void()> storeFileChanged_;
+  BrowseFor browseTarget_ = BrowseFor::Nothing;
   std::string pendingIni_;
-  int deleteScriptMark_ = 0;
-  int autoExitMark_ = 0;
-  int readOnlyMark_ = 0;
-  int verifySizeMark_ = 0;
-  int uploadTempNameMark_ = 0;
+  // The check boxes the user clicked since the page loaded: OK writes only
+  // those, so that a default the store does not hold stays unwritten.
+  bool deleteScriptClicked_ = false;
+  bool autoExitClicked_ = false;
+  bool readOnlyClicked_ = false;  // Read Only or View script
+  bool verifySizeClicked_ = false;
+  bool uploadTempNameClicked_ = false;
   // A number box was left for OK with a value it refused: that OK stops there.
   bool refusedOnTheWayToOk_ = false;
 };

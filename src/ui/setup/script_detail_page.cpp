@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "store/store_routines.h"
-#include "ui/setup/setup_rules.h"
+#include "ui/setup/setup_page_services.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -99,17 +99,17 @@ void ScriptDetailPage::SetMemoAvailability() {
 
 void ScriptDetailPage::Load() {
   SetupView& view = frame_.View();
-  MainWindowView& main = frame_.MainView();
-  ChangeMarkers& marks = frame_.Context().marks;
+  SetupHost& main = frame_.Host();
+  ChangeMarkers& marks = frame_.Marks();
 
   directionMark_ = -1;
-  view.RadioGroupSuUpDown().SetItemIndex(main.RadioGroupUpDown().ItemIndex());
+  view.RadioGroupSuUpDown().SetItemIndex(main.MainDirection().ItemIndex());
   directionMark_ = view.RadioGroupSuUpDown().ItemIndex();
 
   ComboBox& ftp = view.ComboBoxSuFtp();
-  ComboBox& mainFtp = main.ComboBoxFtp();
+  ComboBox& mainFtp = main.MainFtpBox();
   marks.setupFtpId = ChangeMark::Filling;
-  view.LabelFtp().SetCaption(main.LabelFtp().Caption());
+  view.LabelFtp().SetCaption(main.MainLabelFtp().Caption());
   ftp.Clear();
   for (int i = 0; i < mainFtp.Count(); ++i) ftp.AddItem(mainFtp.Item(i));
   const int at = mainFtp.ItemIndex() >= 0 ? ftp.IndexOf(mainFtp.Item(mainFtp.ItemIndex())) : -1;
@@ -127,7 +127,7 @@ void ScriptDetailPage::Load() {
 
 void ScriptDetailPage::LoadDetailLines() {
   SetupView& view = frame_.View();
-  if (!view.Active()) return;
+  if (!frame_.DialogActive()) return;
   Memo& memo = view.MemoFtpCommands();
   memo.SetText("");
   SetMemoAvailability();
@@ -163,7 +163,7 @@ std::string ScriptDetailPage::SectionKeyShown() {
 void ScriptDetailPage::RadioGroupSuUpDownClick() {
   const int index = frame_.View().RadioGroupSuUpDown().ItemIndex();
   if (directionMark_ == -1 || index == directionMark_) return;
-  frame_.Context().marks.setupFtpId = ChangeMark::Changed;
+  frame_.Marks().setupFtpId = ChangeMark::Changed;
   frame_.StorePresenter().DirFtp(false, index);  // the label beside the FTP ID box follows
   frame_.Values().currentJob = frame_.StorePresenter().FillJobCombo("");
   LoadDetailLines();
@@ -188,26 +188,25 @@ void ScriptDetailPage::Following(const std::function<void()>& step) {
 }
 
 void ScriptDetailPage::ComboBoxSuFtpChange() {
-  Following([&] { frame_.Selection().ComboBoxChange(frame_.SuFtpBox()); });
+  Following([&] { frame_.Boxes().ComboBoxChange(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpPick() {
-  Following([&] { frame_.Selection().ComboBoxPick(frame_.SuFtpBox()); });
+  Following([&] { frame_.Boxes().ComboBoxPick(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpExit() {
-  Following([&] { frame_.Selection().ComboBoxUpdate(frame_.SuFtpBox()); });
+  Following([&] { frame_.Boxes().ComboBoxUpdate(frame_.SuFtpBox()); });
 }
 
 void ScriptDetailPage::ComboBoxSuFtpDblClick() {
   SetupView& view = frame_.View();
-  view.TabbedNotebook1().SetActivePage(pgFtpId);
-  frame_.TabbedNotebook1Change(pgFtpId);
+  frame_.ShowPage(pgFtpId);
   view.FocusControl("StringGridTcp");
 }
 
 void ScriptDetailPage::ComboBoxJobNameChange() {
-  Following([&] { frame_.Selection().ComboBoxChange(frame_.JobNameBox()); });
+  Following([&] { frame_.Boxes().ComboBoxChange(frame_.JobNameBox()); });
   // A name typed into an empty job box opens the memo at once: otherwise Tab
   // would pass over the still disabled memo, and the person could not reach
   // it from the keyboard.
@@ -215,13 +214,13 @@ void ScriptDetailPage::ComboBoxJobNameChange() {
 }
 
 void ScriptDetailPage::ComboBoxJobNamePick() {
-  Following([&] { frame_.Selection().ComboBoxPick(frame_.JobNameBox()); });
+  Following([&] { frame_.Boxes().ComboBoxPick(frame_.JobNameBox()); });
 }
 
 void ScriptDetailPage::ComboBoxJobNameDropDown() {
   EditState& edit = frame_.Edit();
   if (!edit.textBeforeEdit.empty()) return;
-  frame_.Context().marks.setupJobName = ChangeMark::Changed;
+  frame_.Marks().setupJobName = ChangeMark::Changed;
   edit.textBeforeEdit = frame_.View().ComboBoxJobName().Text();
 }
 
@@ -233,7 +232,7 @@ void ScriptDetailPage::CommitJobBox() {
   const std::string dirFtp = DirFtpShown();
   const std::string before = values.currentJob;
   const std::vector<std::string> itemsBefore = Items(box);
-  frame_.Selection().ComboBoxUpdate(frame_.JobNameBox());
+  frame_.Boxes().ComboBoxUpdate(frame_.JobNameBox());
   const std::string after = values.currentJob;
   const std::vector<std::string> itemsAfter = Items(box);
 
@@ -263,7 +262,7 @@ void ScriptDetailPage::CommitJobBox() {
 void ScriptDetailPage::MemoFtpCommandsKeyDown(const KeyStroke& key) {
   if (key.CtrlAlone() && key.key == 'Z') {
     // The memo's own undo must not offer the main window's Undo again.
-    if (EditCommands* commands = frame_.Main().Commands()) commands->undoDone = true;
+    frame_.Host().MarkUndoDone();
     return;
   }
   if (!IsEditingKey(key) || jobBackedUp_) return;
@@ -312,7 +311,7 @@ void ScriptDetailPage::MemoFtpCommandsExit(const std::string& nextFocus) {
                      MsgKind::Information, mbYes | mbNo, "Commands empty") != mrYes)
     return;
   frame_.Edit().mode = emDelete;
-  frame_.Context().marks.setupJobName = ChangeMark::Changed;
+  frame_.Marks().setupJobName = ChangeMark::Changed;
   jobBox.SetItemIndex(-1);
   jobBox.SetText("");
   CommitJobBox();
@@ -320,9 +319,9 @@ void ScriptDetailPage::MemoFtpCommandsExit(const std::string& nextFocus) {
 
 // ---- OK ----
 
-bool ScriptDetailPage::Save() {
+DetailSave ScriptDetailPage::Save(bool ftpIdRowChanged) {
   SetupView& view = frame_.View();
-  ChangeMarkers& marks = frame_.Context().marks;
+  ChangeMarkers& marks = frame_.Marks();
   TIniVal& values = frame_.Values();
   ComboBox& ftp = view.ComboBoxSuFtp();
   ComboBox& jobBox = view.ComboBoxJobName();
@@ -330,14 +329,12 @@ bool ScriptDetailPage::Save() {
 
   const bool changed = marks.setupFtpId == ChangeMark::Changed ||
                        marks.setupJobName == ChangeMark::Changed || memo.Modified() ||
-                       frame_.FtpId().Entry().changed == ChangeMark::Changed;
+                       ftpIdRowChanged;
   const std::vector<std::string> lines = StoredDetailKeys(SplitLines(memo.Text()));
   if (changed && Trim(ftp.Text()).empty() && (!Trim(jobBox.Text()).empty() || !lines.empty())) {
     frame_.Message("FTP name required", MsgKind::Error, mbOK, "Blank FTP Name");
-    frame_.OkRefused() = 2;
-    return false;
+    return DetailSave::Refused;
   }
-  frame_.OkRefused() = 0;
   values.currentFtp = ftp.Text();
   values.currentDirFtp = DirFtpShown();
 
@@ -369,7 +366,7 @@ bool ScriptDetailPage::Save() {
     if (marks.setupJobName == ChangeMark::Changed)
       frame_.StorePresenter().SelectShownJob(values.currentDirFtp);
   }
-  return changed;
+  return changed ? DetailSave::Saved : DetailSave::Unchanged;
 }
 
 }  // namespace ostrel

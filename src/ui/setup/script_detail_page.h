@@ -11,16 +11,20 @@
 
 namespace ostrel {
 
-class SetupRules;
+class SetupStoreServices;
+
+enum class DetailSave { Unchanged, Saved, Refused };
 
 class ScriptDetailPage {
  public:
-  explicit ScriptDetailPage(SetupRules& frame) : frame_(frame) {}
+  explicit ScriptDetailPage(SetupStoreServices& frame) : frame_(frame) {}
 
   void Load();
-  // On OK: true when a job was saved; false when nothing changed or when it
-  // refused (blank FTP ID: the frame's OK-refused flag is then 2).
-  bool Save();
+  // On OK: whether a job was saved, nothing changed, or the page refused
+  // (a blank FTP ID, said to the user) and OK must keep the dialog open.
+  // ftpIdRowChanged: the FTP ID page holds a row changed but not yet
+  // committed, which counts as a change of this page's FTP ID.
+  DetailSave Save(bool ftpIdRowChanged);
   // Refills the detail memo for the job shown.
   void LoadDetailLines();
   // "{job name}|{dir FTP}" of the job shown, as the store still holds it.
@@ -68,7 +72,7 @@ class ScriptDetailPage {
   // Writes the memo's lines into the job's section (erased first).
   void WriteDetailLines(const std::string& section);
 
-  SetupRules& frame_;
+  SetupStoreServices& frame_;
   int directionMark_ = 0;
   bool jobBackedUp_ = false;
 };

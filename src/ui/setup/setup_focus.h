@@ -3,15 +3,12 @@
 // triggers as if the user had typed.
 #pragma once
 
-#include "ui/main/focused_target.h"
+#include "ui/setup/focus_target.h"
 
 namespace ostrel {
 
 class SetupRules;
 
 FocusedTarget SetupFocus(SetupRules& rules);
-
-// The help topic of a control of the Setup dialog by its name; 0 for none.
-int SetupHelpContext(const std::string& control);
 
 }  // namespace ostrel

@@ -58,42 +58,45 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
 
 }  // namespace
 
-SetupRules::SetupRules(std::string page, SetupEnv* env)
+SetupRules::SetupRules(std::string page, SetupHost& host, Dialogs& dialogs, HelpViewer* help)
     : page_(std::move(page)),
-      env_(env),
+      host_(host),
+      dialogs_(dialogs),
+      help_(help),
       scriptDetail_(std::make_unique<ScriptDetailPage>(*this)),
       openClose_(std::make_unique<OpenClosePage>(*this)),
-      ftpId_(std::make_unique<FtpIdPage>(*this)),
+      ftpId_(std::make_unique<FtpIdPage>(*this, *scriptDetail_)),
       alias_(std::make_unique<AliasPage>(*this)),
-      options_(std::make_unique<OptionsPage>(*this)) {}
+      options_(std::make_unique<OptionsPage>(*this, [this] { StoreFileChanged(); })) {}
 
 SetupRules::~SetupRules() {
-  if (!env_ || !view_) return;
+  if (!view_) return;
   // The Edit commands go back to the main window.
-  env_->main.Selection().Edit().setupOpen = false;
-  if (EditCommands* commands = Main().Commands()) commands->activeFocus = nullptr;
+  Edit().setupOpen = false;
+  host_.SetEditFocus(nullptr);
 }
 
 void SetupRules::Attach(SetupView& view) {
   view_ = &view;
-  if (!env_) return;
-  env_->main.Selection().Edit().setupOpen = true;
-  if (EditCommands* commands = Main().Commands())
-    commands->activeFocus = [this] { return Focused(); };
+  Edit().setupOpen = true;
+  host_.SetEditFocus([this] { return Focused(); });
 }
 
 void SetupRules::Handle(const std::function<void()>& operation) {
-  if (env_)
-    Main().Handle(operation);
-  else
-    operation();
+  host_.Handle(operation);
 }
 
-bool SetupRules::Loaded() const { return env_ && env_->main.Selection().Edit().setupLoaded; }
+bool SetupRules::Loaded() const { return host_.Boxes().Edit().setupLoaded; }
+
+bool SetupRules::DialogActive() const {
+  if (!view_) return false;
+  if (view_->IsActiveWindow()) return true;
+  return loading_ && !view_->Covered();
+}
 
 std::uint16_t SetupRules::Message(const std::string& text, MsgKind kind, unsigned buttons,
                                   const std::string& title, bool logged) {
-  if (logged) return Main().Message(text, kind, buttons, 0, title);
+  if (logged) return host_.Message(text, kind, buttons, title);
   MessageRequest request;
   request.text = text;
   request.kind = kind;
@@ -117,13 +120,13 @@ BoxBinding SetupRules::ParmsBox() {
           &Context().marks.setupParms, nullptr};
 }
 
-void SetupRules::SetUndoEnabled(bool enabled) { MainView().EditMenuUndo().SetEnabled(enabled); }
-
 // ---- Loading ----
 
 void SetupRules::TabbedNotebook1Enter() {
-  if (!env_ || !view_ || Loaded()) return;
+  if (!view_ || Loaded()) return;
+  loading_ = true;
   Load();
+  loading_ = false;
 }
 
 void SetupRules::Backup() {
@@ -136,14 +139,14 @@ void SetupRules::Load() {
   Backup();
 
   FormView& form = view_->Form();
-  form.SetCaption(MainView().Form().Caption() + " Setup");
+  form.SetCaption(host_.MainCaption() + " Setup");
   std::string placement = Store().ReadString("Options", "SetupForm", "");
   if (placement.empty()) {
     const Rect d = form.DesignedBounds();
     placement = std::to_string(d.top) + "," + std::to_string(d.left) + "," +
                 std::to_string(d.height) + "," + std::to_string(d.width) + ",0";
   }
-  ApplyPlacement(form, placement, false, Main().ScreenSize());
+  ApplyPlacement(form, placement, false, host_.ScreenSize());
 
   ftpId_->Entry().Reset();
   alias_->Entry().Reset();
@@ -191,19 +194,24 @@ void SetupRules::TabbedNotebook1Change(int newPage) {
   if (newPage == pgFtpId && Context().marks.setupFtpId == ChangeMark::Changed) {
     // A new FTP ID typed on the Script Detail page is added before the grid
     // shows it.
-    if (view_->FocusedControl() == "ComboBoxSuFtp") Selection().ComboBoxUpdate(SuFtpBox());
+    if (view_->FocusedControl() == "ComboBoxSuFtp") Boxes().ComboBoxUpdate(SuFtpBox());
     ftpId_->Load(false);
   }
   view_->FocusControl(RememberedControl(newPage, 0));
+  // The page's own control may have taken the focus as the page came up,
+  // before the page counted as shown; what entering it offers (a Browse
+  // button) is offered now.
+  if (newPage == pgOptions) options_->ControlEnter(view_->FocusedControl());
+}
+
+void SetupRules::ShowPage(SetupPage page) {
+  view_->TabbedNotebook1().SetActivePage(page);
+  TabbedNotebook1Change(page);
 }
 
 // ---- OK, Cancel, close ----
 
 void SetupRules::OKBtnClick() {
-  if (!env_ || !view_) {
-    if (outcome_ != SetupOutcome::Restart) outcome_ = SetupOutcome::Accepted;
-    return;
-  }
   // A value that cannot be saved keeps the dialog open before anything is
   // saved: OK saves every page or none.
   if (!options_->NumbersAcceptable()) {
@@ -211,8 +219,10 @@ void SetupRules::OKBtnClick() {
     return;
   }
   if (outcome_ != SetupOutcome::Restart) outcome_ = SetupOutcome::Accepted;
-  if (scriptDetail_->Save()) StorePresenter().CommitChanges(true);
-  if (okRefused_ == 0) {
+  const DetailSave saved = scriptDetail_->Save(ftpId_->Entry().changed == ChangeMark::Changed);
+  if (saved == DetailSave::Saved) StorePresenter().CommitChanges(true);
+  okRefused_ = saved == DetailSave::Refused;
+  if (!okRefused_) {
     openClose_->Save();
     alias_->Save();
     options_->Save();
@@ -225,16 +235,12 @@ void SetupRules::OKBtnClick() {
 }
 
 void SetupRules::CancelBtnClick() {
-  if (!env_ || !view_) {
-    outcome_ = SetupOutcome::Cancelled;
-    return;
-  }
   CancelRoutine(Sender::CancelBtn);
 }
 
 void SetupRules::CancelRoutine(Sender sender) {
   if (sender == Sender::CancelBtn) {
-    if (view_->Active()) Jobs().CancelRestore(CancelSender::SetupCancel, Window::Setup);
+    if (DialogActive()) Jobs().CancelRestore(CancelSender::SetupCancel, Window::Setup);
     StorePresenter().CommitChanges(false);
     outcome_ = SetupOutcome::Cancelled;
   }
@@ -252,7 +258,7 @@ void SetupRules::CancelRoutine(Sender sender) {
     Jobs().RegisterJob(" |" + dirFtp, JobChange::Of(jsDelete));
   }
   Edit().mode = emNone;
-  ListBox& list = MainView().ListBoxJobName();
+  ListBox& list = host_.MainJobList();
   for (int i = list.Count() - 1; i >= 0; --i)
     if (list.Item(i) == " ") list.DeleteItem(i);
   CloseView();
@@ -263,10 +269,6 @@ void SetupRules::CloseView() {
 }
 
 bool SetupRules::FormClose() {
-  if (!env_ || !view_) {
-    if (outcome_ == SetupOutcome::Pending) outcome_ = SetupOutcome::Cancelled;
-    return true;
-  }
   if (closing_) return true;
   closing_ = true;
   if (outcome_ == SetupOutcome::Pending) {
@@ -276,8 +278,8 @@ bool SetupRules::FormClose() {
   Values().currentDirFtp = StorePresenter().DirFtp(true);
   EraseBackups(Store());
   closing_ = false;
-  if (okRefused_ == 2) {
-    okRefused_ = 0;
+  if (okRefused_) {
+    okRefused_ = false;
     view_->TabbedNotebook1().SetActivePage(pgScriptDetail);
     shownPage_ = pgScriptDetail;
     view_->FocusControl("ComboBoxSuFtp");
@@ -293,7 +295,7 @@ void SetupRules::StoreFileChanged() {
 }
 
 void SetupRules::HelpBtnClick() {
-  if (env_ && env_->help) env_->help->ShowContents();
+  if (help_) help_->ShowContents();
 }
 
 // ---- Edit menu state ----
@@ -311,26 +313,11 @@ void SetupRules::ControlExit(const std::string& control) {
 
 void SetupRules::TextChanged(const std::string& control) {
   (void)control;
-  EditCommands* commands = Main().Commands();
   // The change that the main window's Undo itself made does not offer Undo again.
-  if (commands && commands->undoDone) {
-    commands->undoDone = false;
-    return;
-  }
+  if (host_.TakeUndoDone()) return;
   SetUndoEnabled(true);
 }
 
 FocusedTarget SetupRules::Focused() { return SetupFocus(*this); }
-
-// ---- Opening ----
-
-void InstallSetupDialog(FormMainRules& main, Dialogs& dialogs, HelpViewer* help) {
-  main.editServices.setupDialog = [&main, &dialogs, help] {
-    SetupEnv env{main, dialogs, help};
-    SetupRules rules(main.Jobs().Store().ReadString("Options", "SetUpPage", "0,0"), &env);
-    dialogs.OpenSetupDialog(rules);
-    return rules.Outcome();
-  };
-}
 
 }  // namespace ostrel

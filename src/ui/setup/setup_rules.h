@@ -2,22 +2,24 @@
 // the page memory, page changes, OK, the Cancel routine and the close
 // handler. The main window's Setup command creates the rules for each
 // opening and hands them to the dialog view (Dialogs::OpenSetupDialog),
-// which attaches itself and forwards its events, each inside Handle so that
-// an operation reaches the disk once. The pages' own rules are the page
-// objects; the outcome is what the main window acts on afterwards.
+// which attaches itself and forwards every event to Dispatch; each runs
+// inside Handle so that an operation reaches the disk once. The pages' own
+// rules are the page objects; the outcome is what the main window acts on
+// afterwards.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "ui/main/focused_target.h"
-#include "ui/main/form_main_rules.h"
 #include "ui/setup/alias_page.h"
 #include "ui/setup/ftp_id_page.h"
 #include "ui/setup/open_close_page.h"
 #include "ui/setup/options_page.h"
 #include "ui/setup/script_detail_page.h"
+#include "ui/setup/setup_control.h"
+#include "ui/setup/setup_host.h"
+#include "ui/setup/setup_page_services.h"
 #include "ui/setup/setup_store_presenter.h"
 #include "ui/setup/setup_view.h"
 #include "util/dialogs.h"
@@ -25,19 +27,12 @@
 
 namespace ostrel {
 
-// What the dialog reaches beyond its own controls.
-struct SetupEnv {
-  FormMainRules& main;
-  Dialogs& dialogs;
-  HelpViewer* help = nullptr;
-};
-
-class SetupRules {
+class SetupRules final : public SetupStoreServices {
  public:
   // page: the page memory the dialog opens on ("{page},{control}"), as the
-  // caller has just written it to Options/SetUpPage. Without env (tests of
-  // the callers that only script the outcome) nothing is loaded or saved.
-  explicit SetupRules(std::string page, SetupEnv* env = nullptr);
+  // caller has just written it to Options/SetUpPage. host: the window that
+  // opens the dialog; help: where the Help button and F1 go (may be null).
+  SetupRules(std::string page, SetupHost& host, Dialogs& dialogs, HelpViewer* help);
   ~SetupRules();
   SetupRules(const SetupRules&) = delete;
   SetupRules& operator=(const SetupRules&) = delete;
@@ -50,8 +45,22 @@ class SetupRules {
   // it stays attached until the dialog is gone.
   void Attach(SetupView& view);
   bool HasView() const { return view_ != nullptr; }
-  bool HasEnv() const { return env_ != nullptr; }
-  SetupView& View() { return *view_; }
+  SetupView& View() override { return *view_; }
+
+  // Every event of the dialog's view: the one entry point of the rules.
+  // Answers what the view must know: whether the dialog closes (Close),
+  // the grid's move is allowed (SelectCell) or the key was consumed
+  // (KeyDown, KeyPress); true for the rest.
+  bool Dispatch(SetupControl control, const SetupInput& input);
+  bool Dispatch(SetupControl control, SetupEvent event) {
+    return Dispatch(control, SetupInput{event});
+  }
+  // F1 with the focus on a control whose help topic is helpContext (0: none).
+  void HelpKey(int helpContext);
+  // Whether the dialog counts as the active window: it does while its pages
+  // load, before the window system has activated it, unless a window opened
+  // over it has taken its place.
+  bool DialogActive() const override;
 
   // Runs one event of the dialog as one user-level operation: errors are
   // reported, and what it changed in the store reaches the disk once.
@@ -83,28 +92,30 @@ class SetupRules {
   enum class Sender { OKBtn, CancelBtn };
   void CancelRoutine(Sender sender);
   bool Loaded() const;
-  int& OkRefused() { return okRefused_; }
+  // OK's refusal still waits for the close attempt it made.
+  bool OkRefused() const { return okRefused_; }
   void SetOutcome(SetupOutcome outcome) { outcome_ = outcome; }
-  FormMainRules& Main() { return env_->main; }
-  MainWindowView& MainView() { return env_->main.View(); }
-  JobStore& Jobs() { return env_->main.Jobs(); }
-  TIniFile& Store() { return env_->main.Jobs().Store(); }
-  TIniVal& Values() { return env_->main.Values(); }
-  StoreContext& Context() { return env_->main.Context(); }
-  SetupStorePresenter StorePresenter() { return {*view_, Jobs(), Context()}; }
-  MainSelection& Selection() { return env_->main.Selection(); }
-  EditState& Edit() { return env_->main.Selection().Edit(); }
-  Dialogs& DialogsOf() { return env_->dialogs; }
-  HelpViewer* Help() { return env_->help; }
+  SetupHost& Host() override { return host_; }
+  JobStore& Jobs() override { return host_.Jobs(); }
+  TIniFile& Store() override { return host_.Jobs().Store(); }
+  TIniVal& Values() override { return host_.Values(); }
+  StoreContext& Context() { return host_.Context(); }
+  ChangeMarkers& Marks() override { return host_.Context().marks; }
+  SetupStorePresenter StorePresenter() override { return {*view_, Jobs(), Context()}; }
+  ComboCommit& Boxes() override { return host_.Boxes(); }
+  EditState& Edit() override { return host_.Boxes().Edit(); }
+  Dialogs& DialogsOf() override { return dialogs_; }
+  HelpViewer* Help() { return help_; }
   // The message helper, logged (with the program's log file) or not.
   std::uint16_t Message(const std::string& text, MsgKind kind, unsigned buttons,
-                        const std::string& title, bool logged = true);
+                        const std::string& title, bool logged = true) override;
   // The Setup dialog's combo boxes as the commit step sees them.
-  BoxBinding SuFtpBox();
-  BoxBinding JobNameBox();
-  BoxBinding ParmsBox();
+  BoxBinding SuFtpBox() override;
+  BoxBinding JobNameBox() override;
+  BoxBinding ParmsBox() override;
+  void ShowPage(SetupPage page) override;
   // Enables or disables the main window's Undo item.
-  void SetUndoEnabled(bool enabled);
+  void SetUndoEnabled(bool enabled) override { host_.SetUndoEnabled(enabled); }
 
   ScriptDetailPage& ScriptDetail() { return *scriptDetail_; }
   OpenClosePage& OpenClose() { return *openClose_; }
@@ -114,6 +125,18 @@ class SetupRules {
 
  private:
   void Load();
+  // The focus moved to now: the control left and the one entered each run
+  // their handlers, the left one's first.
+  void FocusMoved(SetupControl now);
+  void ControlEntered(SetupControl control);
+  void ControlLeft(SetupControl control, SetupControl next);
+  // Enter that no control took presses OK, but only after the focus has
+  // left the control, so that what was typed there is committed first.
+  void EnterKey(SetupControl focused);
+  // Runs the close handler once per attempt; a close asked for while it
+  // runs (it closes the view itself) is left to the attempt under way.
+  bool CloseRequested();
+  bool ControlEvent(SetupControl control, const SetupInput& input);
   void ApplyPageMemory();
   void PutFocusIn(int page, int control);
   void Backup();
@@ -121,10 +144,17 @@ class SetupRules {
   void CloseView();
 
   std::string page_;
-  SetupEnv* env_;
+  SetupHost& host_;
+  Dialogs& dialogs_;
+  HelpViewer* help_;
   SetupView* view_ = nullptr;
   SetupOutcome outcome_ = SetupOutcome::Pending;
-  int okRefused_ = 0;
+  // OK found the Script Detail page without an FTP ID: the close that OK
+  // asks for keeps the dialog open on that page instead.
+  bool okRefused_ = false;
+  SetupControl focused_ = SetupControl::None;  // the control last seen with the focus
+  bool loading_ = false;                       // the pages load as the dialog comes up
+  bool deciding_ = false;                      // inside a close attempt
   int shownPage_ = -1;
   bool closing_ = false;  // inside the close handler
   bool closed_ = false;
@@ -134,9 +164,5 @@ class SetupRules {
   std::unique_ptr<AliasPage> alias_;
   std::unique_ptr<OptionsPage> options_;
 };
-
-// The main window's Setup command opens the dialog through this: rules for
-// the opening, shown by dialogs, with help for their Help buttons.
-void InstallSetupDialog(FormMainRules& main, Dialogs& dialogs, HelpViewer* help);
 
 }  // namespace ostrel

@@ -63,8 +63,13 @@ class SetupView {
   // Moves the focus to the named control; a grid gets it with its cell
   // editor open on the current cell.
   virtual void FocusControl(const std::string& name) = 0;
-  // Whether the dialog is the active window (a message box on top of it is not).
-  virtual bool Active() const = 0;
+  // Whether the window system has made the dialog the active window (a
+  // message box on top of it has not).
+  virtual bool IsActiveWindow() const = 0;
+  // Whether a modal window other than the dialog is open.
+  virtual bool Covered() const = 0;
+  // Whether the dialog is on the screen.
+  virtual bool Shown() const = 0;
 };
 
 }  // namespace ostrel

@@ -28,7 +28,7 @@ FormEdRules::FormEdRules(FormEdView& view, ViewScriptRequest request, const Scre
 
 bool FormEdRules::FormActivate() {
   const Session& state = *request_.state;
-  openedWith_ = request_.store->ReadString("Options", "EditForm", "ERROR");
+  openedWith_ = request_.store->Find("Options", "EditForm").value_or("");
   if (state.readOnlyMode) {
     // A viewer opened earlier in this run may have left its placement marked
     // as unchanged; the mark is not part of the placement.

@@ -69,7 +69,7 @@ class FormEdRules {
   const Screen& screen_;
   FileWriter& writer_;
   int span_ = 0;
-  std::string openedWith_;  // the placement applied on activation
+  std::string openedWith_;  // the placement applied on activation; "" when none was saved
   ViewResult result_ = ViewResult::Cancel;
   bool closed_ = false;
 };

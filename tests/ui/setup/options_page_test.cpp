@@ -291,7 +291,7 @@ TEST_F(OptionsPageTest, BrowseButtonsFollowTheFocus) {
         page.ControlEnter("EditUseINI");
         EXPECT_FALSE(v.bitBtnFile.enabled);
         EXPECT_TRUE(v.bitBtnUseIni.enabled);
-        EXPECT_EQ(2, page.BrowseTarget());
+        EXPECT_EQ(BrowseFor::StoreFile, page.BrowseTarget());
         page.ControlEnter("CheckBoxAutoExit");
         EXPECT_FALSE(v.bitBtnUseIni.enabled);
         page.ControlEnter("EditRunJob");

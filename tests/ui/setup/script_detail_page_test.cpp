@@ -116,9 +116,9 @@ TEST_F(ScriptDetailPageTest, OnlyKeysThatEditTextBackTheJobUp) {
 
 TEST_F(ScriptDetailPageTest, CtrlZInTheMemoSuppressesTheNextUndoOfferInsteadOfBackingUp) {
   InSetup(
-      [](SetupRules& r, MemSetupView&) {
+      [this](SetupRules& r, MemSetupView&) {
         r.ScriptDetail().MemoFtpCommandsKeyDown(KeyStroke{'Z', false, true});
-        EXPECT_TRUE(r.Main().Commands()->undoDone);
+        EXPECT_TRUE(rules->Commands()->undoDone);
         EXPECT_FALSE(r.ScriptDetail().JobBackedUp());
         EXPECT_EQ(-1, SectionKeyCount(r.Store(), "~Backup|UpLoadAlpha"));
       },
@@ -188,7 +188,7 @@ TEST_F(ScriptDetailPageTest, ABlankFtpIdRefusesOkAndKeepsTheDialogOnTheFirstPage
         EXPECT_EQ(pgScriptDetail, v.pages.active);
         EXPECT_EQ("ComboBoxSuFtp", v.focused);
         EXPECT_EQ(SetupOutcome::Accepted, r.Outcome());  // until the Cancel below
-        EXPECT_EQ(0, r.OkRefused());
+        EXPECT_FALSE(r.OkRefused());
       },
       SetupOutcome::Cancelled);
   EXPECT_EQ(std::vector<std::string>{"Blank FTP Name: FTP name required"}, Shown());

@@ -17,7 +17,7 @@ class SetupFrame : public TwoSiteFixture {
   void SetUp() override {
     TwoSiteFixture::SetUp();
     Start({});
-    rules->editServices.help = &help;
+    rules->SetHelp(&help);
   }
   // Opens Setup as the Setup button does, with action standing for what the
   // user does inside, and leaves it as outcome says.

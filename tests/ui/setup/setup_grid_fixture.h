@@ -8,6 +8,7 @@
 
 #include "startup/two_site_fixture.h"
 #include "store/store_routines.h"
+#include "ui/main/setup_opening.h"
 #include "ui/setup/memory_setup_view.h"
 #include "ui/setup/setup_rules.h"
 
@@ -15,7 +16,7 @@ namespace ostrel::test {
 
 class SetupGridFixture : public TwoSiteFixture {
  protected:
-  std::unique_ptr<SetupEnv> env;
+  std::unique_ptr<MainSetupHost> host;
   std::unique_ptr<SetupRules> setup;
   MemSetupView view;
   bool closed = false;
@@ -40,8 +41,8 @@ class SetupGridFixture : public TwoSiteFixture {
     rules->Selection().Edit().setupLoaded = false;
     view = MemSetupView();
     closed = false;
-    env = std::make_unique<SetupEnv>(SetupEnv{*rules, dialogs, &help});
-    setup = std::make_unique<SetupRules>("2,0", env.get());
+    host = std::make_unique<MainSetupHost>(*rules);
+    setup = std::make_unique<SetupRules>("2,0", *host, dialogs, &help);
     setup->Attach(view);
     view.form.onClose = [this] { closed = setup->FormClose(); };
     // What the Script Detail page's loader leaves for the FTP ID page: the
