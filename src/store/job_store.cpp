@@ -5,7 +5,6 @@
 
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -459,11 +458,6 @@ void JobStore::CommitChanges(bool commit, const ShownJobs& shown) {
     context_.marks.jobList = ChangeMark::Unchanged;
     const SectionDraft held = SectionDraft::Read(*store_, kScripts);
     const std::string previous = held.FindKeyByValue("2", false);
-    // Which keys [Scripts] held before it is rebuilt: a job's lines are under
-    // its current key only when [Scripts] knew that key.
-    std::unordered_set<std::string> known;
-    for (const auto& [key, value] : held.Lines())
-      if (!value.empty()) known.insert(UpperCase(key));
     // [Scripts] is rebuilt in memory and reaches the store only when it comes
     // out different: committing an unchanged list of thousands of jobs would
     // otherwise rewrite them all. Read Only mode writes nothing to it, so
@@ -486,7 +480,9 @@ void JobStore::CommitChanges(bool commit, const ShownJobs& shown) {
       const std::string oldKey = JobKeyOf(*e, KeyField::Old);
 
       if (e->state == jsAdd && !commit) {
-        store_->EraseSection(known.count(UpperCase(key)) ? key : oldKey);
+        // A job's lines are under its current key only when [Scripts] knew
+        // that key before the commit.
+        store_->EraseSection(held.ReadString(key, "").empty() ? oldKey : key);
         index_.Remove(e);
         continue;
       }

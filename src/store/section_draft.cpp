@@ -6,14 +6,29 @@
 namespace ostrel {
 
 SectionDraft SectionDraft::Read(const TIniFile& store, const std::string& section) {
+  // The store gives each key once, so the lines need no merging here.
   SectionDraft draft;
-  for (const auto& key : store.ReadSection(section))
-    draft.Write(key, store.ReadString(section, key, ""));
+  auto keys = store.ReadSection(section);
+  draft.lines_.reserve(keys.size());
+  for (auto& key : keys) {
+    std::string value = store.ReadString(section, key, "");
+    draft.lines_.emplace_back(std::move(key), std::move(value));
+  }
   return draft;
 }
 
+std::unordered_map<std::string, std::size_t>& SectionDraft::ByUpperKey() const {
+  if (!indexed_) {
+    byUpperKey_.reserve(lines_.size());
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+      byUpperKey_.emplace(UpperCase(lines_[i].first), i);
+    indexed_ = true;
+  }
+  return byUpperKey_;
+}
+
 void SectionDraft::Write(const std::string& key, const std::string& value) {
-  auto [it, added] = byUpperKey_.emplace(UpperCase(key), lines_.size());
+  auto [it, added] = ByUpperKey().emplace(UpperCase(key), lines_.size());
   if (added)
     lines_.emplace_back(key, value);
   else
@@ -21,8 +36,15 @@ void SectionDraft::Write(const std::string& key, const std::string& value) {
 }
 
 const std::string* SectionDraft::Find(const std::string& key) const {
-  auto it = byUpperKey_.find(UpperCase(key));
-  return it == byUpperKey_.end() ? nullptr : &lines_[it->second].second;
+  const auto& byUpperKey = ByUpperKey();
+  auto it = byUpperKey.find(UpperCase(key));
+  return it == byUpperKey.end() ? nullptr : &lines_[it->second].second;
+}
+
+std::string SectionDraft::ReadString(const std::string& key,
+                                     const std::string& defaultValue) const {
+  const std::string* value = Find(key);
+  return value ? *value : defaultValue;
 }
 
 bool SectionDraft::HasIntegerValue(const std::string& key) const {

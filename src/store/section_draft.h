@@ -26,6 +26,7 @@ class SectionDraft {
   void WriteInteger(const std::string& key, int value) { Write(key, std::to_string(value)); }
 
   // The same answers the store's routines give on a section of these lines.
+  std::string ReadString(const std::string& key, const std::string& defaultValue) const;
   bool HasIntegerValue(const std::string& key) const;
   std::string FindKeyByValue(const std::string& value, bool fallBack) const;
 
@@ -39,9 +40,13 @@ class SectionDraft {
 
  private:
   const std::string* Find(const std::string& key) const;
+  // Built on the first lookup by key: a draft that is only read in order and
+  // compared (what the store held) never pays for it.
+  std::unordered_map<std::string, std::size_t>& ByUpperKey() const;
 
   std::vector<std::pair<std::string, std::string>> lines_;
-  std::unordered_map<std::string, std::size_t> byUpperKey_;
+  mutable std::unordered_map<std::string, std::size_t> byUpperKey_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace ostrel
