@@ -5,12 +5,12 @@
 
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "store/job_store_internal.h"
 #include "store/sample_content.h"
+#include "store/section_draft.h"
 #include "store/store_routines.h"
 #include "util/strbox.h"
 
@@ -456,13 +456,13 @@ void JobStore::CommitChanges(bool commit, const ShownJobs& shown) {
     const bool readOnly = context_.readOnlyMode;
     context_.marks.ftpId = ChangeMark::Unchanged;
     context_.marks.jobList = ChangeMark::Unchanged;
-    const std::string previous = FindKeyByValue(*store_, kScripts, "2", false);
-    // Which keys [Scripts] held before it is rebuilt: a job's lines are under
-    // its current key only when [Scripts] knew that key.
-    std::unordered_set<std::string> known;
-    for (const auto& key : store_->ReadSection(kScripts))
-      if (!store_->ReadString(kScripts, key, "").empty()) known.insert(UpperCase(key));
-    if (!readOnly) store_->EraseSection(kScripts);
+    const SectionDraft held = SectionDraft::Read(*store_, kScripts);
+    const std::string previous = held.FindKeyByValue("2", false);
+    // [Scripts] is rebuilt in memory and reaches the store only when it comes
+    // out different: committing an unchanged list of thousands of jobs would
+    // otherwise rewrite them all. Read Only mode writes nothing to it, so
+    // the current job is looked up in what the store holds.
+    SectionDraft scripts = readOnly ? held : SectionDraft{};
 
     auto heldByOther = [&](const std::string& key, const TDataRcd* self) {
       for (const auto& [seq, other] : index_.ByJobKey(UpperCase(key)))
@@ -480,12 +480,14 @@ void JobStore::CommitChanges(bool commit, const ShownJobs& shown) {
       const std::string oldKey = JobKeyOf(*e, KeyField::Old);
 
       if (e->state == jsAdd && !commit) {
-        store_->EraseSection(known.count(UpperCase(key)) ? key : oldKey);
+        // A job's lines are under its current key only when [Scripts] knew
+        // that key before the commit.
+        store_->EraseSection(held.ReadString(key, "").empty() ? oldKey : key);
         index_.Remove(e);
         continue;
       }
       if (e->state == jsChange && commit) {
-        if (!readOnly) store_->WriteBool(kScripts, key, e->selected);
+        if (!readOnly) scripts.WriteBool(key, e->selected);
         if (!e->oldName.empty() || !e->oldDirFtp.empty()) {
           if (!e->oldDirFtp.empty() && FtpOf(e->oldDirFtp) != FtpOf(e->dirFtp))
             SavedAddress(AddressOp::Move, e);
@@ -493,7 +495,7 @@ void JobStore::CommitChanges(bool commit, const ShownJobs& shown) {
           if (!SameText(oldKey, key)) store_->EraseSection(oldKey);
         }
       } else if (e->state == jsChange) {
-        if (!readOnly) store_->WriteBool(kScripts, oldKey, e->selected);
+        if (!readOnly) scripts.WriteBool(oldKey, e->selected);
         const std::string backup = "~" + oldKey;
         if (SectionKeyCount(*store_, backup) > 0) CopySection(*store_, backup, oldKey);
         // Lines written under the new key go; the old key holds the job's
@@ -510,7 +512,7 @@ void JobStore::CommitChanges(bool commit, const ShownJobs& shown) {
           values_.currentJob = e->name;
         }
       } else if (!readOnly) {
-        store_->WriteBool(kScripts, key, e->selected);
+        scripts.WriteBool(key, e->selected);
       }
       index_.Update(e, [](TDataRcd& r) {
         r.oldName.clear();
@@ -531,17 +533,17 @@ void JobStore::CommitChanges(bool commit, const ShownJobs& shown) {
     }
 
     std::string current = CurrentJobKeyForCommit(shown);
-    if (!HasIntegerValue(*store_, kScripts, current)) {
-      current = HasIntegerValue(*store_, kScripts, previous)
-                    ? previous
-                    : FindKeyByValue(*store_, kScripts, "1", true);
+    if (!scripts.HasIntegerValue(current)) {
+      current = scripts.HasIntegerValue(previous) ? previous : scripts.FindKeyByValue("1", true);
       if (current == kNotFound) current = lastKey;
     }
-    if (current.empty() || current == kNotFound) return;
-    if (readOnly)
-      values_.currentJobKey = current;
-    else
-      store_->WriteInteger(kScripts, current, 2);
+    const bool hasCurrent = !current.empty() && current != kNotFound;
+    if (readOnly) {
+      if (hasCurrent) values_.currentJobKey = current;
+      return;
+    }
+    if (hasCurrent) scripts.WriteInteger(current, 2);
+    scripts.SaveTo(*store_, kScripts, held);
   });
 }
 

@@ -2,6 +2,10 @@
 // commit or a rollback then does to the store.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "job_store_fixture.h"
 #include "store/store_routines.h"
 
@@ -228,6 +232,106 @@ TEST_F(JobChangesTest, SelectionOperationsMoveBetweenTheTwoFlags) {
   jobs->TakeSetupSelection();
   EXPECT_FALSE(weekly->selected);
   EXPECT_EQ(context.marks.jobList, ChangeMark::Changed);
+}
+
+// A commit writes [Scripts] only when it comes out different: the same jobs,
+// selection and current job leave the store clean (no rewrite of a section
+// that may hold thousands of jobs), while every real change still reaches the
+// disk with the jobs in list order.
+TEST_F(JobChangesTest, CommitRewritesScriptsOnlyWhenItChanges) {
+  using From = ShownJobs::From;
+  const std::vector<std::string> asLoaded = {"Daily|DownLoadOld=2", "Weekly|UpLoadOld=0",
+                                             "Daily|DownLoadNew=1"};
+  struct Case {
+    const char* name;
+    std::function<void(JobStore&)> change;
+    ShownJobs shown;
+    bool readOnly;
+    bool written;  // whether the commit writes the store
+    std::vector<std::string> scripts;  // [Scripts] on disk afterwards
+  } cases[] = {
+      {"nothing changed", [](JobStore&) {}, {}, false, false, asLoaded},
+      {"the same selection taken again",
+       [](JobStore& j) { j.TakeListSelection("UpLoadOld", {{"Weekly", false}}); },
+       {From::JobList, {}, "DownLoadOld", ""},
+       false,
+       false,
+       asLoaded},
+      {"a job selected",
+       [](JobStore& j) { j.TakeListSelection("UpLoadOld", {{"Weekly", true}}); },
+       {},
+       false,
+       true,
+       {"Daily|DownLoadOld=2", "Weekly|UpLoadOld=1", "Daily|DownLoadNew=1"}},
+      {"another current job, marked in its place",
+       [](JobStore&) {},
+       {From::JobList, {"Daily"}, "DownLoadNew", ""},
+       false,
+       true,
+       {"Daily|DownLoadOld=1", "Weekly|UpLoadOld=0", "Daily|DownLoadNew=2"}},
+      {"a rename",
+       [](JobStore& j) {
+         j.RegisterJob("Weekly|UpLoadOld", JobChange::Of(jsChange).Named("Monthly"));
+       },
+       {},
+       false,
+       true,
+       {"Daily|DownLoadOld=2", "Monthly|UpLoadOld=0", "Daily|DownLoadNew=1"}},
+      {"a rename of the letter case only",
+       [](JobStore& j) {
+         j.RegisterJob("Weekly|UpLoadOld", JobChange::Of(jsChange).Named("WEEKLY"));
+       },
+       {},
+       false,
+       true,
+       {"Daily|DownLoadOld=2", "WEEKLY|UpLoadOld=0", "Daily|DownLoadNew=1"}},
+      {"a job added",
+       [](JobStore& j) { j.RegisterJob("Fresh|UpLoadNew", JobChange::Of(jsAdd)); },
+       {},
+       false,
+       true,
+       {"Daily|DownLoadOld=2", "Weekly|UpLoadOld=0", "Daily|DownLoadNew=1",
+        "Fresh|UpLoadNew=0"}},
+      {"a job removed",
+       [](JobStore& j) { j.RegisterJob("Weekly|UpLoadOld", JobChange::Of(jsDelete)); },
+       {},
+       false,
+       true,
+       {"Daily|DownLoadOld=2", "Daily|DownLoadNew=1"}},
+      {"a job selected in Read Only mode",
+       [](JobStore& j) { j.TakeListSelection("UpLoadOld", {{"Weekly", true}}); },
+       {},
+       true,
+       false,
+       asLoaded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writer.writes.clear();
+    Load(kStore);
+    ASSERT_EQ(Flushes(), 0u);
+    context.readOnlyMode = c.readOnly;
+    c.change(*jobs);
+    const bool dirtyBefore = ini->Dirty();
+    const std::string textBefore = ini->Serialize();
+    jobs->CommitChanges(true, c.shown);
+    context.readOnlyMode = false;
+
+    if (c.written) {
+      EXPECT_GE(Flushes(), 1u);
+    } else {
+      EXPECT_EQ(ini->Dirty(), dirtyBefore);
+      EXPECT_EQ(ini->Serialize(), textBefore);
+      if (!dirtyBefore) {
+        EXPECT_EQ(Flushes(), 0u);
+      }
+    }
+    Restart();
+    std::vector<std::string> scripts;
+    for (const std::string& key : Keys("Scripts"))
+      scripts.push_back(key + "=" + Value("Scripts", key));
+    EXPECT_EQ(scripts, c.scripts);
+  }
 }
 
 }  // namespace

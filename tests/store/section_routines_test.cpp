@@ -1,8 +1,10 @@
 // Section copies with the backup rule, key deletion, lookups by value and
-// the FTP ID backups.
+// the FTP ID backups; a section gathered in memory and saved only when it
+// differs.
 #include <gtest/gtest.h>
 
 #include "job_store_fixture.h"
+#include "store/section_draft.h"
 #include "store/store_routines.h"
 
 namespace ostrel::test {
@@ -86,6 +88,47 @@ TEST(SaveUsers, RewritesTheSectionOnlyWhenTheUsersChanged) {
 
   EXPECT_FALSE(SaveUsers(store, {" ann "}, "ann", true)) << "Read Only leaves the box alone";
   EXPECT_EQ("0", store.ReadString("Users", "ann", "")) << "Read Only never writes";
+}
+
+// A draft reaches the store only when the section would read differently:
+// the same lines (values compared as they read) leave the store clean, while
+// another value, order or spelling of a key replaces the section. Keys match
+// without regard to case, so a later write replaces a value in its place.
+TEST_F(JobStoreTest, SectionDraftSavesOnlyWhatDiffers) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::pair<std::string, std::string>> writes;
+    bool rewritten;
+    std::vector<std::string> lines;  // [S] afterwards as key=value
+  } cases[] = {
+      {"the same lines", "[S]\nA=1\nB=0\n[T]\nx=1\n", {{"A", "1"}, {"B", "0"}}, false,
+       {"A=1", "B=0"}},
+      {"the same values as they read", "[S]\nA=\"1\"\n B = 0\n", {{"A", "1"}, {"B", "0"}}, false,
+       {"A=1", "B=0"}},
+      {"a later write in other letter case", "[S]\nA=2\nB=0\n",
+       {{"A", "1"}, {"B", "0"}, {"a", "2"}}, false, {"A=2", "B=0"}},
+      {"another value", "[S]\nA=1\nB=0\n", {{"A", "1"}, {"B", "1"}}, true, {"A=1", "B=1"}},
+      {"another order", "[S]\nA=1\nB=0\n", {{"B", "0"}, {"A", "1"}}, true, {"B=0", "A=1"}},
+      {"another spelling", "[S]\nA=1\nB=0\n", {{"a", "1"}, {"B", "0"}}, true, {"a=1", "B=0"}},
+      {"a key less", "[S]\nA=1\nB=0\n", {{"A", "1"}}, true, {"A=1"}},
+      {"a key more", "[S]\nA=1\n", {{"A", "1"}, {"B", "0"}}, true, {"A=1", "B=0"}},
+      {"nothing, over an empty header", "[S]\n[T]\nx=1\n", {}, true, {}},
+      {"nothing, over no section", "[T]\nx=1\n", {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.text);
+    const SectionDraft held = SectionDraft::Read(*ini, "S");
+    SectionDraft draft;
+    for (const auto& [key, value] : c.writes) draft.Write(key, value);
+    draft.SaveTo(*ini, "S", held);
+    EXPECT_EQ(ini->Dirty(), c.rewritten);
+    EXPECT_EQ(ini->SectionExists("S"), !c.lines.empty());
+    std::vector<std::string> lines;
+    for (const std::string& key : Keys("S")) lines.push_back(key + "=" + Value("S", key));
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 }  // namespace
