@@ -36,6 +36,9 @@ class StartupFixture : public ::testing::Test {
   FileWriter* writer = nullptr;
   // The password read from --password-file, when the start had one.
   std::optional<std::string> filePassword;
+  // Services the program's windows give the rules (the history window, ...),
+  // set on each start before FormCreate as the program sets them.
+  EditServices services;
 
   void SetUp() override { paths = FreshProgramPaths(tmp); }
 
@@ -48,6 +51,7 @@ class StartupFixture : public ::testing::Test {
     env.writer = writer;
     env.filePassword = filePassword;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
+    rules->editServices = services;
     InstallSetupDialog(*rules, dialogs, &help);
     rules->FormCreate(args);
     return *rules;

@@ -28,7 +28,7 @@ class MemMainWindow : public MainWindowView {
     listBoxJobName.bounds = {8, 100, 280, 140};
     bitBtnEditScript.bounds = {8, 266, 90, 28};
     for (const char* name :
-         {"FileMenuSetup",  "FileMenuRun",        "FileMenuEditScript", "FileMenuSep1",
+         {"FileMenuSetup",  "FileMenuRun",        "FileMenuEditScript", "FileMenuHistory", "FileMenuSep1",
           "FileMenuExit",   "EditMenuSep1",       "EditMenuCut",        "EditMenuCopy",
           "EditMenuPaste",  "EditMenuSep2",       "EditMenuAdd",        "EditMenuChange",
           "EditMenuDelete", "EditMenuSep3",       "EditMenuSelectAll",  "HelpMenuContents",

@@ -77,5 +77,54 @@ TEST_F(HistoryRulesTest, AHugeOutputShowsItsEnd) {
   EXPECT_NE(shown.find("the last line"), std::string::npos);
 }
 
+// The selected run is the one whose output shows: the newest at first, the
+// asked-for one when the window opens on a run, and the same run across a
+// change of the filter as long as it is shown.
+TEST_F(HistoryRulesTest, TheSelectionFollowsTheRunNotTheRow) {
+  HistoryRules rules(records, "Site");
+  EXPECT_EQ(rules.Selected(), 0) << "the newest";
+  rules.Select(1);
+  rules.ShowAllFtpIds(true);
+  ASSERT_EQ(rules.Selected(), 2) << "the same run, two rows down now";
+  EXPECT_EQ(rules.Rows()[2].time, "2026-12-13 06:30:00");
+  rules.Select(1);  // Other's run
+  rules.ShowAllFtpIds(false);
+  EXPECT_EQ(rules.Selected(), 0) << "no longer shown: the newest";
+  rules.Select(7);
+  EXPECT_EQ(rules.Selected(), 0) << "a row outside the list is ignored";
+
+  HistoryRules none({}, "Site");
+  EXPECT_EQ(none.Selected(), -1);
+  EXPECT_EQ(none.NoRunsText(), "No runs recorded yet.");
+  HistoryRules others({records[1]}, "Site");
+  EXPECT_EQ(others.Selected(), -1);
+  EXPECT_NE(others.NoRunsText().find("\"All FTP IDs\""), std::string::npos)
+      << "says where the other runs are";
+  EXPECT_EQ(rules.NoRunsText(), "");
+}
+
+TEST_F(HistoryRulesTest, OpenedOnARunSelectsItShowingEveryFtpIdWhenItIsAnothers) {
+  // The same run twice (a clock set back): the newer one is the run just kept.
+  records.push_back(records[0]);
+  struct Case {
+    const char* what;
+    std::optional<RunRecord> select;
+    bool all;
+    int selected;
+  } cases[] = {
+      {"the current FTP ID's older run", records[2], false, 1},
+      {"another FTP ID's run", records[1], true, 2},
+      {"a run found twice: the newer", records[0], false, 0},
+      {"a run the log lacks", RunOf("Site", "2027-01-01T00:00:00+00:00", RecordOutcome::Ok), false,
+       0},
+      {"none", std::nullopt, false, 0},
+  };
+  for (const Case& c : cases) {
+    HistoryRules rules(HistoryWindowRequest{records, "Site", c.select});
+    EXPECT_EQ(rules.AllFtpIds(), c.all) << c.what;
+    EXPECT_EQ(rules.Selected(), c.selected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace ostrel
