@@ -48,6 +48,8 @@ THistoryWindow::THistoryWindow(HistoryRules rules, QWidget* parent)
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setWordWrap(false);
   list_->verticalHeader()->hide();
+  // A list of one-line rows, as dense as the main window's job list.
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
   // The jobs are the one column of any length: it takes the room left.
   list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->horizontalHeader()->setSectionResizeMode(kJobsColumn, QHeaderView::Stretch);
@@ -57,7 +59,9 @@ THistoryWindow::THistoryWindow(HistoryRules rules, QWidget* parent)
   output_->setObjectName(QStringLiteral("MemoOutput"));
   output_->setReadOnly(true);
   output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The reason above the output is one long line, and a client's lines are
+  // short: wrapped, both read without scrolling sideways.
+  output_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(list_);

@@ -92,7 +92,9 @@ std::string HistoryRules::OutputOf(int row) const {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return "";
   const HistoryRow& r = rows_[static_cast<size_t>(row)];
   std::string text;
-  if (r.output.empty()) {
+  if (r.output.empty() && r.outcome == std::string(OutcomeWord(RecordOutcome::Test))) {
+    text = "A TestOnly run builds the script but starts no FTP program: there is no output.";
+  } else if (r.output.empty()) {
     text = "No output was kept for this run (the FTP program is not ostrel-ftp, or the run did "
            "not start it).";
   } else if (int err = ReadWhole(r.output, text); err != 0) {

@@ -61,6 +61,9 @@ TEST_F(HistoryRulesTest, OutputOfTheSelectedRunOrWhyThereIsNone) {
   HistoryRules rules(records, "");
   EXPECT_NE(rules.OutputOf(2).find("226 Transfer complete."), std::string::npos);
   EXPECT_NE(rules.OutputOf(1).find("No output was kept"), std::string::npos);
+  records[1].outcome = RecordOutcome::Test;
+  EXPECT_NE(HistoryRules(records, "").OutputOf(1).find("starts no FTP program"), std::string::npos)
+      << "a TestOnly run never has output, whatever the FTP program";
   const std::string gone = rules.OutputOf(0);
   EXPECT_EQ(gone.rfind("the server refused the login", 0), 0u) << "the reason comes first";
   EXPECT_NE(gone.find("is gone"), std::string::npos);
