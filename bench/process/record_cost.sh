@@ -5,18 +5,19 @@
 #      is built and wiped, nothing is started: the fixed cost of a scheduled
 #      run, where the record weighs most) with the state folder writable, so
 #      the record is kept, against the same with $XDG_STATE_HOME where no
-#      folder can be made, so nothing is kept (the log then gets one warning
-#      line instead). The two run in alternating hyperfine rounds, so that
+#      folder can be made, so nothing is kept (the warning that says so goes
+#      to a log on /dev/null, so that it costs next to nothing). The two run
+#      in alternating hyperfine rounds, so that
 #      both see the machine's load of the moment; the figures are the
 #      medians over all rounds.
 #  (h) a run log of 10,000 runs written through the program's own writer
 #      (run_log_filler): its size, and "ostrel --history" (the last 20),
 #      "--history --json" and "--history=10000" on it.
-#   ROUNDS=5  RUNS=30 (runs a command per round)
+#   ROUNDS=10  RUNS=40 (runs a command per round)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-rounds=${ROUNDS:-5}
-runs=${RUNS:-30}
+rounds=${ROUNDS:-10}
+runs=${RUNS:-40}
 command -v hyperfine >/dev/null || { echo "hyperfine is needed (apt install hyperfine)" >&2; exit 1; }
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -28,7 +29,7 @@ adapter=$PWD/build-bench/ostrel-ftp
 filler=$PWD/build-bench/bench/run_log_filler
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME=$work/home OSTREL_LOG=$work/ostrel.log
+export HOME=$work/home OSTREL_LOG=/dev/null
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_STATE_HOME
 mkdir -p "$work/home" "$work/r" "$work/kept" "$work/big"
 
@@ -61,7 +62,7 @@ records=$(wc -l <"$work/kept/ostrel/runs.jsonl")
 echo "(r) ostrel /R TestOnly, ten lines, no display: record kept $(printf '%.2f' "$kept") ms," \
   "none kept $(printf '%.2f' "$none") ms (medians of $((rounds * runs)) runs each)," \
   "difference $(jq -n "$kept - $none" | xargs printf '%.2f') ms; $records records written"
-grep -c "could not be kept" "$OSTREL_LOG" >/dev/null || { echo "the unwritable state kept records" >&2; exit 1; }
+[ "$records" -eq $((rounds * (runs + 3))) ] || { echo "not every run kept its record" >&2; exit 1; }
 
 "$filler" "$work/big/ostrel" 10000
 bytes=$(stat -c %s "$work/big/ostrel/runs.jsonl")
@@ -70,5 +71,5 @@ echo "(h) runs.jsonl after 10,000 runs: $bytes bytes ($(jq -n "$bytes / 10000 | 
 export XDG_STATE_HOME=$work/big
 hyperfine -N --warmup 3 --runs 20 --export-json "$work/h.json" \
   "'$ostrel' --history" "'$ostrel' --history --json" "'$ostrel' --history=10000" >/dev/null
-jq -r '.results[] | "    \(.command | sub(".*/ostrel"; "ostrel")): median \(.median * 1000 | . * 10 | round / 10) ms"' \
+jq -r '.results[] | "    \(.command | sub("^.*/ostrel\u0027"; "ostrel")): median \(.median * 1000 | . * 10 | round / 10) ms"' \
   "$work/h.json"
