@@ -108,9 +108,7 @@ void THistoryWindow::FillFilter() {
   const QSignalBlocker quiet(all_);
   all_->setChecked(rules_.AllFtpIds());
   all_->setEnabled(!rules_.CurrentFtpId().empty());
-  shown_->setText(rules_.AllFtpIds() ? QStringLiteral("Runs of every FTP ID")
-                                     : QStringLiteral("Runs of FTP ID \"%1\"")
-                                           .arg(ToQ(rules_.CurrentFtpId())));
+  shown_->setText(ToQ(rules_.ShownText()));
 }
 
 void THistoryWindow::FillList() {

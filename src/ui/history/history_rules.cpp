@@ -39,6 +39,7 @@ HistoryRules::HistoryRules(std::vector<RunRecord> records, std::string currentFt
 
 HistoryRules::HistoryRules(HistoryWindowRequest request)
     : HistoryRules(std::move(request.records), std::move(request.currentFtpId)) {
+  olderRuns_ = request.olderRuns;
   if (request.select) SelectRun(*request.select);
 }
 
@@ -79,6 +80,14 @@ bool HistoryRules::SelectRun(const RunRecord& run) {
     return true;
   }
   return false;
+}
+
+std::string HistoryRules::ShownText() const {
+  std::string text = all_ ? "Runs of every FTP ID" : "Runs of FTP ID \"" + currentFtpId_ + "\"";
+  if (olderRuns_)
+    text += ", the newest " + GroupedBytes(static_cast<long long>(records_.size())) +
+            " runs (ostrel --history=N lists older ones)";
+  return text;
 }
 
 std::string HistoryRules::NoRunsText() const {

@@ -27,6 +27,7 @@ struct HistoryWindowRequest {
   std::vector<RunRecord> records;  // oldest first, as the run log holds them
   std::string currentFtpId;        // the main window's; "" shows every FTP ID
   std::optional<RunRecord> select;  // the run to select, as the run log holds it
+  bool olderRuns = false;           // the log holds runs before the first of records
 };
 
 class HistoryRules {
@@ -54,6 +55,10 @@ class HistoryRules {
   // another's. False, with nothing changed, when the log does not hold it.
   bool SelectRun(const RunRecord& run);
 
+  // Which runs the list shows: "Runs of FTP ID "Site"", "Runs of every FTP
+  // ID", and when the log holds older ones, where to find them.
+  std::string ShownText() const;
+
   // What the window says when no run is shown ("" when some are).
   std::string NoRunsText() const;
 
@@ -64,6 +69,7 @@ class HistoryRules {
   void Fill();
 
   std::vector<RunRecord> records_;
+  bool olderRuns_ = false;
   std::string currentFtpId_;
   bool all_;
   std::vector<HistoryRow> rows_;

@@ -106,6 +106,16 @@ TEST_F(HistoryRulesTest, TheSelectionFollowsTheRunNotTheRow) {
   EXPECT_EQ(rules.NoRunsText(), "");
 }
 
+TEST_F(HistoryRulesTest, TheWindowSaysWhichRunsItShowsAndWhereTheOlderOnesAre) {
+  HistoryRules site(records, "Site");
+  EXPECT_EQ(site.ShownText(), "Runs of FTP ID \"Site\"");
+  site.ShowAllFtpIds(true);
+  EXPECT_EQ(site.ShownText(), "Runs of every FTP ID");
+  HistoryRules newest(HistoryWindowRequest{records, "Site", std::nullopt, true});
+  EXPECT_EQ(newest.ShownText(),
+            "Runs of FTP ID \"Site\", the newest 3 runs (ostrel --history=N lists older ones)");
+}
+
 TEST_F(HistoryRulesTest, OpenedOnARunSelectsItShowingEveryFtpIdWhenItIsAnothers) {
   // The same run twice (a clock set back): the newer one is the run just kept.
   records.push_back(records[0]);

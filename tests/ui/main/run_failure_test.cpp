@@ -129,6 +129,30 @@ TEST_F(RunFailure, TheHistoryCommandOpensTheLogForTheShownFtpIdOrSaysWhyNot) {
       << dialogs.shown[0].text;
 }
 
+// Years of runs would take seconds to list: the window gets the newest
+// thousand, and is told when the log holds more.
+TEST_F(RunFailure, TheHistoryWindowGetsTheNewestThousandRuns) {
+  WithHistoryWindow();
+  Start();
+  for (size_t runs : {size_t{1000}, size_t{1001}}) {
+    std::string log;
+    for (size_t i = 0; i < runs; ++i) {
+      RunRecord r;
+      r.started = "2026-12-13T06:30:00+00:00";
+      r.ftpId = "Alpha";
+      r.jobs = {"Run " + std::to_string(i)};
+      log += RecordLine(r);
+    }
+    tmp.Write("state/runs.jsonl", log);
+    opened.clear();
+    rules->RunCommand("FileMenuHistory");
+    ASSERT_EQ(1u, opened.size()) << runs;
+    ASSERT_EQ(1000u, opened[0].records.size()) << runs;
+    EXPECT_EQ("Run " + std::to_string(runs - 1), opened[0].records.back().jobs.at(0)) << runs;
+    EXPECT_EQ(runs > 1000, opened[0].olderRuns) << runs;
+  }
+}
+
 TEST_F(RunFailure, WithoutAHistoryWindowTheMenuItemIsOff) {
   Start();
   ASSERT_TRUE(rules->Commands()->MenuOpen("FileMenu"));
