@@ -93,8 +93,11 @@ std::string HistoryRules::ShownText() const {
 std::string HistoryRules::NoRunsText() const {
   if (!rows_.empty()) return "";
   if (records_.empty()) return "No runs recorded yet.";
-  return "No runs of FTP ID \"" + currentFtpId_ +
-         "\" recorded yet. Tick \"All FTP IDs\" to see the runs of the others.";
+  // With older runs left out, the FTP ID may have some among those.
+  return "No runs of FTP ID \"" + currentFtpId_ + "\" " +
+         (olderRuns_ ? "among the newest " + GroupedBytes(static_cast<long long>(records_.size()))
+                     : std::string("recorded yet")) +
+         ". Tick \"All FTP IDs\" to see the runs of the others.";
 }
 
 std::string HistoryRules::OutputOf(int row) const {

@@ -114,6 +114,11 @@ TEST_F(HistoryRulesTest, TheWindowSaysWhichRunsItShowsAndWhereTheOlderOnesAre) {
   HistoryRules newest(HistoryWindowRequest{records, "Site", std::nullopt, true});
   EXPECT_EQ(newest.ShownText(),
             "Runs of FTP ID \"Site\", the newest 3 runs (ostrel --history=N lists older ones)");
+  HistoryRules othersOnly(HistoryWindowRequest{{records[1]}, "Site", std::nullopt, true});
+  EXPECT_EQ(othersOnly.NoRunsText(),
+            "No runs of FTP ID \"Site\" among the newest 1. Tick \"All FTP IDs\" to see the runs "
+            "of the others.")
+      << "not \"recorded yet\": the older runs were not looked at";
 }
 
 TEST_F(HistoryRulesTest, OpenedOnARunSelectsItShowingEveryFtpIdWhenItIsAnothers) {
