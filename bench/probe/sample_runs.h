@@ -33,10 +33,9 @@ inline RunRecord SampleRun(int i, const std::string& stateDir) {
   } else {
     r.clientStatus = 0;
     for (int f = 0; f < 3; ++f)
-      r.transfers.push_back({"report-2026-12-" + std::to_string(10 + f) + "-" +
-                                 std::to_string(i) + ".pdf",
-                             r.direction, 20000 + (i * 7919LL + f * 104729LL) % 900000,
-                             0.05 + f * 0.02});
+      r.transfers.push_back(
+          {"report-2026-12-" + std::to_string(10 + f) + "-" + std::to_string(i) + ".pdf",
+           r.direction, 20000 + (i * 7919LL + f * 104729LL) % 900000, 0.05 + f * 0.02});
   }
   return r;
 }

@@ -120,8 +120,7 @@ std::vector<TransferRecord> ParseTransferList(std::string_view text) {
 std::string Masked(std::string text, const std::vector<std::string>& secrets) {
   for (const std::string& secret : secrets) {
     if (secret.empty()) continue;
-    for (size_t at = text.find(secret); at != std::string::npos;
-         at = text.find(secret, at + 8)) {
+    for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8)) {
       text.replace(at, secret.size(), "********");
     }
   }

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -18,6 +16,7 @@
 #include <QMetaObject>
 #include <QTest>
 #include <QToolTip>
+#include <map>
 #include <string>
 #include <vector>
 

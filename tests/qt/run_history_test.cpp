@@ -40,9 +40,10 @@ class RunHistory : public ::testing::Test {
   void Start(int exitStatus) {
     ProgramPaths paths = test::FreshProgramPaths(tmp);
     const std::string program = tmp.File("stand-in-ftp");
-    tmp.Write("stand-in-ftp", "#!/bin/sh\nprintf 'Connected to 127.0.0.1.\\n530 Login incorrect.\\n' "
-                              "> \"$OSTREL_RUN_OUTPUT\"\nexit " +
-                                  std::to_string(exitStatus) + "\n");
+    tmp.Write("stand-in-ftp",
+              "#!/bin/sh\nprintf 'Connected to 127.0.0.1.\\n530 Login incorrect.\\n' "
+              "> \"$OSTREL_RUN_OUTPUT\"\nexit " +
+                  std::to_string(exitStatus) + "\n");
     chmod(program.c_str(), 0755);
     tmp.Write("prog/ostrel.ini", "[Options]\nRunJob=" + program +
                                      "\n[Users]\ndemo=1\n[Addr]\nLocal=127.0.0.1 2121\n"

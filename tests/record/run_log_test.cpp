@@ -80,7 +80,8 @@ TEST(RunLogTest, DamagedLinesAreCountedAndTheRestIsRead) {
 // whatever the lines' lengths against the pieces the end is read in.
 TEST(RunLogTest, TheTailHoldsTheNewestRecordsOfAWholeRead) {
   RunRecord huge = RecordOf("Huge", 99);
-  for (int i = 0; i < 3000; ++i) huge.transfers.push_back({"file" + std::to_string(i), "upload", i, 0.5});
+  for (int i = 0; i < 3000; ++i)
+    huge.transfers.push_back({"file" + std::to_string(i), "upload", i, 0.5});
   std::string many;
   for (int i = 0; i < 400; ++i) many += RecordLine(RecordOf("Many", i));
   const std::string damaged = "{\"started\":\n";
@@ -92,7 +93,8 @@ TEST(RunLogTest, TheTailHoldsTheNewestRecordsOfAWholeRead) {
       {"one record", RecordLine(RecordOf("A", 1))},
       {"more records than one piece holds", many},
       {"a line longer than a piece, first and between",
-       RecordLine(huge) + RecordLine(RecordOf("A", 1)) + RecordLine(huge) + RecordLine(RecordOf("B", 2))},
+       RecordLine(huge) + RecordLine(RecordOf("A", 1)) + RecordLine(huge) +
+           RecordLine(RecordOf("B", 2))},
       {"damaged lines and a cut last one", damaged + RecordLine(RecordOf("A", 1)) + "\n" + damaged +
                                                RecordLine(RecordOf("B", 2)) + "{\"cut"},
       {"no line break at the end", many + RecordLine(huge).substr(0, RecordLine(huge).size() - 1)},
@@ -105,10 +107,12 @@ TEST(RunLogTest, TheTailHoldsTheNewestRecordsOfAWholeRead) {
       const RunLogRead tail = ReadRunLogTail(dir.File("runs.jsonl"), count);
       const size_t from = whole.records.size() > count ? whole.records.size() - count : 0;
       EXPECT_EQ(tail.error, 0) << log.what << ", " << count;
-      EXPECT_EQ(std::vector<RunRecord>(whole.records.begin() + static_cast<long>(from), whole.records.end()),
+      EXPECT_EQ(std::vector<RunRecord>(whole.records.begin() + static_cast<long>(from),
+                                       whole.records.end()),
                 tail.records)
           << log.what << ", " << count;
-      EXPECT_EQ(std::vector<std::string>(whole.lines.begin() + static_cast<long>(from), whole.lines.end()),
+      EXPECT_EQ(std::vector<std::string>(whole.lines.begin() + static_cast<long>(from),
+                                         whole.lines.end()),
                 tail.lines)
           << log.what << ", " << count;
     }

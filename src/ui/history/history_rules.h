@@ -24,8 +24,8 @@ struct HistoryRow {
 
 // What the main window asks the history window to show.
 struct HistoryWindowRequest {
-  std::vector<RunRecord> records;  // oldest first, as the run log holds them
-  std::string currentFtpId;        // the main window's; "" shows every FTP ID
+  std::vector<RunRecord> records;   // oldest first, as the run log holds them
+  std::string currentFtpId;         // the main window's; "" shows every FTP ID
   std::optional<RunRecord> select;  // the run to select, as the run log holds it
   bool olderRuns = false;           // the log holds runs before the first of records
 };

@@ -28,7 +28,7 @@ class MemMainWindow : public MainWindowView {
     listBoxJobName.bounds = {8, 100, 280, 140};
     bitBtnEditScript.bounds = {8, 266, 90, 28};
     for (const char* name :
-         {"FileMenuSetup",  "FileMenuRun",        "FileMenuEditScript", "FileMenuHistory", "FileMenuSep1",
+         {"FileMenuSetup",  "FileMenuRun",        "FileMenuEditScript", "FileMenuSep1",
           "FileMenuExit",   "EditMenuSep1",       "EditMenuCut",        "EditMenuCopy",
           "EditMenuPaste",  "EditMenuSep2",       "EditMenuAdd",        "EditMenuChange",
           "EditMenuDelete", "EditMenuSep3",       "EditMenuSelectAll",  "HelpMenuContents",
@@ -37,6 +37,7 @@ class MemMainWindow : public MainWindowView {
           "PopupMenuSep2",  "PopupMenuAdd",       "PopupMenuChange",    "PopupMenuDelete",
           "PopupMenuSep3",  "PopupMenuSelectAll", "PopupMenuSep4",      "PopupMenuHelp"})
       menus[name];
+    menus["FileMenuHistory"];
   }
   FormView& Form() override { return form; }
   GroupBox& GroupBoxType() override { return groupBoxType; }

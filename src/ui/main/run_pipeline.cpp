@@ -480,8 +480,8 @@ std::optional<RunRecord> RunPipeline::FinishRecord() {
   // The run itself went as it went: a record that could not be kept is only
   // mentioned where messages go.
   if (!fault.empty())
-    ctx_.messages.Show("The record of this run could not be kept: " + fault, MsgKind::Warning,
-                       mbOK, 0, "Run", ctx_.state.logFile);
+    ctx_.messages.Show("The record of this run could not be kept: " + fault, MsgKind::Warning, mbOK,
+                       0, "Run", ctx_.state.logFile);
   return kept;
 }
 

@@ -124,8 +124,8 @@ TEST_F(RunFailure, TheHistoryCommandOpensTheLogForTheShownFtpIdOrSaysWhyNot) {
   EXPECT_TRUE(rules->RunCommand("FileMenuHistory"));
   EXPECT_EQ(1u, opened.size());
   ASSERT_EQ(1u, dialogs.shown.size());
-  EXPECT_EQ(0u, dialogs.shown[0].text.rfind("The run history cannot be read: " +
-                                              tmp.File("state/runs.jsonl"), 0))
+  EXPECT_EQ(0u, dialogs.shown[0].text.rfind(
+                    "The run history cannot be read: " + tmp.File("state/runs.jsonl"), 0))
       << dialogs.shown[0].text;
 }
 
