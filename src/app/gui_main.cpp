@@ -18,6 +18,7 @@
 #include "qt/edit_wiring.h"
 #include "qt/form_main.h"
 #include "qt/help_window.h"
+#include "qt/history_window.h"
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
   rules.SetClipboard(&clipboard);
   rules.SetHelp(&help);
   rules.SetAbout([&dialogs] { dialogs.ShowAbout(); });
+  HistoryWindowHost history(&window, &help);
+  rules.SetHistory([&history](const HistoryWindowRequest& request) { history.Show(request); });
   InstallSetupDialog(rules, dialogs, &help);
   AppController controller(window, rules);
   WireEditCommands(window, rules);

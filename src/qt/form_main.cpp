@@ -181,6 +181,7 @@ void TFormMain::BuildMenus() {
   AddAction(file, "FileMenuSetup", "&Setup...", 53);
   AddAction(file, "FileMenuRun", "&Run", 54, "Ctrl+R");
   AddAction(file, "FileMenuEditScript", "&View script", 129);
+  AddAction(file, "FileMenuHistory", "Run &history…", 140);
   separator(file, "FileMenuSep1");
   AddAction(file, "FileMenuExit", "E&xit", 56, "Ctrl+Q");
   // Kept for the save-only request; never offered to the user.

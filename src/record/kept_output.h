@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace ostrel {
 
@@ -21,5 +22,12 @@ std::string KeptOutputName(std::time_t started, long pid);
 // Removes the oldest kept outputs of folder beyond the newest `keep`
 // (by name, which sorts by start). Files of other names are left alone.
 void PruneKeptOutputs(const std::string& folder, int keep = kKeptRuns);
+
+// The last `lines` lines of the kept output at path, each secret masked as
+// the record masks it, for a message that quotes why a run failed. Only the
+// file's end is read, however large it is; a line longer than a message can
+// show is cut. "" when the file cannot be read or holds nothing.
+std::string KeptOutputTail(const std::string& path, int lines,
+                           const std::vector<std::string>& secrets);
 
 }  // namespace ostrel

@@ -28,4 +28,9 @@ struct RunLogRead {
 
 RunLogRead ReadRunLog(const std::string& path);
 
+// The last count records of the log at path, read from its end: what the
+// newest runs cost to find does not grow with the log. damagedLines counts
+// only the lines read.
+RunLogRead ReadRunLogTail(const std::string& path, size_t count);
+
 }  // namespace ostrel

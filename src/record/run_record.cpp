@@ -20,17 +20,6 @@ constexpr std::array<std::pair<RecordOutcome, std::string_view>, 6> kOutcomeWord
     {RecordOutcome::Test, "test"},
 }};
 
-std::string Masked(std::string text, const std::vector<std::string>& secrets) {
-  for (const std::string& secret : secrets) {
-    if (secret.empty()) continue;
-    for (size_t at = text.find(secret); at != std::string::npos;
-         at = text.find(secret, at + 8)) {
-      text.replace(at, secret.size(), "********");
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string_view OutcomeWord(RecordOutcome outcome) {
@@ -126,6 +115,16 @@ std::vector<TransferRecord> ParseTransferList(std::string_view text) {
     transfers.push_back(std::move(t));
   }
   return transfers;
+}
+
+std::string Masked(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8)) {
+      text.replace(at, secret.size(), "********");
+    }
+  }
+  return text;
 }
 
 RunRecord WithoutSecrets(RunRecord r, const std::vector<std::string>& secrets) {

@@ -56,6 +56,9 @@ std::optional<RunRecord> ParseRecordLine(std::string_view line);
 // skipped.
 std::vector<TransferRecord> ParseTransferList(std::string_view text);
 
+// text with each secret's every occurrence replaced by "********".
+std::string Masked(std::string text, const std::vector<std::string>& secrets);
+
 // The record with each secret's every occurrence replaced in its texts, the
 // way the log never shows a password.
 RunRecord WithoutSecrets(RunRecord record, const std::vector<std::string>& secrets);

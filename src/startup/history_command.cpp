@@ -47,14 +47,13 @@ std::optional<HistoryRequest> HistoryOption(const std::vector<std::string>& args
 int PrintHistory(const std::string& stateDir, const HistoryRequest& request, std::ostream& out,
                  std::ostream& err) {
   const std::string log = RunLogPath(stateDir);
-  const RunLogRead read = ReadRunLog(log);
+  // Read from the end: a log of years of runs costs no more than a new one.
+  const RunLogRead read = ReadRunLogTail(log, static_cast<size_t>(request.count));
   if (read.error != 0) {
     err << "ostrel: " << log << ": " << std::strerror(read.error) << "\n";
     return kExitRejected;
   }
-  const size_t count = static_cast<size_t>(request.count);
-  const size_t from = read.records.size() > count ? read.records.size() - count : 0;
-  for (size_t i = from; i < read.records.size(); ++i)
+  for (size_t i = 0; i < read.records.size(); ++i)
     out << (request.json ? read.lines[i] : HistoryLine(read.records[i])) << "\n";
   if (read.records.empty() && !request.json) out << "No runs recorded in " << log << "\n";
   if (read.damagedLines > 0)

@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QTest>
 #include <QToolTip>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,7 @@ TEST_F(FormMainTest, MenusHoldTheirItemsInOrder) {
        {{"FileMenuSetup", "&Setup...", "", 53},
         {"FileMenuRun", "&Run", "Ctrl+R", 54},
         {"FileMenuEditScript", "&View script", "", 129},
+        {"FileMenuHistory", "Run &history…", "", 140},
         {"FileMenuSep1", nullptr, "", 0},
         {"FileMenuExit", "E&xit", "Ctrl+Q", 56},
         {"FileMenuSave", "Save", "", 0}}},
@@ -266,6 +268,14 @@ TEST_F(FormMainTest, MenusHoldTheirItemsInOrder) {
     const QMenu* menu = Find<QMenu>(menuName);
     ASSERT_NE(menu, nullptr) << menuName;
     const QList<QAction*> actions = menu->actions();
+    // A letter that two items of one menu share reaches only the first.
+    std::map<QKeySequence, std::string> letters;
+    for (const QAction* a : actions) {
+      const QKeySequence letter = QKeySequence::mnemonic(a->text());
+      if (letter.isEmpty() || !a->isVisible()) continue;
+      const auto [it, fresh] = letters.emplace(letter, FromQ(a->objectName()));
+      EXPECT_TRUE(fresh) << FromQ(a->objectName()) << " shares its letter with " << it->second;
+    }
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size())) << menuName;
     for (size_t i = 0; i < items.size(); ++i) {
       const Item& want = items[i];

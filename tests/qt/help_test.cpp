@@ -13,6 +13,7 @@
 #include "qt/form_ed.h"
 #include "qt/form_main.h"
 #include "qt/help_window.h"
+#include "qt/history_window.h"
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
 #include "ui/help/help_map.h"
@@ -50,10 +51,12 @@ TEST(Help, EveryContextOfEveryWindowHasATopic) {
   TFormEd viewer;
   TPasswordDlg password;
   TAboutBox about;
-  for (const QObject* w : std::initializer_list<const QObject*>{&main, &viewer, &password, &about})
+  THistoryWindow history(HistoryRules({}, ""));
+  for (const QObject* w :
+       std::initializer_list<const QObject*>{&main, &viewer, &password, &about, &history})
     CollectContexts(*w, used);
   // The collection itself works: the main window's, viewer's and dialog's own.
-  for (int context : {73, 113, 116, 110, 111}) ASSERT_TRUE(used.count(context)) << context;
+  for (int context : {73, 113, 116, 110, 111, 140}) ASSERT_TRUE(used.count(context)) << context;
   for (const auto& [context, control] : used) {
     auto it = help.Topics().find(context);
     ASSERT_NE(it, help.Topics().end()) << "no topic for " << context << " (" << control << ")";

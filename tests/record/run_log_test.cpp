@@ -76,6 +76,54 @@ TEST(RunLogTest, DamagedLinesAreCountedAndTheRestIsRead) {
   EXPECT_EQ(read.records[1].ftpId, "B");
 }
 
+// Read from the end, the newest records are the ones a whole read ends with,
+// whatever the lines' lengths against the pieces the end is read in.
+TEST(RunLogTest, TheTailHoldsTheNewestRecordsOfAWholeRead) {
+  RunRecord huge = RecordOf("Huge", 99);
+  for (int i = 0; i < 3000; ++i)
+    huge.transfers.push_back({"file" + std::to_string(i), "upload", i, 0.5});
+  std::string many;
+  for (int i = 0; i < 400; ++i) many += RecordLine(RecordOf("Many", i));
+  const std::string damaged = "{\"started\":\n";
+  const struct {
+    const char* what;
+    std::string log;
+  } logs[] = {
+      {"empty", ""},
+      {"one record", RecordLine(RecordOf("A", 1))},
+      {"more records than one piece holds", many},
+      {"a line longer than a piece, first and between",
+       RecordLine(huge) + RecordLine(RecordOf("A", 1)) + RecordLine(huge) +
+           RecordLine(RecordOf("B", 2))},
+      {"damaged lines and a cut last one", damaged + RecordLine(RecordOf("A", 1)) + "\n" + damaged +
+                                               RecordLine(RecordOf("B", 2)) + "{\"cut"},
+      {"no line break at the end", many + RecordLine(huge).substr(0, RecordLine(huge).size() - 1)},
+  };
+  test::TempDir dir;
+  for (const auto& log : logs) {
+    dir.Write("runs.jsonl", log.log);
+    const RunLogRead whole = ReadRunLog(dir.File("runs.jsonl"));
+    for (size_t count : {size_t{0}, size_t{1}, size_t{3}, size_t{20}, whole.records.size() + 5}) {
+      const RunLogRead tail = ReadRunLogTail(dir.File("runs.jsonl"), count);
+      const size_t from = whole.records.size() > count ? whole.records.size() - count : 0;
+      EXPECT_EQ(tail.error, 0) << log.what << ", " << count;
+      EXPECT_EQ(std::vector<RunRecord>(whole.records.begin() + static_cast<long>(from),
+                                       whole.records.end()),
+                tail.records)
+          << log.what << ", " << count;
+      EXPECT_EQ(std::vector<std::string>(whole.lines.begin() + static_cast<long>(from),
+                                         whole.lines.end()),
+                tail.lines)
+          << log.what << ", " << count;
+    }
+    EXPECT_EQ(whole.damagedLines, ReadRunLogTail(dir.File("runs.jsonl"), 1000).damagedLines)
+        << log.what << ": all read, all counted";
+  }
+  EXPECT_EQ(ReadRunLogTail(dir.File("none.jsonl"), 5).error, 0);
+  ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0700), 0);
+  EXPECT_NE(ReadRunLogTail(dir.File("folder"), 5).error, 0);
+}
+
 TEST(RunLogTest, AMissingLogIsAnEmptyHistoryAndAnUnreadableOneAnError) {
   test::TempDir dir;
   EXPECT_EQ(ReadRunLog(dir.File("none.jsonl")).error, 0);

@@ -40,6 +40,9 @@ class StartupFixture : public ::testing::Test {
   std::optional<std::string> filePassword;
   // Stands in for the script viewer; empty shows it through the dialogs.
   std::function<bool()> viewScript;
+  // Stands in for the history window, set on each start before FormCreate
+  // as the program sets it; empty leaves File > Run history… disabled.
+  std::function<void(const HistoryWindowRequest&)> history;
 
   void SetUp() override { paths = FreshProgramPaths(tmp); }
 
@@ -53,6 +56,7 @@ class StartupFixture : public ::testing::Test {
     env.filePassword = filePassword;
     env.viewScript = viewScript;
     rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
+    rules->SetHistory(history);
     InstallSetupDialog(*rules, dialogs, &help);
     rules->FormCreate(args);
     return *rules;

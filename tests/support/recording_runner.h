@@ -23,6 +23,9 @@ class RecordingRunner : public ProcessRunner {
   };
   std::vector<Call> calls;
   RunOutcome outcome{true, 0, 0};
+  // What the program shows, copied where $OSTREL_RUN_OUTPUT names as
+  // ostrel-ftp copies it; "" copies nothing.
+  std::string shows;
 
   bool IsRunning() const override { return false; }
   void SetWindowTitle(const std::string& title) override { title_ = title; }
@@ -38,6 +41,10 @@ class RecordingRunner : public ProcessRunner {
       call.script = text.str();
     }
     calls.push_back(call);
+    const std::string kOutput = "OSTREL_RUN_OUTPUT=";
+    for (const std::string& setting : environment_)
+      if (!shows.empty() && setting.compare(0, kOutput.size(), kOutput) == 0)
+        std::ofstream(setting.substr(kOutput.size()), std::ios::binary) << shows;
     return outcome;
   }
 

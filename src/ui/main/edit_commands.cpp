@@ -62,7 +62,7 @@ std::string EditCommands::FirstSelectedJob() const {
 
 bool EditCommands::MenuOpen(const std::string& menu) {
   if (menu == "FileMenu") {
-    PrepareFileMenu(view_, state_.viewScriptOption);
+    PrepareFileMenu(view_, state_.viewScriptOption, static_cast<bool>(services_.history));
     return true;
   }
   if (menu != "EditMenu" && menu != "PopupMenu") return false;

@@ -13,6 +13,7 @@
 #include "store/job_store.h"
 #include "store/session.h"
 #include "store/store_context.h"
+#include "ui/history/history_rules.h"
 #include "ui/main/focused_target.h"
 #include "ui/main/main_window_view.h"
 #include "ui/main/selection_model.h"
@@ -32,6 +33,10 @@ struct EditServices {
   // dialog's rules provide it (InstallSetupDialog); left empty, Setup opens
   // nothing and counts as cancelled.
   std::function<SetupOutcome()> setupDialog;
+  // Shows the run history window, not modal: one window, brought to the
+  // front with what it is asked to show when it is open already. Left
+  // empty, File > Run history… is disabled.
+  std::function<void(const HistoryWindowRequest&)> history;
 };
 
 class EditCommands {

@@ -19,6 +19,10 @@ bool FormMainRules::RunCommand(const std::string& sender) {
       return true;
     }
   }
+  if (sender == "FileMenuHistory") {
+    Handle([&] { OpenRunHistory(); });
+    return true;
+  }
   return false;
 }
 

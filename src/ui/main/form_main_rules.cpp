@@ -227,6 +227,10 @@ void FormMainRules::BuildRunObjects() {
   };
   RunPipeline::Hooks hooks;
   hooks.exit = [this] { BitBtnCancelClick(); };
+  // Set only with a window to open, so that the failure message offers it
+  // only then.
+  if (editServices_.history)
+    hooks.openHistory = [this](const RunRecord& run) { OpenRunHistory(run); };
   hooks.notifyFailure = env_.notify ? env_.notify
                                     : [](const DesktopNotice& notice) { SendDesktopNotice(notice); };
   hooks.viewScript = [this] {

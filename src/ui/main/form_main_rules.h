@@ -69,9 +69,15 @@ class FormMainRules {
   // Run, View script or the hidden Save item (and the first paint's requests).
   void RunRequest(RunSender sender);
   // A button or menu item by its name: true when it is one of the run
-  // requests (Run, View script, Save) and was handled; the Edit, Setup and
-  // Help commands are the edit commands' (Commands()->Command).
+  // requests (Run, View script, Save) or File > Run history… and was
+  // handled; the Edit, Setup and Help commands are the edit commands'
+  // (Commands()->Command).
   bool RunCommand(const std::string& sender);
+  // File > Run history…: the runs kept so far through
+  // the history service, for the FTP ID the window shows, with select
+  // selected when given. A run log that cannot be read is reported and
+  // nothing opens.
+  void OpenRunHistory(const std::optional<RunRecord>& select = std::nullopt);
   // What a control of the window reports ("ComboBoxFtp", "ListBoxJobName",
   // ...), handed to the selection model's rule for it as one user-level
   // operation. Events that no rule takes do nothing.
@@ -113,6 +119,11 @@ class FormMainRules {
   void SetClipboard(Clipboard* clipboard) { editServices_.clipboard = clipboard; }
   void SetHelp(HelpViewer* help) { editServices_.help = help; }
   void SetAbout(std::function<void()> about) { editServices_.about = std::move(about); }
+  // How File > Run history… shows the history window; left empty, the
+  // command is disabled.
+  void SetHistory(std::function<void(const HistoryWindowRequest&)> show) {
+    editServices_.history = std::move(show);
+  }
   // Where F1 and the Help commands go; null when there is no help.
   HelpViewer* Help() const { return editServices_.help; }
   // How File > Setup shows the dialog (see InstallSetupDialog); left empty,

@@ -37,6 +37,7 @@ class MemMainWindow : public MainWindowView {
           "PopupMenuSep2",  "PopupMenuAdd",       "PopupMenuChange",    "PopupMenuDelete",
           "PopupMenuSep3",  "PopupMenuSelectAll", "PopupMenuSep4",      "PopupMenuHelp"})
       menus[name];
+    menus["FileMenuHistory"];
   }
   FormView& Form() override { return form; }
   GroupBox& GroupBoxType() override { return groupBoxType; }

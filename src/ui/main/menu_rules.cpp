@@ -130,7 +130,7 @@ void PrepareEditMenus(MainWindowView& view, const EditMenuInputs& in) {
       in);
 }
 
-void PrepareFileMenu(MainWindowView& view, bool viewScriptOption) {
+void PrepareFileMenu(MainWindowView& view, bool viewScriptOption, bool historyWindow) {
   const Button& run = view.BitBtnRun();
   const Button& setup = view.BitBtnSetup();
   const Button& viewScript = view.BitBtnEditScript();
@@ -138,6 +138,9 @@ void PrepareFileMenu(MainWindowView& view, bool viewScriptOption) {
   const MenuLookup menu = [&view](const std::string& name) { return view.Menu(name); };
   Set(menu, "FileMenuSetup", setup.Enabled(), setup.Visible());
   Set(menu, "FileMenuEditScript", viewScript.Enabled() && viewScriptOption, viewScript.Visible());
+  // Each user's history is their own, so Read Only mode and a store without
+  // jobs still show it.
+  Set(menu, "FileMenuHistory", historyWindow, true);
 }
 
 }  // namespace ostrel

@@ -50,7 +50,8 @@ using MenuLookup = std::function<MenuItem*(const std::string& name)>;
 void PrepareEditMenus(const MenuLookup& menu, const EditMenuInputs& in);
 
 // Run and Setup follow their buttons; View script needs its button enabled
-// and the View script option on.
-void PrepareFileMenu(MainWindowView& view, bool viewScriptOption);
+// and the View script option on. Run history needs a history window to
+// open (historyWindow).
+void PrepareFileMenu(MainWindowView& view, bool viewScriptOption, bool historyWindow);
 
 }  // namespace ostrel

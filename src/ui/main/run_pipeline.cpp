@@ -6,9 +6,11 @@
 #include "launcher/start_error.h"
 #include "platform/file_writer.h"
 #include "platform/paths.h"
+#include "record/kept_output.h"
 #include "startup/run_time_out.h"
 #include "store/session.h"
 #include "store/store_routines.h"
+#include "ui/main/run_failure_message.h"
 #include "util/errors.h"
 #include "util/ftp_exit_status.h"
 #include "util/strbox.h"
@@ -85,7 +87,7 @@ std::vector<std::string> RunPipeline::SelectedJobNames() const {
   return SelectedItems(view_.ListBoxJobName());
 }
 
-std::string RunPipeline::ClientFailedText(int status) const {
+std::string RunPipeline::ClientFailedText(int status, bool outputQuoted) const {
   std::string text = std::string(launchedJobs_.size() == 1 ? "Job " : "Jobs ") +
                      QuotedList(launchedJobs_) + " on FTP ID \"" + launchedFtpId_ +
                      "\" failed: the FTP program ended with exit status " + std::to_string(status) +
@@ -101,7 +103,7 @@ std::string RunPipeline::ClientFailedText(int status) const {
         "\rNo terminal program is installed, so the FTP program's output could not be shown: "
         "install one (\"apt install xterm\"; any x-terminal-emulator serves, or name one in "
         "$OSTREL_TERMINAL).";
-  } else if (reason.empty() && lastOutcome_.failureText.empty()) {
+  } else if (reason.empty() && lastOutcome_.failureText.empty() && !outputQuoted) {
     text +=
         "\rThe FTP program gave no reason that Ostrel could read; its terminal window showed "
         "its output.";
@@ -447,8 +449,13 @@ DesktopNotice RunPipeline::FailureNotice(const std::string& reason) const {
   return notice;
 }
 
-void RunPipeline::FinishRecord() {
-  if (!recorder_.Begun()) return;
+std::vector<std::string> RunPipeline::RunSecrets() const {
+  return {ctx_.values.runPassword,
+          ctx_.Store().ReadString("Password", view_.ComboBoxFtp().Text(), "")};
+}
+
+std::optional<RunRecord> RunPipeline::FinishRecord() {
+  if (!recorder_.Begun()) return std::nullopt;
   RunRecorder::End end;
   end.exitStatus = ctx_.state.exitStatus;
   end.clientStatus = lastExitStatus_;
@@ -464,19 +471,37 @@ void RunPipeline::FinishRecord() {
     end.outcome = RecordOutcome::Ok;
   else
     end.outcome = RecordOutcome::Failed;
-  const std::string ftpId = view_.ComboBoxFtp().Text();
   const bool failed = end.outcome != RecordOutcome::Ok && end.outcome != RecordOutcome::Test;
   if (failed && Unattended() && hooks_.notifyFailure &&
       ctx_.Store().ReadBool("Options", "NotifyOnFailure", true))
     hooks_.notifyFailure(FailureNotice(recorder_.Reason()));
-  const std::string kept = recorder_.Finish(
-      end, {ctx_.values.runPassword, ctx_.Store().ReadString("Password", ftpId, "")});
+  std::optional<RunRecord> kept;
+  const std::string fault = recorder_.Finish(end, RunSecrets(), &kept);
   ++recordsFinished_;
   // The run itself went as it went: a record that could not be kept is only
   // mentioned where messages go.
-  if (!kept.empty())
-    ctx_.messages.Show("The record of this run could not be kept: " + kept, MsgKind::Warning, mbOK,
+  if (!fault.empty())
+    ctx_.messages.Show("The record of this run could not be kept: " + fault, MsgKind::Warning, mbOK,
                        0, "Run", ctx_.state.logFile);
+  return kept;
+}
+
+void RunPipeline::ReportClientFailed(int status) {
+  RunFailureInputs in;
+  in.outputTail = KeptOutputTail(recorder_.OutputPath(), kQuotedOutputLines, RunSecrets());
+  in.failed = ClientFailedText(status, !in.outputTail.empty());
+  // The record's reason is what failed, not the output quoted after it.
+  recorder_.NoteFault(in.failed);
+  // The history is offered only on a window that stays, to a person who
+  // answers (a message log answers nothing), with the run already in it.
+  std::optional<RunRecord> kept;
+  if (ctx_.state.runStatus == rsKeepWindow && ctx_.state.logFile.empty() && hooks_.openHistory)
+    kept = FinishRecord();
+  in.offerHistory = kept.has_value();
+  const RunFailureMessage m = WindowRunFailure(in);
+  const std::uint16_t answer =
+      ctx_.messages.Show(m.text, MsgKind::Error, m.buttons, 0, "Run", ctx_.state.logFile);
+  if (kept && answer == mrYes) hooks_.openHistory(*kept);
 }
 
 void RunPipeline::BitBtnRunClick(RunSender sender) {
@@ -511,7 +536,7 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
     } else if (!Unattended()) {
       // Someone started this from the window and is waiting for it: without
       // a message a wrong password or a server that is down looks like success.
-      Message(ClientFailedText(*lastExitStatus_), MsgKind::Error, mbOK, "Run");
+      ReportClientFailed(*lastExitStatus_);
     } else if (!ctx_.state.logFile.empty()) {
       const std::string reason = FtpAdapterReason(launchedProgram_, *lastExitStatus_);
       const std::string& said = lastOutcome_.failureText;

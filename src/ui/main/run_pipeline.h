@@ -36,6 +36,9 @@ class RunPipeline {
     std::function<bool()> viewScript;
     // Tells the desktop that an unattended run failed (none when empty).
     std::function<void(const DesktopNotice&)> notifyFailure;
+    // Opens the run history with the given run, as the run log holds it,
+    // selected; when empty a failed run does not offer the history.
+    std::function<void(const RunRecord&)> openHistory;
   };
 
   RunPipeline(const ScriptContext& context, AliasEngine& aliases, ScriptBuilder& builder,
@@ -87,14 +90,20 @@ class RunPipeline {
   std::optional<std::string> AddressOfShownFtpId() const;
   std::vector<std::string> SelectedJobKeys() const;
   std::vector<std::string> SelectedJobNames() const;
-  // The window run's one message when the FTP program ended with a failure.
-  std::string ClientFailedText(int status) const;
+  // What failed in a window run whose FTP program ended with a failure;
+  // outputQuoted: the message goes on with the program's last lines.
+  std::string ClientFailedText(int status, bool outputQuoted) const;
+  // The window run's one message when its FTP program failed.
+  void ReportClientFailed(int status);
   bool AnyJobSelected() const;
   void Steps(RunSender sender);
   // Starts the record of the run about to start; returns the kept output's path.
   std::string BeginRecord();
-  // Keeps the record of the run this request started, now that its end is known.
-  void FinishRecord();
+  // Keeps the record of the run this request started, now that its end is
+  // known; returns it as kept, or nullopt when none was begun or kept.
+  std::optional<RunRecord> FinishRecord();
+  // The passwords a record and a quoted output must not show.
+  std::vector<std::string> RunSecrets() const;
   // The desktop notification of a failed unattended run.
   DesktopNotice FailureNotice(const std::string& reason) const;
 

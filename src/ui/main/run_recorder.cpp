@@ -44,7 +44,8 @@ void RunRecorder::NoteFault(const std::string& text) {
   std::replace(reason_.begin(), reason_.end(), '\r', '\n');
 }
 
-std::string RunRecorder::Finish(const End& end, const std::vector<std::string>& secrets) {
+std::string RunRecorder::Finish(const End& end, const std::vector<std::string>& secrets,
+                                std::optional<RunRecord>* kept) {
   if (!record_) return "";
   RunRecord r = std::move(*record_);
   record_.reset();
@@ -65,8 +66,11 @@ std::string RunRecorder::Finish(const End& end, const std::vector<std::string>& 
     transferList_.clear();
   }
   reason_.clear();
-  if (!journal_) return "";
-  return journal_->Keep(r, secrets);
+  if (!journal_ || !journal_->Enabled()) return "";
+  r = WithoutSecrets(std::move(r), secrets);
+  std::string fault = journal_->Keep(r, secrets);
+  if (fault.empty() && kept) *kept = std::move(r);
+  return fault;
 }
 
 }  // namespace ostrel

@@ -47,9 +47,14 @@ class RunRecorder {
     std::optional<int> clientStatus;
     RecordOutcome outcome = RecordOutcome::Ok;
   };
+  // Where the FTP program's output of the begun run is kept ("" when none).
+  std::string OutputPath() const { return record_ ? record_->output : ""; }
+
   // Keeps the record with secrets masked and forgets it. Returns "" or what
-  // went wrong keeping it.
-  std::string Finish(const End& end, const std::vector<std::string>& secrets);
+  // went wrong keeping it; kept, when given, gets the record as the run log
+  // now holds it (only when it was kept), so that the run can be found there.
+  std::string Finish(const End& end, const std::vector<std::string>& secrets,
+                     std::optional<RunRecord>* kept = nullptr);
 
   // Forgets any record begun, for a request that starts over.
   void Clear() {
