@@ -135,6 +135,8 @@ TEST_F(StartupSequence, TheDefaultScriptGoesToTheUsersOwnFolder) {
       {"the old default in the config folder", "ScriptFile=" + tmp.File("config/ostrel.spt") + "\n",
        true, runtime, "ostrel.spt", true},
       {"a name without a folder", "ScriptFile=mine.spt\n", true, runtime, "mine.spt", false},
+      // A name is a name, whatever it reads like.
+      {"a script named ERROR", "ScriptFile=ERROR\n", true, runtime, "ERROR", false},
       {"a name of the user's choosing", "ScriptFile=" + tmp.File("cwd/job.spt") + "\n", true,
        tmp.File("cwd/"), tmp.File("cwd/job.spt"), false},
   };

@@ -181,6 +181,19 @@ TEST_F(RunValidation, YesOpensSetupAndTheRequestStartsOverWithItsFix) {
   }
 }
 
+// A stored address is used as it stands, even when its text reads like a
+// missing value would.
+TEST_F(RunValidation, AnAddressThatReadsErrorIsAnAddress) {
+  StartFresh("", {"/R"});
+  Live().WriteString("Addr", "Alpha", "ERROR");
+
+  rules->RunRequest(RunSender::BitBtnRun);
+
+  EXPECT_TRUE(Shown().empty());
+  ASSERT_EQ(1u, ftp.calls.size());
+  EXPECT_EQ(0u, ftp.calls[0].script.find("open ERROR\n")) << ftp.calls[0].script;
+}
+
 TEST_F(RunValidation, FtpProgramFaultsAndTheirQuestions) {
   const std::string found = FtpProgram();  // what a reassignment finds
   struct Case {

@@ -60,7 +60,7 @@ TEST_F(RunFailure, TheMessageQuotesTheOutputAndOffersTheRunInTheHistory) {
     window = MemMainWindow();
     dialogs = ScriptedDialogs();
     opened.clear();
-    services = EditServices();
+    history = nullptr;
     if (c.historyWindow) WithHistoryWindow();
     std::filesystem::remove(tmp.File("state/runs.jsonl"));
     const std::string log = tmp.File("state/log" + std::to_string(++n));
