@@ -74,6 +74,7 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   EditField& EditRunTimeOut() override { return *editRunTimeOut_; }
   CheckBox& CheckBoxVerifySize() override { return *checkBoxVerifySize_; }
   CheckBox& CheckBoxUploadTempName() override { return *checkBoxUploadTempName_; }
+  CheckBox& CheckBoxNotifyOnFailure() override { return *checkBoxNotifyOnFailure_; }
   EditField& EditConnectRetries() override { return *editConnectRetries_; }
   EditField& EditConnectRetryDelay() override { return *editConnectRetryDelay_; }
   std::string FocusedControl() const override;
@@ -124,7 +125,8 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   std::unique_ptr<QtComboBox> comboBoxSuFtp_, comboBoxJobName_, comboBoxRunJobParms_;
   std::unique_ptr<QuietMemo> memoFtpCommands_, memoOpening_, memoClosing_;
   std::unique_ptr<QtCheckBox> checkBoxEmptyOpenClose_, checkBoxDeleteScript_, checkBoxAutoExit_,
-      checkBoxReadOnly_, checkBoxEditScript_, checkBoxVerifySize_, checkBoxUploadTempName_;
+      checkBoxReadOnly_, checkBoxEditScript_, checkBoxVerifySize_, checkBoxUploadTempName_,
+      checkBoxNotifyOnFailure_;
   std::unique_ptr<QtGrid> stringGridTcp_, stringGridAlias_;
   std::unique_ptr<QtEditField> editRunJob_, editUseINI_, editRunTimeOut_, editConnectRetries_,
       editConnectRetryDelay_;

@@ -145,6 +145,8 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   auto* autoExit = box("CheckBoxAutoExit", "E&xit automatically after running FTP", 174);
   auto* readOnly = box("CheckBoxReadOnly", "&Read Only: Do not allow access to Setup form", 200);
   auto* editScript = box("CheckBoxEditScript", "Enable &View script button", 226);
+  auto* notifyOnFailure =
+      box("CheckBoxNotifyOnFailure", "Notify when an unattended run &fails", 252);
 
   // What keeps a run from hanging or losing a file, side by side.
   auto* run = new QGroupBox(QStringLiteral("Each run:"), page);
@@ -177,6 +179,7 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   editConnectRetryDelay_ = std::make_unique<QtEditField>(delay);
   checkBoxVerifySize_ = std::make_unique<QtCheckBox>(verifySize);
   checkBoxUploadTempName_ = std::make_unique<QtCheckBox>(uploadTempName);
+  checkBoxNotifyOnFailure_ = std::make_unique<QtCheckBox>(notifyOnFailure);
 }
 
 void TTabbedNotebookDlg::BuildButtons() {
@@ -215,6 +218,7 @@ void TTabbedNotebookDlg::SetTabOrder() {
       checkBoxAutoExit_->widget(),
       checkBoxReadOnly_->widget(),
       checkBoxEditScript_->widget(),
+      checkBoxNotifyOnFailure_->widget(),
       editRunTimeOut_->widget(),
       editConnectRetries_->widget(),
       editConnectRetryDelay_->widget(),

@@ -337,7 +337,7 @@ TEST_F(SetupDialogTest, TabWalksEachPageInOrderThenTheButtons) {
       {"2,0", {"StringGridTcp", "OKBtn"}},
       {"4,3",
        {"CheckBoxDeleteScript", "CheckBoxAutoExit", "CheckBoxReadOnly", "CheckBoxEditScript",
-        "EditRunTimeOut", "EditConnectRetries", "EditConnectRetryDelay", "CheckBoxVerifySize",
+        "CheckBoxNotifyOnFailure", "EditRunTimeOut", "EditConnectRetries", "EditConnectRetryDelay", "CheckBoxVerifySize",
         "CheckBoxUploadTempName", "OKBtn"}},
   };
   for (const Case& c : cases) {
@@ -378,6 +378,7 @@ TEST_F(SetupDialogTest, MnemonicsReachTheControlsTheyName) {
       {"4,0", Qt::Key_P, "ComboBoxRunJobParms"}, {"4,0", Qt::Key_T, "EditRunTimeOut"},
       {"4,0", Qt::Key_I, "EditConnectRetries"},  {"4,0", Qt::Key_L, "EditConnectRetryDelay"},
       {"4,0", Qt::Key_Z, "CheckBoxVerifySize"},  {"4,0", Qt::Key_N, "CheckBoxUploadTempName"},
+      {"4,0", Qt::Key_F, "CheckBoxNotifyOnFailure"},
   };
   for (const Case& c : cases) {
     std::string focused;

@@ -20,7 +20,8 @@ class MemSetupView : public SetupView {
   MemComboBox comboBoxSuFtp, comboBoxJobName, comboBoxRunJobParms;
   MemMemo memoFtpCommands, memoOpening, memoClosing;
   MemCheckBox checkBoxEmptyOpenClose, checkBoxDeleteScript, checkBoxAutoExit, checkBoxReadOnly,
-      checkBoxEditScript, checkBoxVerifySize, checkBoxUploadTempName;
+      checkBoxEditScript, checkBoxVerifySize, checkBoxUploadTempName,
+      checkBoxNotifyOnFailure;
   MemGrid stringGridTcp, stringGridAlias;
   MemEditField editRunJob, editUseINI, editRunTimeOut, editConnectRetries, editConnectRetryDelay;
   MemButton bitBtnFile, bitBtnUseIni;
@@ -65,6 +66,7 @@ class MemSetupView : public SetupView {
   EditField& EditRunTimeOut() override { return editRunTimeOut; }
   CheckBox& CheckBoxVerifySize() override { return checkBoxVerifySize; }
   CheckBox& CheckBoxUploadTempName() override { return checkBoxUploadTempName; }
+  CheckBox& CheckBoxNotifyOnFailure() override { return checkBoxNotifyOnFailure; }
   EditField& EditConnectRetries() override { return editConnectRetries; }
   EditField& EditConnectRetryDelay() override { return editConnectRetryDelay; }
   std::string FocusedControl() const override { return focused; }

@@ -85,7 +85,9 @@ void OptionsPage::Load() {
   // Sizes are checked unless the store turns it off, as the run does.
   view.CheckBoxVerifySize().SetChecked(store.ReadBool("Options", "VerifySize", true));
   view.CheckBoxUploadTempName().SetChecked(store.ReadBool("Options", "UploadTempName", false));
-  verifySizeClicked_ = uploadTempNameClicked_ = false;
+  // Notifications are on unless the store turns them off, as the run reads it.
+  view.CheckBoxNotifyOnFailure().SetChecked(store.ReadBool("Options", "NotifyOnFailure", true));
+  verifySizeClicked_ = uploadTempNameClicked_ = notifyOnFailureClicked_ = false;
 
   browseTarget_ = BrowseFor::Nothing;
   PageExit();
@@ -206,6 +208,7 @@ void OptionsPage::CheckBoxClick(const std::string& checkBox) {
   if (checkBox == "CheckBoxAutoExit") autoExitClicked_ = true;
   if (checkBox == "CheckBoxVerifySize") verifySizeClicked_ = true;
   if (checkBox == "CheckBoxUploadTempName") uploadTempNameClicked_ = true;
+  if (checkBox == "CheckBoxNotifyOnFailure") notifyOnFailureClicked_ = true;
   if (checkBox != "CheckBoxReadOnly" && checkBox != "CheckBoxEditScript") return;
 
   readOnlyClicked_ = true;
@@ -322,6 +325,8 @@ void OptionsPage::Save() {
     store.WriteBool("Options", "VerifySize", view.CheckBoxVerifySize().Checked());
   if (uploadTempNameClicked_)
     store.WriteBool("Options", "UploadTempName", view.CheckBoxUploadTempName().Checked());
+  if (notifyOnFailureClicked_)
+    store.WriteBool("Options", "NotifyOnFailure", view.CheckBoxNotifyOnFailure().Checked());
 
   // OK has checked the boxes (NumbersAcceptable) before anything was saved.
   for (const OptionNumberBox& number : kOptionNumberBoxes) {

@@ -65,6 +65,7 @@ class OptionsPage {
   bool readOnlyClicked_ = false;  // Read Only or View script
   bool verifySizeClicked_ = false;
   bool uploadTempNameClicked_ = false;
+  bool notifyOnFailureClicked_ = false;
   // A number box was left for OK with a value it refused: that OK stops there.
   bool refusedOnTheWayToOk_ = false;
 };

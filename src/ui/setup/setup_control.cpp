@@ -32,6 +32,7 @@ constexpr ControlFacts kControls[] = {
     {SetupControl::EditRunTimeOut, "EditRunTimeOut", FocusKind::EditField, 108},
     {SetupControl::CheckBoxVerifySize, "CheckBoxVerifySize", FocusKind::Other, 131},
     {SetupControl::CheckBoxUploadTempName, "CheckBoxUploadTempName", FocusKind::Other, 132},
+    {SetupControl::CheckBoxNotifyOnFailure, "CheckBoxNotifyOnFailure", FocusKind::Other, 135},
     {SetupControl::EditConnectRetries, "EditConnectRetries", FocusKind::EditField, 133},
     {SetupControl::EditConnectRetryDelay, "EditConnectRetryDelay", FocusKind::EditField, 134},
     {SetupControl::BitBtnFile, "BitBtnFile", FocusKind::Other, 100},

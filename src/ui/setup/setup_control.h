@@ -35,6 +35,7 @@ enum class SetupControl {
   EditRunTimeOut,
   CheckBoxVerifySize,
   CheckBoxUploadTempName,
+  CheckBoxNotifyOnFailure,
   EditConnectRetries,
   EditConnectRetryDelay,
   OKBtn,

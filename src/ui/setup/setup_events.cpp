@@ -176,6 +176,7 @@ bool SetupRules::ControlEvent(SetupControl control, const SetupInput& in) {
     case C::CheckBoxEditScript:
     case C::CheckBoxVerifySize:
     case C::CheckBoxUploadTempName:
+    case C::CheckBoxNotifyOnFailure:
       if (e == E::Click) options_->CheckBoxClick(name);
       break;
     case C::BitBtnFile:

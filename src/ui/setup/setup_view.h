@@ -54,6 +54,7 @@ class SetupView {
   // What the FTP program does to keep each transfer whole.
   virtual CheckBox& CheckBoxVerifySize() = 0;
   virtual CheckBox& CheckBoxUploadTempName() = 0;
+  virtual CheckBox& CheckBoxNotifyOnFailure() = 0;
   virtual EditField& EditConnectRetries() = 0;
   virtual EditField& EditConnectRetryDelay() = 0;
 

@@ -513,5 +513,32 @@ TEST_F(OptionsPageTest, TheTransferChecksLoadAsTheRunReadsThemAndSaveOnceClicked
   }
 }
 
+// The notification box shows what an unattended run will do: on unless the
+// store says 0, and unwritten unless someone clicks it.
+TEST_F(OptionsPageTest, TheNotificationBoxShowsWhatARunDoes) {
+  const struct {
+    std::string stored;
+    bool shown;
+    bool click;
+    std::string after;
+  } cases[] = {
+      {"", true, false, "<missing>"},
+      {"", true, true, "0"},
+      {"NotifyOnFailure=0\n", false, false, "0"},
+      {"NotifyOnFailure=0\n", false, true, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored + (c.click ? " clicked" : ""));
+    StartFresh(c.stored, {});
+    InSetup(
+        [&](SetupRules& r, MemSetupView& v) {
+          EXPECT_EQ(c.shown, v.checkBoxNotifyOnFailure.checked);
+          if (c.click) Click(r, v.checkBoxNotifyOnFailure, "CheckBoxNotifyOnFailure", !c.shown);
+        },
+        SetupOutcome::Accepted, "4,0");
+    EXPECT_EQ(c.after, Read(Store(), "Options", "NotifyOnFailure"));
+  }
+}
+
 }  // namespace
 }  // namespace ostrel::test

@@ -167,6 +167,8 @@ TEST_F(SetupEvents, AClickedOptionsCheckBoxIsWhatOkWrites) {
       {SetupControl::CheckBoxVerifySize, &MemSetupView::checkBoxVerifySize, "VerifySize"},
       {SetupControl::CheckBoxUploadTempName, &MemSetupView::checkBoxUploadTempName,
        "UploadTempName"},
+      {SetupControl::CheckBoxNotifyOnFailure, &MemSetupView::checkBoxNotifyOnFailure,
+       "NotifyOnFailure"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -193,7 +195,8 @@ TEST_F(SetupEvents, F1OpensTheTopicOfTheControlItWasPressedOn) {
       {"ComboBoxSuFtp", "topic 83"},           {"StringGridAlias", "topic 91"},
       {"EditRunTimeOut", "topic 108"},         {"CheckBoxVerifySize", "topic 131"},
       {"CheckBoxUploadTempName", "topic 132"}, {"EditConnectRetries", "topic 133"},
-      {"EditConnectRetryDelay", "topic 134"},  {"HelpBtn", "topic 80"},
+      {"EditConnectRetryDelay", "topic 134"},  {"CheckBoxNotifyOnFailure", "topic 135"},
+      {"HelpBtn", "topic 80"},
       {"TabbedNotebook1", "contents"},         {"NoSuchControl", "contents"},
   };
   Open("4,0");
