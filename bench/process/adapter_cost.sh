@@ -12,29 +12,19 @@
 #   costs whatever it moves)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/process/lib.sh
 runs=${RUNS:-15}
 warmup=${WARMUP:-3}
 files=${FILES:-100}
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON \
-  -DOSTREL_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build build-bench -j"${JOBS:-2}" --target ostrel ostrel-gui ostrel-ftp >/dev/null
+bench_build ostrel ostrel-gui ostrel-ftp
 ostrel=$PWD/build-bench/ostrel
 adapter=$PWD/build-bench/ostrel-ftp
-work=$(mktemp -d)
-server=
-trap '[ -n "$server" ] && kill $server 2>/dev/null; rm -rf "$work"' EXIT
 export HOME=$work/home OSTREL_LOG=$work/ostrel.log
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 mkdir -p "$work/home" "$work/b/out" "$work/server"
 
-port=$(/usr/bin/python3 -c \
-  'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$port" -u me -P pw -d "$work/server" -w \
-  >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+port=$(free_port)
+start_ftp_server "$port" "$work/server"
 for i in $(seq "$files"); do head -c 1024 /dev/urandom >"$work/b/out/f$i.bin"; done
 
 store() {  # store VERIFY: the job of $files puts, with the size check VERIFY (0 or 1)

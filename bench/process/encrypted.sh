@@ -18,21 +18,17 @@
 # Without programs it builds them in build-bench (Release, no sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/process/lib.sh
 if [ $# -ge 2 ]; then
   ostrel=$(realpath "$1")
   adapter=$(realpath "$2")
   runs=${3:-15}
 else
-  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON \
-    -DOSTREL_TESTS=OFF >/dev/null
-  cmake --build build-bench -j"$(nproc)" --target ostrel ostrel-ftp >/dev/null
+  JOBS=${JOBS:-$(nproc)} bench_build ostrel ostrel-ftp
   ostrel=$PWD/build-bench/ostrel
   adapter=$PWD/build-bench/ostrel-ftp
   runs=${1:-15}
 fi
-work=$(mktemp -d)
-server=
-trap '[ -n "$server" ] && kill $server 2>/dev/null; rm -rf "$work"' EXIT
 export HOME=$work/home OSTREL_LOG=$work/ostrel.log
 unset DISPLAY WAYLAND_DISPLAY OSTREL_FTP_CLIENT
 mkdir -p "$work/home" "$work/out" "$work/server"
@@ -40,12 +36,11 @@ mkdir -p "$work/home" "$work/out" "$work/server"
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
   -addext subjectAltName=IP:127.0.0.1 -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
 printf 'pw\n' >"$work/password"
-port=$(/usr/bin/python3 -c \
-  'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_port)
 /usr/bin/python3 tests/e2e/tls_ftp_server.py explicit "$port" "$work/server" me "$work/password" \
   "$work/cert.pem" "$work/key.pem" /dev/null >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+bench_pids+=($!)
+wait_port "$port"
 for i in $(seq 100); do head -c 1024 /dev/urandom >"$work/out/f$i.bin"; done
 
 {

@@ -16,19 +16,14 @@
 #   ROUNDS=10  RUNS=40 (runs a command per round)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/process/lib.sh
 rounds=${ROUNDS:-10}
 runs=${RUNS:-40}
 command -v hyperfine >/dev/null || { echo "hyperfine is needed (apt install hyperfine)" >&2; exit 1; }
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON \
-  -DOSTREL_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build build-bench -j"${JOBS:-2}" --target ostrel ostrel-ftp run_log_filler >/dev/null
+bench_build ostrel ostrel-ftp run_log_filler
 ostrel=$PWD/build-bench/ostrel
 adapter=$PWD/build-bench/ostrel-ftp
 filler=$PWD/build-bench/bench/run_log_filler
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 export HOME=$work/home OSTREL_LOG=/dev/null
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_STATE_HOME
 mkdir -p "$work/home" "$work/r" "$work/kept" "$work/big"

@@ -15,25 +15,17 @@
 #      timed too, to show what drawing text costs any Qt program.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/process/lib.sh
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 command -v hyperfine >/dev/null || "${sudo_cmd[@]}" apt-get install -y -qq hyperfine >/dev/null
 command -v Xvfb >/dev/null || "${sudo_cmd[@]}" apt-get install -y -qq xvfb >/dev/null
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON \
-  -DOSTREL_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build build-bench -j"$(nproc)" --target ostrel ostrel-gui ostrel-ftp qt_minimal c_start \
-  >/dev/null
+JOBS=${JOBS:-$(nproc)} bench_build ostrel ostrel-gui ostrel-ftp qt_minimal c_start
 ostrel=$PWD/build-bench/ostrel
 adapter=$PWD/build-bench/ostrel-ftp
 qt_minimal=$PWD/build-bench/bench/qt_minimal
 c_start=$PWD/build-bench/bench/c_start
-work=$(mktemp -d)
-server=
 xserver=
-trap '[ -n "$server" ] && kill $server 2>/dev/null; [ -n "$xserver" ] && kill $xserver 2>/dev/null;
-  rm -rf "$work"' EXIT
 export HOME=$work/home OSTREL_LOG=$work/ostrel.log
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 mkdir -p "$work/home" "$work/a" "$work/b/out" "$work/server"
@@ -58,6 +50,7 @@ while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
 done
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xserver=$!
+bench_pids+=("$xserver")
 for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 [ -S "/tmp/.X11-unix/X$display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
 (cd "$work/a" && DISPLAY=":$display" hyperfine --warmup 3 --runs 20 --export-json "$work/a.json" \
@@ -101,12 +94,8 @@ xserver=
 echo "(c) ostrel /R TestOnly, 1,000 lines, without a display vs a C program that only starts: $(ratio "$work/c.json")"
 
 # (b) 100 small files through the real client.
-port=$(/usr/bin/python3 -c \
-  'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-/usr/bin/python3 -m pyftpdlib -i 127.0.0.1 -p "$port" -u me -P pw -d "$work/server" -w \
-  >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+port=$(free_port)
+start_ftp_server "$port" "$work/server"
 for i in $(seq 100); do printf 'file %d\n' "$i" >"$work/b/out/f$i.txt"; done
 {
   printf '[Options]\nRunJob=%s\n[Users]\nme=1\n' "$adapter"
