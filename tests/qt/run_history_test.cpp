@@ -3,7 +3,6 @@
 // the history and opens it on that run. The FTP program is a stand-in that
 // shows a few lines, as ostrel-ftp copies them, and fails.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -11,56 +10,27 @@
 #include <QTest>
 #include <memory>
 
-#include "qt/app_controller.h"
+#include "one_job_window.h"
 #include "qt/edit_wiring.h"
 #include "qt/form_main.h"
 #include "qt/history_window.h"
-#include "qt/qt_controls.h"
 #include "qt/qt_text.h"
-#include "support/fresh_dirs.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_dir.h"
-#include "ui/main/form_main_rules.h"
-#include "util/clock.h"
 
 namespace ostrel {
 namespace {
 
-class RunHistory : public ::testing::Test {
+class RunHistory : public test::OneJobWindow {
  protected:
-  test::TempDir tmp;
-  test::ScriptedDialogs dialogs;
-  QtScreen screen;
-  SystemClock clock;
-  TFormMain window;
   std::unique_ptr<HistoryWindowHost> history;
-  std::unique_ptr<FormMainRules> rules;
-  std::unique_ptr<AppController> controller;
 
   void Start(int exitStatus) {
-    ProgramPaths paths = test::FreshProgramPaths(tmp);
-    const std::string program = tmp.File("stand-in-ftp");
-    tmp.Write("stand-in-ftp",
-              "#!/bin/sh\nprintf 'Connected to 127.0.0.1.\\n530 Login incorrect.\\n' "
-              "> \"$OSTREL_RUN_OUTPUT\"\nexit " +
-                  std::to_string(exitStatus) + "\n");
-    chmod(program.c_str(), 0755);
-    tmp.Write("prog/ostrel.ini", "[Options]\nRunJob=" + program +
-                                     "\n[Users]\ndemo=1\n[Addr]\nLocal=127.0.0.1 2121\n"
-                                     "[FtpUserID]\nLocal=demo\n[Password]\nLocal=secret\n"
-                                     "[Scripts]\nSend|UpLoadLocal=1\n[Send|UpLoadLocal]\n"
-                                     "put report.txt=1\n[Alias]\nScriptFile=" +
-                                     tmp.File("job.spt") + "\n");
-    FormMainRules::Environment env;
-    env.paths = paths;
-    rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
-    history = std::make_unique<HistoryWindowHost>(&window, nullptr);
-    rules->SetHistory([this](const HistoryWindowRequest& r) { history->Show(r); });
-    controller = std::make_unique<AppController>(window, *rules);
-    WireEditCommands(window, *rules);
-    rules->FormCreate({});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Open("printf 'Connected to 127.0.0.1.\\n530 Login incorrect.\\n' > \"$OSTREL_RUN_OUTPUT\"\n"
+         "exit " + std::to_string(exitStatus) + "\n",
+         [this] {
+           history = std::make_unique<HistoryWindowHost>(&window, nullptr);
+           rules->SetHistory([this](const HistoryWindowRequest& r) { history->Show(r); });
+           WireEditCommands(window, *rules);
+         });
   }
 
   QAction* Action(const char* name) { return window.findChild<QAction*>(name); }

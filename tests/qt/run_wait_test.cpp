@@ -6,7 +6,6 @@
 // keeps handling its other events and the run request still returns only
 // after the program has ended.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,51 +24,21 @@
 #include <utility>
 #include <vector>
 
-#include "qt/app_controller.h"
+#include "one_job_window.h"
 #include "qt/form_main.h"
-#include "qt/qt_controls.h"
-#include "support/fresh_dirs.h"
-#include "support/scripted_dialogs.h"
-#include "support/temp_dir.h"
 #include "ui/main/form_main_rules.h"
-#include "util/clock.h"
 
 namespace ostrel {
 namespace {
 
-class RunWait : public ::testing::Test {
+class RunWait : public test::OneJobWindow {
  protected:
-  test::TempDir tmp;
-  test::ScriptedDialogs dialogs;
-  QtScreen screen;
-  SystemClock clock;
-  TFormMain window;
-  std::unique_ptr<FormMainRules> rules;
-  std::unique_ptr<AppController> controller;
-
   void SetUp() override {
-    ProgramPaths paths = test::FreshProgramPaths(tmp);
-    const std::string program = tmp.File("stand-in-ftp");
     // Held while the file "hold" is there, for twenty seconds at most, so that a
     // test gone wrong still ends.
-    tmp.Write("stand-in-ftp", "#!/bin/sh\necho run >> '" + tmp.File("runs") +
-                                  "'\ni=0\nwhile [ -e '" + tmp.File("hold") +
-                                  "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
-                                  "echo end >> '" + tmp.File("ends") + "'\n");
-    chmod(program.c_str(), 0755);
-    tmp.Write("prog/ostrel.ini", "[Options]\nRunJob=" + program +
-                                     "\n[Users]\ndemo=1\n[Addr]\nLocal=127.0.0.1 2121\n"
-                                     "[FtpUserID]\nLocal=demo\n[Password]\nLocal=secret\n"
-                                     "[Scripts]\nSend|UpLoadLocal=1\n[Send|UpLoadLocal]\n"
-                                     "put report.txt=1\n[Alias]\nScriptFile=" +
-                                     tmp.File("job.spt") + "\n");
-    FormMainRules::Environment env;
-    env.paths = paths;
-    rules = std::make_unique<FormMainRules>(window, dialogs, clock, screen, env);
-    controller = std::make_unique<AppController>(window, *rules);
-    rules->FormCreate({});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Open("echo run >> '" + tmp.File("runs") + "'\ni=0\nwhile [ -e '" + tmp.File("hold") +
+         "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
+         "echo end >> '" + tmp.File("ends") + "'\n");
   }
 
   int Lines(const char* name) const {
