@@ -234,10 +234,12 @@ std::string ScheduleListText(const std::vector<ScheduleEntry>& entries) {
   return text;
 }
 
-RemoveResult RemoveSchedule(const std::string& name, ScheduleContext& context) {
+RemoveResult RemoveSchedule(const std::string& given, ScheduleContext& context) {
   RemoveResult result;
-  result.error = "there is no schedule named \"" + name + "\" (`ostrel --schedules` lists them)";
-  if (name.rfind(kPrefix, 0) != 0 || name.find('/') != std::string::npos) return result;
+  result.error = "there is no schedule named \"" + given + "\" (`ostrel --schedules` lists them)";
+  if (given.empty() || given.find('/') != std::string::npos) return result;
+  // "up-site" names ostrel-up-site as well.
+  const std::string name = given.rfind(kPrefix, 0) == 0 ? given : kPrefix + given;
   if (UnitNames(context.unitDir).count(name)) {
     result.found = true;
     const std::string timer = name + ".timer";

@@ -48,7 +48,8 @@ struct RemoveResult {
 };
 
 // Stops and disables the timer when a user manager answers, removes both
-// units (or the crontab line). Unknown names are not found.
+// units (or the crontab line). The name may leave out its "ostrel-".
+// Unknown names are not found.
 RemoveResult RemoveSchedule(const std::string& name, ScheduleContext& context);
 
 }  // namespace ostrel

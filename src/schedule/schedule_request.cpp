@@ -1,5 +1,6 @@
 #include "schedule/schedule_request.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,8 +91,7 @@ bool UserManagerAnswers(SchedulerTools& tools, std::string& reason) {
 }
 
 std::string UserName() {
-  if (const char* user = std::getenv("USER"); user && *user) return user;
-  if (const char* name = getlogin(); name) return name;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) return entry->pw_name;
   return "$USER";
 }
 
