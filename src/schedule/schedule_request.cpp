@@ -300,6 +300,9 @@ std::string ServiceUnitText(const ScheduleRequest& request, const std::string& n
          "\n"
          "[Service]\n"
          "Type=oneshot\n"
+         // A desktop session hands its display to the user manager; a
+         // scheduled run stays unattended whether or not someone is logged in.
+         "UnsetEnvironment=DISPLAY WAYLAND_DISPLAY\n"
          "ExecStart=" + exec + "\n";
 }
 

@@ -30,7 +30,8 @@ sched() {  # runs ostrel as a person would, with the scratch config folder
      XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME= "$ostrel" "$@")
 }
 
-out=$(sched --schedule='Mon..Fri 06:30' '/J=Up|UpLoadSite' /I=ostrel.ini 2>&1)
+# No /I=: the store is chosen as for /R, here the ostrel.ini of the current folder.
+out=$(sched --schedule='Mon..Fri 06:30' '/J=Up|UpLoadSite' 2>&1)
 check "--schedule exits 0" [ $? -eq 0 ]
 timer="$units/ostrel-up-site.timer"
 service="$units/ostrel-up-site.service"

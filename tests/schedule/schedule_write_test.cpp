@@ -92,6 +92,8 @@ TEST_F(ScheduleWriteTest, WithoutAUserManagerTheUnitsAreWrittenAndTheCommandsGiv
   EXPECT_EQ(Line(timer, "Persistent"), "true");
   EXPECT_EQ(Line(timer, "WantedBy"), "timers.target");
   EXPECT_EQ(Line(service, "Description"), "Ostrel: upload job Up of FTP ID Site");
+  EXPECT_EQ(Line(service, "UnsetEnvironment"), "DISPLAY WAYLAND_DISPLAY")
+      << "a run started from a desktop session would open the window";
   const auto words = SystemdWords(Line(service, "ExecStart"));
   ASSERT_TRUE(words.has_value());
   EXPECT_EQ(*words, (std::vector<std::string>{"/usr/bin/ostrel", "/R", "/I=" + dir.File("site.ini"),
