@@ -27,8 +27,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -248,7 +247,8 @@ RemoveResult RemoveSchedule(const std::string& given, ScheduleContext& context) 
       // A timer the manager never loaded cannot be disabled, and need not be.
       if (run.status != 0 && run.err.find("not loaded") == std::string::npos &&
           run.err.find("does not exist") == std::string::npos) {
-        result.error = "`systemctl --user disable --now " + timer + "` failed: " + LastLine(run.err);
+        result.error =
+            "`systemctl --user disable --now " + timer + "` failed: " + LastLine(run.err);
         return result;
       }
     }

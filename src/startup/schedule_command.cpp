@@ -1,10 +1,11 @@
 #include "startup/schedule_command.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "record/run_log.h"
 #include "schedule/schedule_list.h"
@@ -13,6 +14,7 @@
 #include "startup/store_choice.h"
 #include "store/ini_document.h"
 #include "store/session.h"
+#include "util/strbox.h"
 
 namespace ostrel {
 
@@ -99,13 +101,14 @@ std::optional<ScheduleCommand> ScheduleOption(const std::vector<std::string>& ar
     error = "ostrel: --unschedule needs the schedule's name (`ostrel --schedules` lists them)\n";
     return std::nullopt;
   }
-  if (command.action == ScheduleAction::Schedule && command.calendar.find_first_not_of(' ') ==
-                                                        std::string::npos) {
+  if (command.action == ScheduleAction::Schedule &&
+      command.calendar.find_first_not_of(' ') == std::string::npos) {
     error = "ostrel: --schedule needs a calendar, e.g. --schedule='Mon..Fri 06:30'\n";
     return std::nullopt;
   }
   for (const std::string& arg : args) {
-    if (Starts(arg, "--schedule") || Starts(arg, "--unschedule") || Starts(arg, "--scheduler="))
+    if (Starts(arg, "--schedule=") || arg == "--schedules" || Starts(arg, "--unschedule=") ||
+        Starts(arg, "--scheduler="))
       continue;
     if (command.action != ScheduleAction::Schedule) {
       error = "ostrel: " + arg + " does not go with --schedules or --unschedule\n";
@@ -139,7 +142,8 @@ std::optional<ScheduleCommand> ScheduleOption(const std::vector<std::string>& ar
         continue;
       }
       if (letter == 'I') {
-        command.storeFile = ValueOf(arg);
+        // Trimmed, as the store choice of a run trims it.
+        command.storeFile = Trim(ValueOf(arg));
         continue;
       }
       if (letter == '<') {

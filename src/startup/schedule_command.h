@@ -19,14 +19,14 @@ enum class ScheduleAction { Schedule, List, Remove };
 
 struct ScheduleCommand {
   ScheduleAction action = ScheduleAction::List;
-  std::string calendar;                 // --schedule=
-  std::string name;                     // --unschedule=
-  std::optional<Scheduler> scheduler;   // --scheduler=, else the default
-  std::vector<std::string> jobs;        // /J= values
-  std::string userId;                   // /U=
-  std::string storeFile;                // /I= as typed
-  std::vector<std::string> aliases;     // /<Alias>=value as typed
-  std::string passwordFile;             // --password-file= as typed
+  std::string calendar;                // --schedule=
+  std::string name;                    // --unschedule=
+  std::optional<Scheduler> scheduler;  // --scheduler=, else the default
+  std::vector<std::string> jobs;       // /J= values
+  std::string userId;                  // /U=
+  std::string storeFile;               // /I= as typed
+  std::vector<std::string> aliases;    // /<Alias>=value as typed
+  std::string passwordFile;            // --password-file= as typed
 };
 
 // What args ask for: nullopt when they ask for none of the three; error set

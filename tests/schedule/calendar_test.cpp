@@ -22,8 +22,10 @@ class CalendarTest : public ::testing::Test {
     tzset();
   }
   void TearDown() override {
-    if (hadTz_) setenv("TZ", oldTz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", oldTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   // Sunday 2026-12-13 23:52:00 UTC.
@@ -81,9 +83,15 @@ TEST_F(CalendarTest, BadExpressionsAreRefusedNamingWhatIsWrong) {
     const char* expression;
     const char* named;
   } cases[] = {
-      {"Mon..Fry 06:30", "Mon..Fry"}, {"25:00", "hour \"25\""},   {"*:61", "minute \"61\""},
-      {"06:30 later", "later"},       {"", "empty"},              {"Fri..Mon 10:00", "backwards"},
-      {"*-13-01", "month \"13\""},    {"*:0/0", "repetition"},    {"06:30\nOnCalendar=daily", "control"},
+      {"Mon..Fry 06:30", "Mon..Fry"},
+      {"25:00", "hour \"25\""},
+      {"*:61", "minute \"61\""},
+      {"06:30 later", "later"},
+      {"", "empty"},
+      {"Fri..Mon 10:00", "backwards"},
+      {"*-13-01", "month \"13\""},
+      {"*:0/0", "repetition"},
+      {"06:30\nOnCalendar=daily", "control"},
       {"every day", "every"},
   };
   for (const Case& c : cases) {

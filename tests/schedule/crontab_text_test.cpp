@@ -21,7 +21,8 @@ TEST(CrontabTextTest, AddingAndRemovingLeavesEveryOtherLineAsItWas) {
       {"a last line without its line break", "SHELL=/bin/sh\n@reboot /usr/bin/true"},
       {"CRLF lines and blank ones", "\r\n# note\r\n\n*/5 * * * * date\r\n"},
       {"another schedule of Ostrel's", "PATH=/usr/bin\n" + mine},
-      {"a comment that only looks like a marker", "# ostrel-schedule is what we use\n1 1 * * * a\n"},
+      {"a comment that only looks like a marker",
+       "# ostrel-schedule is what we use\n1 1 * * * a\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

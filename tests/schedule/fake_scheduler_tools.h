@@ -15,10 +15,10 @@ class FakeSchedulerTools : public SchedulerTools {
  public:
   std::set<std::string> installed = {"systemctl", "crontab"};
   bool managerAnswers = false;
-  int enableStatus = 0;           // what `systemctl --user enable` exits with
+  int enableStatus = 0;  // what `systemctl --user enable` exits with
   bool hasCrontab = false;
-  std::string crontab;            // the user's crontab while hasCrontab
-  int crontabWriteStatus = 0;     // what `crontab -` exits with
+  std::string crontab;         // the user's crontab while hasCrontab
+  int crontabWriteStatus = 0;  // what `crontab -` exits with
   std::vector<std::vector<std::string>> calls;
 
   bool Has(const std::string& program) override {
@@ -44,8 +44,10 @@ class FakeSchedulerTools : public SchedulerTools {
     }
     if (argv[0] == "crontab" && argv[1] == "-l") {
       run.status = hasCrontab ? 0 : 1;
-      if (hasCrontab) run.out = crontab;
-      else run.err = "no crontab for tester\n";
+      if (hasCrontab)
+        run.out = crontab;
+      else
+        run.err = "no crontab for tester\n";
     } else if (argv[0] == "crontab" && argv[1] == "-") {
       run.status = crontabWriteStatus;
       if (run.status == 0) {

@@ -1,10 +1,10 @@
 // Arguments reach the scheduled ostrel byte for byte: through systemd's
 // unquoting, specifier and variable expansion, and through cron's '%' rule
 // and /bin/sh.
-#include "schedule/unit_quoting.h"
-
 #include <gtest/gtest.h>
 #include <stdio.h>
+
+#include "schedule/unit_quoting.h"
 
 namespace ostrel {
 namespace {
@@ -39,15 +39,16 @@ TEST(UnitQuotingTest, ExecStartLinesReadBackOnlyWhenOfOurForm) {
   const auto words = SystemdWords(line);
   ASSERT_TRUE(words.has_value());
   EXPECT_EQ(*words, args);
-  for (const char* foreign : {"\"unterminated", "/usr/bin/ostrel /R", "\"a%b\"", "\"a$b\"",
-                              "\"a\\qb\"", "\"a\\x4\""}) {
+  for (const char* foreign :
+       {"\"unterminated", "/usr/bin/ostrel /R", "\"a%b\"", "\"a$b\"", "\"a\\qb\"", "\"a\\x4\""}) {
     SCOPED_TRACE(foreign);
     EXPECT_FALSE(SystemdWords(foreign).has_value());
   }
 }
 
 TEST(UnitQuotingTest, DescriptionsStayOnTheirLine) {
-  EXPECT_EQ(UnitText("Ostrel: job 100%\nExecStart=/bin/evil"), "Ostrel: job 100%% ExecStart=/bin/evil");
+  EXPECT_EQ(UnitText("Ostrel: job 100%\nExecStart=/bin/evil"),
+            "Ostrel: job 100%% ExecStart=/bin/evil");
   EXPECT_EQ(UnitText("ends in a backslash\\"), "ends in a backslash");
 }
 
@@ -82,8 +83,9 @@ std::string ShellArguments(const std::string& words) {
 
 TEST(UnitQuotingTest, CronCommandsReachTheProgramAsGiven) {
   const std::vector<std::string> args = {
-      "/J=Up|UpLoadSite", "/J=My Job|UpLoadMy Site", "/<Q>=it's", "/<P>=100%", "/<D>=%Y-%m-%d",
-      "/<V>=$HOME `id` \"x\"", "/<B>=a\\b", "/<E>=", "/<S>=a;b&c>d"};
+      "/J=Up|UpLoadSite", "/J=My Job|UpLoadMy Site", "/<Q>=it's", "/<P>=100%",
+      "/<D>=%Y-%m-%d",    "/<V>=$HOME `id` \"x\"",   "/<B>=a\\b", "/<E>=",
+      "/<S>=a;b&c>d"};
   std::string words, expected;
   for (const auto& arg : args) {
     const auto quoted = CronQuoted(arg);

@@ -96,12 +96,12 @@ TEST_F(ScheduleWriteTest, WithoutAUserManagerTheUnitsAreWrittenAndTheCommandsGiv
       << "a run started from a desktop session would open the window";
   const auto words = SystemdWords(Line(service, "ExecStart"));
   ASSERT_TRUE(words.has_value());
-  EXPECT_EQ(*words, (std::vector<std::string>{"/usr/bin/ostrel", "/R", "/I=" + dir.File("site.ini"),
-                                              "/U=demo", "/<Folder>=/srv/out 100%",
-                                              "/J=Up|UpLoadSite"}));
-  for (const char* command : {"systemctl --user daemon-reload",
-                              "systemctl --user enable --now ostrel-up-site.timer",
-                              "loginctl enable-linger "})
+  EXPECT_EQ(*words,
+            (std::vector<std::string>{"/usr/bin/ostrel", "/R", "/I=" + dir.File("site.ini"),
+                                      "/U=demo", "/<Folder>=/srv/out 100%", "/J=Up|UpLoadSite"}));
+  for (const char* command :
+       {"systemctl --user daemon-reload", "systemctl --user enable --now ostrel-up-site.timer",
+        "loginctl enable-linger "})
     EXPECT_NE(result.text.find(command), std::string::npos) << command << " in\n" << result.text;
   for (const std::string& call : tools.SystemctlCalls())
     EXPECT_EQ(call.find("enable"), std::string::npos) << call;
@@ -114,7 +114,8 @@ TEST_F(ScheduleWriteTest, AUserManagerLoadsAndStartsTheTimer) {
   EXPECT_TRUE(result.enabled);
   const auto calls = tools.SystemctlCalls();
   const auto reload = std::find(calls.begin(), calls.end(), "--user daemon-reload");
-  const auto enable = std::find(calls.begin(), calls.end(), "--user enable --now ostrel-up-site.timer");
+  const auto enable =
+      std::find(calls.begin(), calls.end(), "--user enable --now ostrel-up-site.timer");
   ASSERT_NE(reload, calls.end());
   ASSERT_NE(enable, calls.end());
   EXPECT_LT(reload, enable) << "the manager must read the new units before enabling them";
@@ -141,18 +142,36 @@ TEST_F(ScheduleWriteTest, ARefusedRequestWritesNothingAnywhere) {
   } cases[] = {
       {"a bad calendar", Request("Mon..Fry 06:30"), "Mon..Fry"},
       {"a calendar that is over", Request("2020-01-01 00:00"), "never elapses"},
-      {"no job", [&] { auto r = Request("daily"); r.jobs.clear(); return r; }(), "/J="},
-      {"a password", [&] { auto r = Request("daily"); r.aliases = {"/P=secret"}; return r; }(),
+      {"no job",
+       [&] {
+         auto r = Request("daily");
+         r.jobs.clear();
+         return r;
+       }(),
+       "/J="},
+      {"a password",
+       [&] {
+         auto r = Request("daily");
+         r.aliases = {"/P=secret"};
+         return r;
+       }(),
        "--password-file"},
-      {"a relative store", [&] { auto r = Request("daily"); r.store = "site.ini"; return r; }(),
+      {"a relative store",
+       [&] {
+         auto r = Request("daily");
+         r.store = "site.ini";
+         return r;
+       }(),
        "absolute"},
       {"a line break in a job", Request("daily", "Up|UpLoadSite\nExecStartPre=/bin/rm"),
        "control character"},
-      {"a calendar cron cannot say", [&] {
+      {"a calendar cron cannot say",
+       [&] {
          auto r = Request("12:00:30");
          r.scheduler = Scheduler::Cron;
          return r;
-       }(), "whole minutes"},
+       }(),
+       "whole minutes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,7 +196,8 @@ TEST_F(ScheduleWriteTest, CronGetsOneMarkedLineAndGivesItBack) {
   ASSERT_EQ(tools.crontab.compare(0, users.size(), users), 0) << tools.crontab;
   EXPECT_EQ(tools.crontab.substr(users.size()),
             "# ostrel-schedule ostrel-up-site: Mon..Fri 06:30\n30 6 * * 1-5 '/usr/bin/ostrel' "
-            "'/R' '/I=" + dir.File("site.ini") + "' '/J=Up|UpLoadSite'\n");
+            "'/R' '/I=" +
+                dir.File("site.ini") + "' '/J=Up|UpLoadSite'\n");
 
   const auto listed = ListSchedules(context, {});
   ASSERT_EQ(listed.size(), 1u);
