@@ -14,7 +14,7 @@ TEST(ScheduleCommandTest, TheArgumentsOfAScheduledRunAreTaken) {
   std::string error;
   const auto command =
       ScheduleOption({"--schedule=Mon..Fri 06:30", "/R", "-U=demo", "/J=Up|UpLoadSite",
-                      "/I=site.ini", "/<Folder>=out", "--password-file=pw", "--scheduler=cron"},
+                      "/I= site.ini ", "/<Folder>=out", "--password-file=pw", "--scheduler=cron"},
                      error);
   ASSERT_TRUE(command.has_value()) << error;
   EXPECT_EQ(command->action, ScheduleAction::Schedule);
@@ -53,6 +53,7 @@ TEST(ScheduleCommandTest, WrongRequestsAreRefusedWithTheReason) {
       {{"--schedules", "--unschedule=x"}, "one of"},
       {{"--schedules", "/J=Up"}, "does not go with"},
       {{"--unschedule="}, "name"},
+      {{"--schedule=daily", "/J=Up", "--schedules-all"}, "--schedules-all cannot be scheduled"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args.back());
