@@ -15,6 +15,8 @@ struct ScheduleEntry {
   Scheduler scheduler = Scheduler::Systemd;
   std::string calendar;             // OnCalendar=, or the cron fields
   std::string nextRun;              // when the manager knows it, else ""
+  bool active = false;              // the timer is loaded by a user manager
+  std::string passwordFile;         // --password-file's path, when given
   std::vector<std::string> jobs;    // the /J= values
   std::string ftpId;                // "" when the jobs do not name one
   std::string userId;               // the /U= value
@@ -30,6 +32,10 @@ struct ScheduleEntry {
 // name; last runs from records (oldest first, as the run log holds them).
 std::vector<ScheduleEntry> ListSchedules(ScheduleContext& context,
                                          const std::vector<RunRecord>& records);
+
+// The names in use: unit files "ostrel-*.timer"/".service" of the unit
+// folder and the marked lines of the user's crontab.
+std::vector<std::string> ScheduleNames(ScheduleContext& context);
 
 // The list as `ostrel --schedules` prints it.
 std::string ScheduleListText(const std::vector<ScheduleEntry>& entries);

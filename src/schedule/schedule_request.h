@@ -29,6 +29,7 @@ struct ScheduleRequest {
   std::vector<std::string> aliases;   // "/<Alias>=value" arguments, as given
   std::string store;                  // the store's absolute path
   std::string program;                // the installed ostrel's absolute path
+  std::string passwordFile;           // --password-file's absolute path, "" for none
   Scheduler scheduler = Scheduler::Systemd;
 };
 
@@ -63,6 +64,17 @@ std::string ScheduleName(const ScheduleRequest& request, const std::vector<std::
 // The timer and service units' text for request under name.
 std::string TimerUnitText(const ScheduleRequest& request, const std::string& name);
 std::string ServiceUnitText(const ScheduleRequest& request, const std::string& name);
+
+// The description both units carry: "Ostrel: upload job Up of FTP ID Site".
+std::string ScheduleDescription(const ScheduleRequest& request);
+
+// The arguments the scheduler starts: program, /R, /I=store, /U=, the
+// aliases, the jobs and --password-file.
+std::vector<std::string> ScheduledCommand(const ScheduleRequest& request);
+
+// The request's refusal ("" when none): no jobs, a /P= among the aliases,
+// a relative store or program, a control character in an argument.
+std::string RequestFault(const ScheduleRequest& request);
 
 // Checks the request (calendar, no secret, paths), then writes it for its
 // scheduler; nothing is written when a check fails.
