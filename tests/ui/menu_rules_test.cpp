@@ -204,6 +204,7 @@ TEST_F(MenuRules, ScheduleNeedsASelectedJobAndTheDialog) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Load(kStore, c.readOnly);
+    services.schedule = nullptr;
     if (c.dialog) services.schedule = [](ScheduleRules&) {};
     SelectJobs(c.selected == 2 ? std::vector<std::string>{"Daily", "Weekly"}
                : c.selected    ? std::vector<std::string>{"Daily"}
@@ -215,7 +216,9 @@ TEST_F(MenuRules, ScheduleNeedsASelectedJobAndTheDialog) {
     ASSERT_TRUE(commands->MenuOpen("PopupMenu"));
     EXPECT_EQ(c.popupShown, Item("PopupMenuSchedule").visible);
     EXPECT_EQ(c.popupShown, Item("PopupMenuSep5").visible) << "its separator goes with it";
-    if (c.popupShown) EXPECT_EQ(c.popupEnabled, Item("PopupMenuSchedule").enabled);
+    if (c.popupShown) {
+      EXPECT_EQ(c.popupEnabled, Item("PopupMenuSchedule").enabled);
+    }
   }
 }
 

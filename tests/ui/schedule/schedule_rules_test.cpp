@@ -78,7 +78,7 @@ class FakeHost : public ScheduleHost {
 };
 
 class ScheduleDialog : public ::testing::Test {
- protected:
+ public:  // the steps of a table call the helpers
   FakeHost host;
   MemHelpViewer help;
   MemScheduleView view;
