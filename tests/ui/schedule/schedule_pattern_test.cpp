@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "schedule/calendar.h"
+
 namespace ostrel {
 namespace {
 
@@ -48,6 +52,28 @@ TEST(SchedulePattern, EachPatternsValueMakesItsExpression) {
     EXPECT_EQ(c.expression, made.expression);
     // A refusal always says why; an expression never comes with a reason.
     EXPECT_EQ(made.expression.empty(), !made.problem.empty()) << made.problem;
+  }
+}
+
+// What the dialog makes is checked by the same calendar check as what a
+// person types: each pattern's expression must be one it takes, the real
+// systemd-analyze where it is installed and Ostrel's own reading.
+TEST(SchedulePattern, EveryExpressionMadeIsOneTheCalendarCheckTakes) {
+  const struct {
+    P pattern;
+    const char* value;
+  } cases[] = {{P::EveryDayAt, "6:05"},     {P::WeekdaysAt, "23:59"}, {P::EveryNMinutes, "1"},
+               {P::EveryNMinutes, "20"},    {P::EveryHourAt, "7"}};
+  SystemSchedulerTools tools;
+  const std::time_t now = std::time(nullptr);
+  for (const auto& c : cases) {
+    const std::string expression = ExpressionOf(c.pattern, c.value).expression;
+    SCOPED_TRACE(expression);
+    for (const CalendarCheck& check :
+         {CheckCalendarHere(expression, 3, now), CheckCalendar(expression, 3, tools, now)}) {
+      EXPECT_TRUE(check.ok) << check.reason;
+      EXPECT_EQ(3u, check.nextElapses.size());
+    }
   }
 }
 
