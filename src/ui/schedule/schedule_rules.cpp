@@ -190,7 +190,11 @@ void ScheduleRules::ScheduleClicked() {
   if (!CanSchedule()) return;
   const ScheduleResult result = host_.Schedule(target_, expression_);
   if (!result.ok) {
-    host_.Message(result.error.empty() ? result.text : result.error, MsgKind::Error, mbOK, kTitle);
+    // The reason reads as the tail of a command line's "ostrel: ..."; here
+    // it stands alone as a sentence.
+    std::string why = result.error.empty() ? result.text : result.error;
+    if (!why.empty() && why[0] >= 'a' && why[0] <= 'z') why[0] = static_cast<char>(why[0] - 'a' + 'A');
+    host_.Message(why, MsgKind::Error, mbOK, kTitle);
     return;
   }
   view_->MemoResult().SetText(result.text);
