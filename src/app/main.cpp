@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,12 +17,14 @@
 #include "platform/log_file.h"
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
+#include "schedule/scheduler_tools.h"
 #include "script/script_file.h"
 #include "startup/connect_retries.h"
 #include "startup/history_command.h"
 #include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
+#include "startup/schedule_command.h"
 #include "store/session.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/main/memory_main_window.h"
@@ -107,6 +110,20 @@ int main(int argc, char** argv) {
   }
   if (!historyError.empty()) {
     std::cerr << historyError;
+    return kExitRejected;
+  }
+
+  // Schedules are written, listed and removed here; the scheduler runs them
+  // later as /R runs. Nothing here needs a display or opens the store.
+  std::string scheduleError;
+  if (const auto schedule = ScheduleOption(args, scheduleError)) {
+    std::setlocale(LC_ALL, "");
+    SystemSchedulerTools tools;
+    return RunScheduleCommand(*schedule, ProgramPaths::FromProcess(), tools, std::time(nullptr),
+                              std::cout, std::cerr);
+  }
+  if (!scheduleError.empty()) {
+    std::cerr << scheduleError;
     return kExitRejected;
   }
 

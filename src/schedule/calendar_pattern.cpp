@@ -11,8 +11,7 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::array<const char*, 7> kDayNames = {"Mon", "Tue", "Wed", "Thu",
-                                                  "Fri", "Sat", "Sun"};
+constexpr std::array<const char*, 7> kDayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -44,9 +43,9 @@ std::optional<int> Number(const std::string& text) {
 
 std::optional<int> DayNumber(const std::string& text) {
   static const std::map<std::string, int> names = {
-      {"mon", 1}, {"monday", 1},    {"tue", 2}, {"tuesday", 2},  {"wed", 3},
-      {"wednesday", 3}, {"thu", 4}, {"thursday", 4}, {"fri", 5}, {"friday", 5},
-      {"sat", 6}, {"saturday", 6},  {"sun", 7}, {"sunday", 7}};
+      {"mon", 1},       {"monday", 1},   {"tue", 2},      {"tuesday", 2}, {"wed", 3},
+      {"wednesday", 3}, {"thu", 4},      {"thursday", 4}, {"fri", 5},     {"friday", 5},
+      {"sat", 6},       {"saturday", 6}, {"sun", 7},      {"sunday", 7}};
   const auto found = names.find(Lower(text));
   if (found == names.end()) return std::nullopt;
   return found->second;
@@ -103,8 +102,8 @@ bool ParseField(const std::string& text, int min, int max, const char* what, Cal
       part.to = slash != std::string::npos ? max : *value;
     }
     if (part.from < min || part.to > max || part.from > part.to) {
-      reason = std::string("the ") + what + " \"" + item + "\" is outside " +
-               std::to_string(min) + ".." + std::to_string(max);
+      reason = std::string("the ") + what + " \"" + item + "\" is outside " + std::to_string(min) +
+               ".." + std::to_string(max);
       return false;
     }
     field.parts.push_back(part);
@@ -248,7 +247,8 @@ std::string NormalizedCalendar(const CalendarPattern& pattern) {
     for (const auto& part : pattern.weekdays.parts) {
       if (!text.empty()) text += ",";
       text += kDayNames[static_cast<std::size_t>(part.from - 1)];
-      if (part.to != part.from) text += std::string("..") + kDayNames[static_cast<std::size_t>(part.to - 1)];
+      if (part.to != part.from)
+        text += std::string("..") + kDayNames[static_cast<std::size_t>(part.to - 1)];
     }
     text += " ";
   }

@@ -13,8 +13,8 @@ namespace ostrel {
 // One field: the values it matches, and how it was written (so that cron
 // can be told "*/15" rather than a list of four).
 struct CalendarField {
-  bool any = true;              // "*"
-  std::vector<int> values;      // sorted, when !any
+  bool any = true;          // "*"
+  std::vector<int> values;  // sorted, when !any
   // The parts as written, for the cron form: start, end (inclusive), step.
   struct Part {
     int from = 0;

@@ -27,8 +27,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -234,10 +233,12 @@ std::string ScheduleListText(const std::vector<ScheduleEntry>& entries) {
   return text;
 }
 
-RemoveResult RemoveSchedule(const std::string& name, ScheduleContext& context) {
+RemoveResult RemoveSchedule(const std::string& given, ScheduleContext& context) {
   RemoveResult result;
-  result.error = "there is no schedule named \"" + name + "\" (`ostrel --schedules` lists them)";
-  if (name.rfind(kPrefix, 0) != 0 || name.find('/') != std::string::npos) return result;
+  result.error = "there is no schedule named \"" + given + "\" (`ostrel --schedules` lists them)";
+  if (given.empty() || given.find('/') != std::string::npos) return result;
+  // "up-site" names ostrel-up-site as well.
+  const std::string name = given.rfind(kPrefix, 0) == 0 ? given : kPrefix + given;
   if (UnitNames(context.unitDir).count(name)) {
     result.found = true;
     const std::string timer = name + ".timer";
@@ -246,7 +247,8 @@ RemoveResult RemoveSchedule(const std::string& name, ScheduleContext& context) {
       // A timer the manager never loaded cannot be disabled, and need not be.
       if (run.status != 0 && run.err.find("not loaded") == std::string::npos &&
           run.err.find("does not exist") == std::string::npos) {
-        result.error = "`systemctl --user disable --now " + timer + "` failed: " + LastLine(run.err);
+        result.error =
+            "`systemctl --user disable --now " + timer + "` failed: " + LastLine(run.err);
         return result;
       }
     }

@@ -13,19 +13,19 @@ namespace ostrel {
 struct ScheduleEntry {
   std::string name;  // "ostrel-up-site"
   Scheduler scheduler = Scheduler::Systemd;
-  std::string calendar;             // OnCalendar=, or the cron fields
-  std::string nextRun;              // when the manager knows it, else ""
-  bool active = false;              // the timer is loaded by a user manager
-  std::string passwordFile;         // --password-file's path, when given
-  std::vector<std::string> jobs;    // the /J= values
-  std::string ftpId;                // "" when the jobs do not name one
-  std::string userId;               // the /U= value
-  std::string store;                // the store's absolute path
-  bool storeMissing = false;        // the store file is gone
-  bool jobsMissing = false;         // a job is no longer in the store
-  std::string lastOutcome;          // "ok", "failed"..., "" when never run
-  std::string lastStarted;          // the last run's start, as recorded
-  std::vector<std::string> files;   // the unit files, for systemd
+  std::string calendar;            // OnCalendar=, or the cron fields
+  std::string nextRun;             // when the manager knows it, else ""
+  bool active = false;             // the timer is loaded by a user manager
+  std::string passwordFile;        // --password-file's path, when given
+  std::vector<std::string> jobs;   // the /J= values
+  std::string ftpId;               // "" when the jobs do not name one
+  std::string userId;              // the /U= value
+  std::string store;               // the store's absolute path
+  bool storeMissing = false;       // the store file is gone
+  bool jobsMissing = false;        // a job is no longer in the store
+  std::string lastOutcome;         // "ok", "failed"..., "" when never run
+  std::string lastStarted;         // the last run's start, as recorded
+  std::vector<std::string> files;  // the unit files, for systemd
 };
 
 // Every schedule of context's unit folder and of the user's crontab, by
@@ -48,7 +48,8 @@ struct RemoveResult {
 };
 
 // Stops and disables the timer when a user manager answers, removes both
-// units (or the crontab line). Unknown names are not found.
+// units (or the crontab line). The name may leave out its "ostrel-".
+// Unknown names are not found.
 RemoveResult RemoveSchedule(const std::string& name, ScheduleContext& context);
 
 }  // namespace ostrel

@@ -1,5 +1,6 @@
 #include "schedule/schedule_request.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,8 +91,7 @@ bool UserManagerAnswers(SchedulerTools& tools, std::string& reason) {
 }
 
 std::string UserName() {
-  if (const char* user = std::getenv("USER"); user && *user) return user;
-  if (const char* name = getlogin(); name) return name;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name) return entry->pw_name;
   return "$USER";
 }
 
@@ -129,11 +129,15 @@ ScheduleResult WriteSystemd(const ScheduleRequest& request, ScheduleContext& con
     result.text = text + "No systemd user manager answers here (" + reason +
                   "), so the timer is not started yet. Run as this user, in a login session:\n"
                   "  systemctl --user daemon-reload\n"
-                  "  systemctl --user enable --now " + TimerName(name) + "\n"
+                  "  systemctl --user enable --now " +
+                  TimerName(name) +
+                  "\n"
                   "and, for runs while you are logged out:\n"
-                  "  loginctl enable-linger " + UserName() + "\n"
-                  "Once started it runs \"" + check.normalized + "\"" +
-                  (when.empty() ? "" : ", next at " + when) + ".\n";
+                  "  loginctl enable-linger " +
+                  UserName() +
+                  "\n"
+                  "Once started it runs \"" +
+                  check.normalized + "\"" + (when.empty() ? "" : ", next at " + when) + ".\n";
     return result;
   }
   for (const std::vector<std::string>& command :
@@ -143,13 +147,14 @@ ScheduleResult WriteSystemd(const ScheduleRequest& request, ScheduleContext& con
     if (!run.started || run.status != 0) {
       result.exitStatus = 2;
       result.error = text + "but `systemctl --user " + command[2] +
-                     "` failed: " + LastLine(run.err) + "\nThe units are kept; `ostrel --unschedule=" +
-                     name + "` removes them.";
+                     "` failed: " + LastLine(run.err) +
+                     "\nThe units are kept; `ostrel --unschedule=" + name + "` removes them.";
       return result;
     }
   }
-  const ToolRun next = context.tools.Run(
-      {"systemctl", "--user", "show", "--property=NextElapseUSecRealtime", "--value", TimerName(name)});
+  const ToolRun next =
+      context.tools.Run({"systemctl", "--user", "show", "--property=NextElapseUSecRealtime",
+                         "--value", TimerName(name)});
   result.nextElapse = next.status == 0 && !LastLine(next.out).empty() ? LastLine(next.out) : when;
   result.ok = true;
   result.enabled = true;
@@ -277,13 +282,19 @@ std::string TimerUnitText(const ScheduleRequest& request, const std::string& nam
   return "# Written by `ostrel --schedule`; `ostrel --unschedule=" + name +
          "` removes it.\n"
          "[Unit]\n"
-         "Description=" + UnitText(ScheduleDescription(request)) + "\n"
+         "Description=" +
+         UnitText(ScheduleDescription(request)) +
+         "\n"
          "\n"
          "[Timer]\n"
-         "OnCalendar=" + request.calendar + "\n"
+         "OnCalendar=" +
+         request.calendar +
+         "\n"
          // A run missed while the machine was off or the user away is made up.
          "Persistent=true\n"
-         "Unit=" + ServiceName(name) + "\n"
+         "Unit=" +
+         ServiceName(name) +
+         "\n"
          "\n"
          "[Install]\n"
          "WantedBy=timers.target\n";
@@ -296,11 +307,17 @@ std::string ServiceUnitText(const ScheduleRequest& request, const std::string& n
   return "# Written by `ostrel --schedule`; `ostrel --unschedule=" + name +
          "` removes it.\n"
          "[Unit]\n"
-         "Description=" + UnitText(ScheduleDescription(request)) + "\n"
+         "Description=" +
+         UnitText(ScheduleDescription(request)) +
+         "\n"
          "\n"
          "[Service]\n"
          "Type=oneshot\n"
-         "ExecStart=" + exec + "\n";
+         // A desktop session hands its display to the user manager; a
+         // scheduled run stays unattended whether or not someone is logged in.
+         "UnsetEnvironment=DISPLAY WAYLAND_DISPLAY\n"
+         "ExecStart=" +
+         exec + "\n";
 }
 
 ScheduleResult WriteSchedule(const ScheduleRequest& request, ScheduleContext& context) {

@@ -23,13 +23,13 @@ const char* SchedulerWord(Scheduler scheduler);
 Scheduler DefaultScheduler(SchedulerTools& tools);
 
 struct ScheduleRequest {
-  std::string calendar;               // as the person typed it
-  std::vector<std::string> jobs;      // the /J= values, e.g. "Up|UpLoadSite"
-  std::string userId;                 // the /U= value, "" for none
-  std::vector<std::string> aliases;   // "/<Alias>=value" arguments, as given
-  std::string store;                  // the store's absolute path
-  std::string program;                // the installed ostrel's absolute path
-  std::string passwordFile;           // --password-file's absolute path, "" for none
+  std::string calendar;              // as the person typed it
+  std::vector<std::string> jobs;     // the /J= values, e.g. "Up|UpLoadSite"
+  std::string userId;                // the /U= value, "" for none
+  std::vector<std::string> aliases;  // "/<Alias>=value" arguments, as given
+  std::string store;                 // the store's absolute path
+  std::string program;               // the installed ostrel's absolute path
+  std::string passwordFile;          // --password-file's absolute path, "" for none
   Scheduler scheduler = Scheduler::Systemd;
 };
 
@@ -47,14 +47,14 @@ std::string UserUnitDir();
 
 struct ScheduleResult {
   bool ok = false;
-  int exitStatus = 0;               // 0, or 2 when refused or not written
-  std::string name;                 // "ostrel-up-site"
-  std::vector<std::string> units;   // "ostrel-up-site.timer", "ostrel-up-site.service"
-  std::vector<std::string> files;   // absolute paths written
-  bool enabled = false;             // the user manager took the timer
-  std::string nextElapse;           // when known
-  std::string text;                 // for the person: what was done, or what to run
-  std::string error;                // why nothing was written, when !ok
+  int exitStatus = 0;              // 0, or 2 when refused or not written
+  std::string name;                // "ostrel-up-site"
+  std::vector<std::string> units;  // "ostrel-up-site.timer", "ostrel-up-site.service"
+  std::vector<std::string> files;  // absolute paths written
+  bool enabled = false;            // the user manager took the timer
+  std::string nextElapse;          // when known
+  std::string text;                // for the person: what was done, or what to run
+  std::string error;               // why nothing was written, when !ok
 };
 
 // The schedule's name: "ostrel-" and a readable slug of its job and FTP ID,

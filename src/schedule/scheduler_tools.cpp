@@ -63,7 +63,8 @@ ToolRun SystemSchedulerTools::Run(const std::vector<std::string>& argv, const st
   run.started = true;
   // A broken pipe to a program that stopped reading is its answer, not ours
   // to die of.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &old);
   std::size_t written = 0;

@@ -9,12 +9,24 @@ std::string SystemdQuoted(const std::string& argument) {
   for (char c : argument) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '\\': text += "\\\\"; break;
-      case '"': text += "\\\""; break;
-      case '%': text += "%%"; break;
-      case '$': text += "$$"; break;
-      case '\n': text += "\\n"; break;
-      case '\t': text += "\\t"; break;
+      case '\\':
+        text += "\\\\";
+        break;
+      case '"':
+        text += "\\\"";
+        break;
+      case '%':
+        text += "%%";
+        break;
+      case '$':
+        text += "$$";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\t':
+        text += "\\t";
+        break;
       default:
         if (byte < 0x20 || byte == 0x7f) {
           char escape[8];
@@ -53,10 +65,18 @@ std::optional<std::vector<std::string>> SystemdWords(const std::string& line) {
       } else if (c == '\\') {
         if (++i >= line.size()) return std::nullopt;
         switch (line[i]) {
-          case '\\': word += '\\'; break;
-          case '"': word += '"'; break;
-          case 'n': word += '\n'; break;
-          case 't': word += '\t'; break;
+          case '\\':
+            word += '\\';
+            break;
+          case '"':
+            word += '"';
+            break;
+          case 'n':
+            word += '\n';
+            break;
+          case 't':
+            word += '\t';
+            break;
           case 'x': {
             if (i + 2 >= line.size() || hex(line[i + 1]) < 0 || hex(line[i + 2]) < 0)
               return std::nullopt;
@@ -64,7 +84,8 @@ std::optional<std::vector<std::string>> SystemdWords(const std::string& line) {
             i += 2;
             break;
           }
-          default: return std::nullopt;
+          default:
+            return std::nullopt;
         }
       } else {
         word += c;
