@@ -132,8 +132,8 @@ void TScheduleDialog::Build() {
   // checked one); the others in the chain take no Tab.
   std::vector<QWidget*> order;
   for (int i = 0; i < patterns->Count(); ++i) order.push_back(patterns->Button(i));
-  for (QWidget* w : std::initializer_list<QWidget*>{value, calendar, list, remove, result,
-                                                    schedule, close, help})
+  for (QWidget* w : std::initializer_list<QWidget*>{value, calendar, list, remove, result, schedule,
+                                                    close, help})
     order.push_back(w);
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -171,8 +171,8 @@ void TScheduleDialog::Wire() {
   connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
     if (!listBoxSchedules_->ProgramChanging()) Send(list, ScheduleEvent::Select);
   });
-  for (QtButton* button : {bitBtnRemove_.get(), bitBtnSchedule_.get(), closeBtn_.get(),
-                           helpBtn_.get()}) {
+  for (QtButton* button :
+       {bitBtnRemove_.get(), bitBtnSchedule_.get(), closeBtn_.get(), helpBtn_.get()}) {
     QPushButton* b = button->widget();
     connect(b, &QPushButton::clicked, this, [this, b] { Send(b, ScheduleEvent::Click); });
   }

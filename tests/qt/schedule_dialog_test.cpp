@@ -3,6 +3,8 @@
 // the user's unit folder; then Remove takes them away again. The unit
 // folder and the runtime folder are scratch ones, so no user manager
 // answers, as for a person in a container.
+#include "qt/schedule_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,8 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "qt/app_controller.h"
 #include "qt/edit_wiring.h"
@@ -25,7 +27,6 @@
 #include "qt/qt_controls.h"
 #include "qt/qt_text.h"
 #include "qt/radio_group_widget.h"
-#include "qt/schedule_dialog.h"
 #include "support/fresh_dirs.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
@@ -74,7 +75,8 @@ class ScheduleFromWindow : public ::testing::Test {
     fs::create_directories(tmp.File("run"));
     ProgramPaths paths = test::FreshProgramPaths(tmp);
     tmp.Write("prog/ostrel.ini",
-              "[Addr]\nUpLoadSite=127.0.0.1 2121\n[FtpUserID]\nUpLoadSite=demo\n[Password]\nUpLoadSite=secret\n"
+              "[Addr]\nUpLoadSite=127.0.0.1 "
+              "2121\n[FtpUserID]\nUpLoadSite=demo\n[Password]\nUpLoadSite=secret\n"
               "[Scripts]\nUp|UpLoadUpLoadSite=1\nDown|DownLoadUpLoadSite=0\n"
               "[Up|UpLoadUpLoadSite]\nput report.txt=1\n[Users]\ndemo=1\n");
     FormMainRules::Environment env;
@@ -147,8 +149,9 @@ TEST_F(ScheduleFromWindow, SchedulesTheSelectedJobAndFindsItsUnitFiles) {
   EXPECT_NE(std::string::npos, timer.find("Persistent=true\n")) << timer;
   // The store the window runs, the job and the user it shows, as an
   // unattended run of the program beside this one.
-  const std::string exec = "ExecStart=\"" + tmp.File("prog/ostrel") + "\" \"/R\" \"/I=" +
-                           tmp.File("prog/ostrel.ini") + "\" \"/U=demo\" \"/J=Up|UpLoadUpLoadSite\"\n";
+  const std::string exec = "ExecStart=\"" + tmp.File("prog/ostrel") +
+                           "\" \"/R\" \"/I=" + tmp.File("prog/ostrel.ini") +
+                           "\" \"/U=demo\" \"/J=Up|UpLoadUpLoadSite\"\n";
   EXPECT_NE(std::string::npos, service.find(exec)) << exec << service;
   EXPECT_EQ(std::string::npos, service.find("secret")) << "no password in the unit";
   EXPECT_TRUE(dialogs.shown.empty());

@@ -65,8 +65,8 @@ ScheduleResult MainScheduleHost::Schedule(const ScheduleTarget& target,
     if (!store.KeyExists("Scripts", job + "|" + direction + target.ftpId)) {
       ScheduleResult refused;
       refused.exitStatus = 2;
-      refused.error = "Job \"" + job + "\" of FTP ID \"" + target.ftpId + "\" is not in the store " +
-                      store.FileName() + ": nothing was scheduled.";
+      refused.error = "Job \"" + job + "\" of FTP ID \"" + target.ftpId +
+                      "\" is not in the store " + store.FileName() + ": nothing was scheduled.";
       return refused;
     }
   }

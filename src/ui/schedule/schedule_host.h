@@ -20,7 +20,7 @@ struct ScheduleTarget {
   std::vector<std::string> jobs;  // job names, "Report"
   bool upload = true;             // the direction the window shows
   std::string ftpId;
-  std::string userId;             // "" runs as the store's current user
+  std::string userId;  // "" runs as the store's current user
 };
 
 class ScheduleHost {

@@ -38,8 +38,8 @@ PatternExpression AtTime(const std::string& prefix, const std::string& value) {
   const size_t colon = value.find(':');
   int hour = 0, minute = 0;
   if (colon == std::string::npos || !SmallNumber(value.substr(0, colon), hour) ||
-      value.size() - colon - 1 != 2 || !SmallNumber(value.substr(colon + 1), minute) ||
-      hour > 23 || minute > 59)
+      value.size() - colon - 1 != 2 || !SmallNumber(value.substr(colon + 1), minute) || hour > 23 ||
+      minute > 59)
     return {"", kTimeProblem};
   return {prefix + TwoDigits(hour) + ":" + TwoDigits(minute), ""};
 }

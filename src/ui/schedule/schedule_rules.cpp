@@ -24,8 +24,10 @@ std::string ScheduleRowText(const ScheduleEntry& e) {
   std::string text = e.name + "   " + e.calendar + "   " + Joined(e.jobs, ", ");
   if (!e.ftpId.empty()) text += " on " + e.ftpId;
   if (!e.nextRun.empty()) text += "   next " + e.nextRun;
-  if (e.storeMissing) text += "   (its store is gone)";
-  else if (e.jobsMissing) text += "   (a job is no longer in its store)";
+  if (e.storeMissing)
+    text += "   (its store is gone)";
+  else if (e.jobsMissing)
+    text += "   (a job is no longer in its store)";
   return text;
 }
 
@@ -193,7 +195,8 @@ void ScheduleRules::ScheduleClicked() {
     // The reason reads as the tail of a command line's "ostrel: ..."; here
     // it stands alone as a sentence.
     std::string why = result.error.empty() ? result.text : result.error;
-    if (!why.empty() && why[0] >= 'a' && why[0] <= 'z') why[0] = static_cast<char>(why[0] - 'a' + 'A');
+    if (!why.empty() && why[0] >= 'a' && why[0] <= 'z')
+      why[0] = static_cast<char>(why[0] - 'a' + 'A');
     host_.Message(why, MsgKind::Error, mbOK, kTitle);
     return;
   }
@@ -206,7 +209,8 @@ void ScheduleRules::RemoveClicked() {
   if (!entry) return;
   const std::string name = entry->name;
   if (host_.Message("Remove the schedule \"" + name + "\" (" + entry->calendar + ", " +
-                        Joined(entry->jobs, ", ") + ")?\rIts files are deleted and it runs no more.",
+                        Joined(entry->jobs, ", ") +
+                        ")?\rIts files are deleted and it runs no more.",
                     MsgKind::Confirmation, mbYes | mbNo, "Remove schedule") != mrYes)
     return;
   const RemoveResult result = host_.Unschedule(name);

@@ -62,8 +62,11 @@ TEST(SchedulePattern, EveryExpressionMadeIsOneTheCalendarCheckTakes) {
   const struct {
     P pattern;
     const char* value;
-  } cases[] = {{P::EveryDayAt, "6:05"},     {P::WeekdaysAt, "23:59"}, {P::EveryNMinutes, "1"},
-               {P::EveryNMinutes, "20"},    {P::EveryHourAt, "7"}};
+  } cases[] = {{P::EveryDayAt, "6:05"},
+               {P::WeekdaysAt, "23:59"},
+               {P::EveryNMinutes, "1"},
+               {P::EveryNMinutes, "20"},
+               {P::EveryHourAt, "7"}};
   SystemSchedulerTools tools;
   const std::time_t now = std::time(nullptr);
   for (const auto& c : cases) {

@@ -155,10 +155,10 @@ TEST_F(ScheduleDialog, PatternsValuesAndExpressionsAsThePersonTypes) {
        "Sat bad", "Not a calendar expression: unknown word", false, false},
       {"a good expression", [](auto& t) { t.TypeCalendar(" Sat 09:00 "); }, " Sat 09:00 ",
        "Next runs:\nSat 09:00 #1", false, true},
-      {"an empty expression", [](auto& t) { t.TypeCalendar(""); }, "",
-       "Type a calendar expression", false, false},
-      {"every day at, from the expression", [](auto& t) { t.Pick(P::EveryDayAt); },
-       "*-*-* 06:30", "Next runs:", true, true},
+      {"an empty expression", [](auto& t) { t.TypeCalendar(""); }, "", "Type a calendar expression",
+       false, false},
+      {"every day at, from the expression", [](auto& t) { t.Pick(P::EveryDayAt); }, "*-*-* 06:30",
+       "Next runs:", true, true},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
