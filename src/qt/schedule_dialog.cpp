@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -71,14 +72,23 @@ void TScheduleDialog::Build() {
     captions << ToQ(SchedulePatternCaption(static_cast<SchedulePattern>(i)));
   auto* patterns = NamedControl(new RadioGroupWidget(captions), "RadioGroupPattern");
   // One pattern a line: the captions are long and read down the group.
-  if (auto* row = qobject_cast<QBoxLayout*>(patterns->layout()))
+  if (auto* row = qobject_cast<QBoxLayout*>(patterns->layout())) {
     row->setDirection(QBoxLayout::TopToBottom);
+    row->setSpacing(2);
+  }
   whenLayout->addWidget(patterns);
   auto* fields = new QFormLayout;
   auto* valueCaption = Named(new QLabel, "LabelPatternValue");
   auto* value = NamedControl(new QLineEdit, "EditPatternValue");
   value->setMaximumWidth(120);
   valueCaption->setBuddy(value);
+  // The caption changes with the pattern; the fields stay where they are.
+  int widest = 0;
+  for (int i = 0; i < kSchedulePatternCount; ++i) {
+    QString caption = ToQ(SchedulePatternValueCaption(static_cast<SchedulePattern>(i)));
+    widest = std::max(widest, valueCaption->fontMetrics().horizontalAdvance(caption.remove('&')));
+  }
+  valueCaption->setMinimumWidth(widest + 4);
   fields->addRow(valueCaption, value);
   auto* calendarCaption = new QLabel(QStringLiteral("&Calendar:"));
   auto* calendar = NamedControl(new QLineEdit, "EditCalendar");
@@ -113,7 +123,7 @@ void TScheduleDialog::Build() {
   top->addWidget(resultCaption);
   auto* result = NamedControl(new QPlainTextEdit, "MemoResult");
   result->setReadOnly(true);
-  result->setMaximumHeight(6 * result->fontMetrics().lineSpacing());
+  result->setMinimumHeight(6 * result->fontMetrics().lineSpacing());
   resultCaption->setBuddy(result);
   top->addWidget(result);
 
@@ -152,7 +162,9 @@ void TScheduleDialog::Build() {
   closeBtn_ = std::make_unique<QtButton>(close);
   helpBtn_ = std::make_unique<QtButton>(help);
   memoResult_ = std::make_unique<QuietMemo>(result);
-  resize(640, sizeHint().height());
+  // The list and the result take what room there is; they start small so
+  // that the whole dialog fits a small screen.
+  resize(640, minimumSizeHint().height());
 }
 
 void TScheduleDialog::Send(QObject* sender, ScheduleEvent event) {
