@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -195,6 +198,86 @@ TEST_F(ScheduleFromWindow, AJobNoLongerInTheStoreIsRefusedAndNothingIsWritten) {
       << dialogs.shown[0].text;
   EXPECT_EQ("", result) << "no result for what was not done";
   EXPECT_FALSE(fs::exists(UnitDir()));
+}
+
+// A host with one schedule and every calendar accepted: the dialog as it
+// stands for the keyboard.
+class OneSchedule : public ScheduleHost {
+ public:
+  CalendarCheck CheckCalendar(const std::string&, int) override {
+    CalendarCheck c;
+    c.ok = true;
+    c.nextElapses = {"Mon 2026-12-14 06:30:00 UTC"};
+    return c;
+  }
+  ScheduleResult Schedule(const ScheduleTarget&, const std::string&) override { return {}; }
+  std::vector<ScheduleEntry> Schedules() override {
+    ScheduleEntry e;
+    e.name = "ostrel-up-site";
+    e.calendar = "daily";
+    return {e};
+  }
+  RemoveResult Unschedule(const std::string&) override { return {}; }
+  std::uint16_t Message(const std::string&, MsgKind, unsigned, const std::string&) override {
+    return mrNo;
+  }
+};
+
+class ScheduleKeyboard : public ::testing::Test {
+ protected:
+  OneSchedule host;
+  ScheduleTarget target{{"Up"}, true, "Site", ""};
+  ScheduleRules rules{target, host, nullptr};
+  TScheduleDialog dialog{rules};
+
+  void SetUp() override {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QTRY_VERIFY(dialog.isActiveWindow());
+  }
+  static std::string Focused() {
+    QWidget* w = QApplication::focusWidget();
+    // A pattern's button stands for the group.
+    if (w && qobject_cast<RadioGroupWidget*>(w->parentWidget())) w = w->parentWidget();
+    return w ? FromQ(w->objectName()) : "";
+  }
+};
+
+TEST_F(ScheduleKeyboard, TabGoesDownTheDialogAsItReads) {
+  dialog.findChild<RadioGroupWidget*>("RadioGroupPattern")->Button(1)->setFocus();
+  // Remove is skipped while no schedule is selected; the result is read
+  // and copied, so it is a stop.
+  const std::vector<std::string> order = {
+      "EditPatternValue", "EditCalendar", "ListBoxSchedules", "MemoResult",
+      "BitBtnSchedule",   "CloseBtn",     "HelpBtn",          "RadioGroupPattern"};
+  for (const std::string& next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(next, Focused());
+  }
+}
+
+TEST_F(ScheduleKeyboard, EachAltLetterLeadsToOneControlWhateverThePattern) {
+  auto* patterns = dialog.findChild<RadioGroupWidget*>("RadioGroupPattern");
+  for (int p = 0; p < kSchedulePatternCount; ++p) {
+    SCOPED_TRACE(p);
+    QTest::mouseClick(patterns->Button(p), Qt::LeftButton);
+    std::map<QKeySequence, std::string> letters;
+    auto note = [&](const QString& text, const QObject* who) {
+      const QKeySequence letter = QKeySequence::mnemonic(text);
+      if (letter.isEmpty()) return;
+      const auto [it, fresh] = letters.emplace(letter, FromQ(text));
+      EXPECT_TRUE(fresh) << FromQ(text) << " shares its letter with " << it->second << " ("
+                         << FromQ(who->objectName()) << ")";
+    };
+    for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) note(b->text(), b);
+    for (const QLabel* l : dialog.findChildren<QLabel*>())
+      if (l->buddy()) note(l->text(), l);
+    EXPECT_GE(letters.size(), 12u) << "the letters were found";
+  }
+  // The letters lead somewhere: Alt+C to the calendar field.
+  QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+  EXPECT_EQ("EditCalendar", Focused());
 }
 
 }  // namespace
