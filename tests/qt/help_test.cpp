@@ -46,6 +46,7 @@ bool TopicExists(const std::string& dir, const std::string& page) {
 class NoSchedules : public ScheduleHost {
  public:
   CalendarCheck CheckCalendar(const std::string&, int) override { return {}; }
+  ScheduleRequest RequestFor(const ScheduleTarget&, const std::string&) override { return {}; }
   ScheduleResult Schedule(const ScheduleTarget&, const std::string&) override { return {}; }
   std::vector<ScheduleEntry> Schedules() override { return {}; }
   RemoveResult Unschedule(const std::string&) override { return {}; }

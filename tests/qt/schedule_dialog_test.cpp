@@ -210,6 +210,7 @@ class OneSchedule : public ScheduleHost {
     c.nextElapses = {"Mon 2026-12-14 06:30:00 UTC"};
     return c;
   }
+  ScheduleRequest RequestFor(const ScheduleTarget&, const std::string&) override { return {}; }
   ScheduleResult Schedule(const ScheduleTarget&, const std::string&) override { return {}; }
   std::vector<ScheduleEntry> Schedules() override {
     ScheduleEntry e;

@@ -23,8 +23,7 @@ class MainScheduleHost : public ScheduleHost {
     return main_.Message(text, kind, buttons, 0, title);
   }
 
-  // The request the dialog's Schedule writes for target.
-  ScheduleRequest RequestFor(const ScheduleTarget& target, const std::string& calendar);
+  ScheduleRequest RequestFor(const ScheduleTarget& target, const std::string& calendar) override;
 
  private:
   ScheduleContext Context();

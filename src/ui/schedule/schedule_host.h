@@ -29,6 +29,8 @@ class ScheduleHost {
 
   // The calendar's next count elapses, or why it is refused.
   virtual CalendarCheck CheckCalendar(const std::string& expression, int count) = 0;
+  // The schedule Schedule would write for target with calendar.
+  virtual ScheduleRequest RequestFor(const ScheduleTarget& target, const std::string& calendar) = 0;
   // Writes target's schedule with calendar and hands it to the scheduler.
   virtual ScheduleResult Schedule(const ScheduleTarget& target, const std::string& calendar) = 0;
   // Ostrel's schedules as they are now, with their last runs.

@@ -1,6 +1,8 @@
 #include "ui/schedule/schedule_rules.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "ui/help/help_request.h"
 #include "util/strbox.h"
@@ -176,6 +178,33 @@ void ScheduleRules::FillList(const std::string& select) {
   Enable();
 }
 
+const ScheduleEntry* ScheduleRules::SameSchedule() const {
+  const ScheduleRequest request = host_.RequestFor(target_, expression_);
+  std::vector<std::string> jobs = request.jobs;
+  std::sort(jobs.begin(), jobs.end());
+  std::string normalized;
+  for (const ScheduleEntry& e : listed_) {
+    std::vector<std::string> theirs = e.jobs;
+    std::sort(theirs.begin(), theirs.end());
+    if (theirs != jobs || e.store != request.store || e.userId != request.userId ||
+        e.scheduler != request.scheduler)
+      continue;
+    if (e.calendar == expression_) return &e;
+    // The same times however they are written: "Mon..Fri 6:30" is "Mon-Fri 06:30",
+    // and a crontab line holds cron's fields.
+    if (normalized.empty()) normalized = host_.CheckCalendar(expression_, 1).normalized;
+    if (normalized.empty()) continue;
+    if (e.scheduler == Scheduler::Cron) {
+      std::string reason;
+      const std::optional<std::string> fields = CronFields(normalized, reason);
+      if (fields && *fields == e.calendar) return &e;
+    } else if (host_.CheckCalendar(e.calendar, 1).normalized == normalized) {
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
 const ScheduleEntry* ScheduleRules::SelectedEntry() const {
   const ListBox& list = view_->ListBoxSchedules();
   const int at = FirstSelected(list);
@@ -190,6 +219,15 @@ const ScheduleEntry* ScheduleRules::SelectedEntry() const {
 void ScheduleRules::ScheduleClicked() {
   // Enter reaches here with the button disabled as well.
   if (!CanSchedule()) return;
+  // A second timer for the same runs starts two transfers of the same files
+  // at once, which overwrite each other: asked, not done unasked.
+  if (const ScheduleEntry* same = SameSchedule()) {
+    if (host_.Message("The schedule \"" + same->name + "\" already runs " +
+                          Joined(same->jobs, ", ") + " at \"" + same->calendar +
+                          "\".\rSchedule the same runs a second time?",
+                      MsgKind::Confirmation, mbYes | mbNo, kTitle) != mrYes)
+      return;
+  }
   const ScheduleResult result = host_.Schedule(target_, expression_);
   if (!result.ok) {
     // The reason reads as the tail of a command line's "ostrel: ..."; here

@@ -54,6 +54,10 @@ class ScheduleRules {
   void Enable();
   void ScheduleClicked();
   void RemoveClicked();
+  // A listed schedule that already runs what Schedule would write: the same
+  // jobs of the same store as the same user at the same times. Null when
+  // none does.
+  const ScheduleEntry* SameSchedule() const;
   // The listed schedule the list selects; null when none is.
   const ScheduleEntry* SelectedEntry() const;
 

@@ -43,10 +43,20 @@ class FakeHost : public ScheduleHost {
     checked.push_back(expression);
     CalendarCheck c;
     c.ok = expression.find("bad") == std::string::npos;
+    // "daily" is written out as systemd writes it.
+    if (c.ok) c.normalized = expression == "daily" ? "*-*-* 00:00:00" : expression;
     if (!c.ok) c.reason = "unknown word";
     for (int i = 0; c.ok && i < count; ++i)
       c.nextElapses.push_back(expression + " #" + std::to_string(i + 1));
     return c;
+  }
+  ScheduleRequest RequestFor(const ScheduleTarget& target, const std::string& calendar) override {
+    ScheduleRequest r;
+    r.calendar = calendar;
+    for (const std::string& job : target.jobs) r.jobs.push_back(job + "|UpLoad" + target.ftpId);
+    r.userId = target.userId;
+    r.store = "/s/ostrel.ini";
+    return r;
   }
   ScheduleResult Schedule(const ScheduleTarget& target, const std::string& calendar) override {
     written.emplace_back(target, calendar);
@@ -209,6 +219,56 @@ TEST_F(ScheduleDialog, ScheduleWritesTheTargetAndShowsWhatWasDone) {
   ASSERT_EQ(1, view.listBoxSchedules.Count());
   EXPECT_TRUE(view.listBoxSchedules.Selected(0)) << "the new schedule is selected";
   EXPECT_TRUE(view.bitBtnRemove.enabled);
+}
+
+// Two timers for the same runs start two transfers of the same files at
+// once: Schedule asks first when one of the listed schedules is the same.
+TEST_F(ScheduleDialog, TheSameRunsAScheduleMakesAlreadyAreAskedAbout) {
+  auto same = [](const char* name, const char* calendar, std::vector<std::string> jobs) {
+    ScheduleEntry e = FakeHost::Entry(name, calendar);
+    e.jobs = std::move(jobs);
+    e.store = "/s/ostrel.ini";
+    e.userId = "demo";
+    return e;
+  };
+  const std::vector<std::string> both = {"Logs|UpLoadSite", "Up|UpLoadSite"};
+  ScheduleEntry otherStore = same("ostrel-elsewhere", "*-*-* 00:00:00", both);
+  otherStore.store = "/t/ostrel.ini";
+  ScheduleEntry otherUser = same("ostrel-as-ann", "*-*-* 00:00:00", both);
+  otherUser.userId = "ann";
+  ScheduleEntry cron = same("ostrel-cron", "0 0 * * *", both);
+  cron.scheduler = Scheduler::Cron;
+  const struct {
+    const char* what;
+    ScheduleEntry listed;
+    bool asked;
+  } cases[] = {
+      {"the same, jobs in another order, the calendar written otherwise",
+       same("ostrel-same", "*-*-* 00:00:00", both), true},
+      {"one job fewer", same("ostrel-up", "daily", {"Up|UpLoadSite"}), false},
+      {"another store", otherStore, false},
+      {"another user", otherUser, false},
+      {"other times", same("ostrel-weekly", "weekly", both), false},
+      {"a crontab line, which a systemd timer does not repeat", cron, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.entries = {c.listed};
+    host.written.clear();
+    host.messages.clear();
+    Open();
+    TypeCalendar("daily");
+    host.answer = mrNo;
+    rules->Dispatch(C::BitBtnSchedule, E::Click);
+    ASSERT_EQ(c.asked ? 1u : 0u, host.messages.size());
+    EXPECT_EQ(c.asked ? 0u : 1u, host.written.size());
+    if (!c.asked) continue;
+    EXPECT_NE(std::string::npos, host.messages[0].find("\"ostrel-same\" already runs"))
+        << host.messages[0];
+    host.answer = mrYes;
+    rules->Dispatch(C::BitBtnSchedule, E::Click);
+    EXPECT_EQ(1u, host.written.size()) << "Yes schedules them again";
+  }
 }
 
 TEST_F(ScheduleDialog, AScheduleThatIsNotWrittenIsToldAsAnErrorAndNothingElseChanges) {
