@@ -22,6 +22,7 @@
 #include "qt/qt_clipboard.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_dialogs.h"
+#include "qt/schedule_dialog.h"
 #include "script/script_file.h"
 #include "startup/connect_retries.h"
 #include "startup/password_file.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
   rules.SetAbout([&dialogs] { dialogs.ShowAbout(); });
   HistoryWindowHost history(&window, &help);
   rules.SetHistory([&history](const HistoryWindowRequest& request) { history.Show(request); });
+  rules.SetScheduleDialog(
+      [&window](ScheduleRules& schedule) { ShowScheduleDialog(schedule, &window); });
   InstallSetupDialog(rules, dialogs, &help);
   AppController controller(window, rules);
   WireEditCommands(window, rules);

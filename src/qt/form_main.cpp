@@ -14,6 +14,7 @@
 #include "qt/help_key.h"
 #include "qt/named_widget.h"
 #include "qt/qt_text.h"
+#include "ui/schedule/schedule_control.h"
 #include "view/list_selection.h"
 
 namespace ostrel {
@@ -182,6 +183,7 @@ void TFormMain::BuildMenus() {
   AddAction(file, "FileMenuRun", "&Run", 54, "Ctrl+R");
   AddAction(file, "FileMenuEditScript", "&View script", 129);
   AddAction(file, "FileMenuHistory", "Run &history…", 140);
+  AddAction(file, "FileMenuSchedule", "Sch&edule…", kScheduleDialogHelp);
   separator(file, "FileMenuSep1");
   AddAction(file, "FileMenuExit", "E&xit", 56, "Ctrl+Q");
   // Kept for the save-only request; never offered to the user.
@@ -220,6 +222,8 @@ void TFormMain::BuildMenus() {
   AddAction(popup_, "PopupMenuDelete", "&Delete...", 127);
   separator(popup_, "PopupMenuSep3");
   AddAction(popup_, "PopupMenuSelectAll", "Select All", 128);
+  separator(popup_, "PopupMenuSep5");
+  AddAction(popup_, "PopupMenuSchedule", "Sch&edule…", kSchedulePopupHelp);
   separator(popup_, "PopupMenuSep4");
   AddAction(popup_, "PopupMenuHelp", "Help", 68);
 }

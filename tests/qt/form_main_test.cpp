@@ -229,6 +229,7 @@ TEST_F(FormMainTest, MenusHoldTheirItemsInOrder) {
         {"FileMenuRun", "&Run", "Ctrl+R", 54},
         {"FileMenuEditScript", "&View script", "", 129},
         {"FileMenuHistory", "Run &history…", "", 140},
+        {"FileMenuSchedule", "Sch&edule…", "", 170},
         {"FileMenuSep1", nullptr, "", 0},
         {"FileMenuExit", "E&xit", "Ctrl+Q", 56},
         {"FileMenuSave", "Save", "", 0}}},
@@ -261,6 +262,8 @@ TEST_F(FormMainTest, MenusHoldTheirItemsInOrder) {
         {"PopupMenuDelete", "&Delete...", "", 127},
         {"PopupMenuSep3", nullptr, "", 0},
         {"PopupMenuSelectAll", "Select All", "", 128},
+        {"PopupMenuSep5", nullptr, "", 0},
+        {"PopupMenuSchedule", "Sch&edule…", "", 171},
         {"PopupMenuSep4", nullptr, "", 0},
         {"PopupMenuHelp", "Help", "", 68}}},
   };

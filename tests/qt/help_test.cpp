@@ -16,6 +16,7 @@
 #include "qt/history_window.h"
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
+#include "qt/schedule_dialog.h"
 #include "ui/help/help_map.h"
 
 namespace ostrel {
@@ -40,6 +41,20 @@ bool TopicExists(const std::string& dir, const std::string& page) {
          html.find("id=\"" + page.substr(hash + 1) + "\"") != std::string::npos;
 }
 
+// The Schedule dialog with no schedules and every calendar refused: enough
+// to build it and read its controls' topics.
+class NoSchedules : public ScheduleHost {
+ public:
+  CalendarCheck CheckCalendar(const std::string&, int) override { return {}; }
+  ScheduleRequest RequestFor(const ScheduleTarget&, const std::string&) override { return {}; }
+  ScheduleResult Schedule(const ScheduleTarget&, const std::string&) override { return {}; }
+  std::vector<ScheduleEntry> Schedules() override { return {}; }
+  RemoveResult Unschedule(const std::string&) override { return {}; }
+  std::uint16_t Message(const std::string&, MsgKind, unsigned, const std::string&) override {
+    return mrOk;
+  }
+};
+
 TEST(Help, EveryContextOfEveryWindowHasATopic) {
   const std::string dir = HelpDirectory();
   ASSERT_FALSE(dir.empty());
@@ -52,11 +67,15 @@ TEST(Help, EveryContextOfEveryWindowHasATopic) {
   TPasswordDlg password;
   TAboutBox about;
   THistoryWindow history(HistoryRules({}, ""));
-  for (const QObject* w :
-       std::initializer_list<const QObject*>{&main, &viewer, &password, &about, &history})
+  NoSchedules none;
+  ScheduleRules scheduleRules({}, none, nullptr);
+  TScheduleDialog schedule(scheduleRules);
+  for (const QObject* w : std::initializer_list<const QObject*>{&main, &viewer, &password, &about,
+                                                                &history, &schedule})
     CollectContexts(*w, used);
   // The collection itself works: the main window's, viewer's and dialog's own.
-  for (int context : {73, 113, 116, 110, 111, 140}) ASSERT_TRUE(used.count(context)) << context;
+  for (int context : {73, 113, 116, 110, 111, 140, 170, 171, 173})
+    ASSERT_TRUE(used.count(context)) << context;
   for (const auto& [context, control] : used) {
     auto it = help.Topics().find(context);
     ASSERT_NE(it, help.Topics().end()) << "no topic for " << context << " (" << control << ")";

@@ -185,5 +185,57 @@ TEST_F(MenuRules, FileMenuFollowsTheButtons) {
   EXPECT_FALSE(commands->MenuOpen("HelpMenu"));
 }
 
+// Schedule… schedules the selected jobs: without one it has nothing to do,
+// and the pop-up offers it only on the job list. A Read Only store keeps it.
+TEST_F(MenuRules, ScheduleNeedsASelectedJobAndTheDialog) {
+  const struct {
+    const char* what;
+    bool dialog, readOnly;
+    int selected;  // of "Daily", "Weekly"
+    const char* focus;
+    bool file, popupShown, popupEnabled;
+  } cases[] = {
+      {"job list, one selected", true, false, 1, "ListBoxJobName", true, true, true},
+      {"job list, none selected", true, false, 0, "ListBoxJobName", false, true, false},
+      {"Read Only, two selected", true, true, 2, "ListBoxJobName", true, true, true},
+      {"FTP box", true, false, 1, "ComboBoxFtp", true, false, true},
+      {"no dialog to open", false, false, 1, "ListBoxJobName", false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(kStore, c.readOnly);
+    services.schedule = nullptr;
+    if (c.dialog) services.schedule = [](ScheduleRules&) {};
+    SelectJobs(c.selected == 2 ? std::vector<std::string>{"Daily", "Weekly"}
+               : c.selected    ? std::vector<std::string>{"Daily"}
+                               : std::vector<std::string>{});
+    Focus(c.focus);
+    ASSERT_TRUE(commands->MenuOpen("FileMenu"));
+    EXPECT_EQ(c.file, Item("FileMenuSchedule").enabled);
+    EXPECT_TRUE(Item("FileMenuSchedule").visible);
+    ASSERT_TRUE(commands->MenuOpen("PopupMenu"));
+    EXPECT_EQ(c.popupShown, Item("PopupMenuSchedule").visible);
+    EXPECT_EQ(c.popupShown, Item("PopupMenuSep5").visible) << "its separator goes with it";
+    if (c.popupShown) {
+      EXPECT_EQ(c.popupEnabled, Item("PopupMenuSchedule").enabled);
+    }
+  }
+}
+
+TEST_F(MenuRules, ThePopupOffersNoScheduleWhileAnotherWindowHasTheFocus) {
+  Load();
+  services.schedule = [](ScheduleRules&) {};
+  SelectJobs({"Daily"});
+  Focus("ListBoxJobName");
+  // The Setup dialog's job list is not the main window's.
+  commands->activeFocus = [] {
+    FocusedTarget t;
+    t.kind = FocusKind::ListBox;
+    return t;
+  };
+  ASSERT_TRUE(commands->MenuOpen("PopupMenu"));
+  EXPECT_FALSE(Item("PopupMenuSchedule").visible);
+}
+
 }  // namespace
 }  // namespace ostrel::test

@@ -63,6 +63,7 @@ std::string EditCommands::FirstSelectedJob() const {
 bool EditCommands::MenuOpen(const std::string& menu) {
   if (menu == "FileMenu") {
     PrepareFileMenu(view_, state_.viewScriptOption, static_cast<bool>(services_.history));
+    PrepareScheduleItems(view_, static_cast<bool>(services_.schedule), false);
     return true;
   }
   if (menu != "EditMenu" && menu != "PopupMenu") return false;
@@ -74,6 +75,9 @@ bool EditCommands::MenuOpen(const std::string& menu) {
   in.clipboardHasText = ClipboardOf(services_).HasText();
   in.focusOnListBox = t.kind == FocusKind::ListBox;
   PrepareEditMenus(view_, in);
+  // The Setup dialog's and the viewer's lists are not the jobs to schedule.
+  const bool onJobList = !activeFocus && t.kind == FocusKind::ListBox;
+  PrepareScheduleItems(view_, static_cast<bool>(services_.schedule), onJobList);
   return true;
 }
 

@@ -22,6 +22,8 @@
 
 namespace ostrel {
 
+class ScheduleRules;
+
 // What the commands reach beyond the store and the windows. Any may be left
 // empty: the command that needs it then does nothing.
 struct EditServices {
@@ -37,6 +39,9 @@ struct EditServices {
   // front with what it is asked to show when it is open already. Left
   // empty, File > Run history… is disabled.
   std::function<void(const HistoryWindowRequest&)> history;
+  // Shows the Schedule dialog modally over rules made for the opening. Left
+  // empty, File > Schedule… is disabled.
+  std::function<void(ScheduleRules&)> schedule;
 };
 
 class EditCommands {

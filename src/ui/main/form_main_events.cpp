@@ -23,6 +23,10 @@ bool FormMainRules::RunCommand(const std::string& sender) {
     Handle([&] { OpenRunHistory(); });
     return true;
   }
+  if (sender == "FileMenuSchedule" || sender == "PopupMenuSchedule") {
+    Handle([&] { OpenSchedule(); });
+    return true;
+  }
   return false;
 }
 

@@ -15,6 +15,7 @@
 #include "launcher/process_runner.h"
 #include "platform/file_writer.h"
 #include "platform/paths.h"
+#include "schedule/scheduler_tools.h"
 #include "script/alias_engine.h"
 #include "script/script_builder.h"
 #include "store/ini_val.h"
@@ -49,6 +50,8 @@ class FormMainRules {
     // How View script shows the script; true when the person chose Run.
     // Default: the script viewer through Dialogs.
     std::function<bool()> viewScript;
+    // The programs schedules are handed to; default this machine's.
+    SchedulerTools* schedulerTools = nullptr;
   };
 
   FormMainRules(MainWindowView& view, Dialogs& dialogs, const Clock& clock, const Screen& screen,
@@ -69,8 +72,8 @@ class FormMainRules {
   // Run, View script or the hidden Save item (and the first paint's requests).
   void RunRequest(RunSender sender);
   // A button or menu item by its name: true when it is one of the run
-  // requests (Run, View script, Save) or File > Run history… and was
-  // handled; the Edit, Setup and Help commands are the edit commands'
+  // requests (Run, View script, Save), File > Run history… or Schedule…
+  // and was handled; the Edit, Setup and Help commands are the edit commands'
   // (Commands()->Command).
   bool RunCommand(const std::string& sender);
   // File > Run history…: the runs kept so far through
@@ -78,6 +81,10 @@ class FormMainRules {
   // selected when given. A run log that cannot be read is reported and
   // nothing opens.
   void OpenRunHistory(const std::optional<RunRecord>& select = std::nullopt);
+  // File > Schedule… and the job list's pop-up item: the Schedule dialog
+  // for the selected jobs of the FTP ID the window shows. Nothing opens
+  // when no job is selected.
+  void OpenSchedule();
   // What a control of the window reports ("ComboBoxFtp", "ListBoxJobName",
   // ...), handed to the selection model's rule for it as one user-level
   // operation. Events that no rule takes do nothing.
@@ -95,6 +102,10 @@ class FormMainRules {
   bool WaitsForPerson() const { return state_.runMode != 'R'; }
 
   Session& State() { return state_; }
+  const ProgramPaths& Paths() const { return env_.paths; }
+  FileWriter& Writer() { return *env_.writer; }
+  // Where runs are recorded; null before start-up made it.
+  const RunJournal* Journal() const { return journal_.get(); }
   MainWindowView& View() { return view_; }
   const Screen& ScreenSize() const { return screen_; }
   TIniVal& Values() { return values_; }
@@ -123,6 +134,11 @@ class FormMainRules {
   // command is disabled.
   void SetHistory(std::function<void(const HistoryWindowRequest&)> show) {
     editServices_.history = std::move(show);
+  }
+  // How File > Schedule… shows the Schedule dialog, modally, over the rules
+  // of the opening; left empty, the command is disabled.
+  void SetScheduleDialog(std::function<void(ScheduleRules&)> show) {
+    editServices_.schedule = std::move(show);
   }
   // Where F1 and the Help commands go; null when there is no help.
   HelpViewer* Help() const { return editServices_.help; }

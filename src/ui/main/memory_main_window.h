@@ -38,6 +38,7 @@ class MemMainWindow : public MainWindowView {
           "PopupMenuSep3",  "PopupMenuSelectAll", "PopupMenuSep4",      "PopupMenuHelp"})
       menus[name];
     menus["FileMenuHistory"];
+    for (const char* name : {"FileMenuSchedule", "PopupMenuSep5", "PopupMenuSchedule"}) menus[name];
   }
   FormView& Form() override { return form; }
   GroupBox& GroupBoxType() override { return groupBoxType; }

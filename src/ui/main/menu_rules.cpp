@@ -143,4 +143,15 @@ void PrepareFileMenu(MainWindowView& view, bool viewScriptOption, bool historyWi
   Set(menu, "FileMenuHistory", historyWindow, true);
 }
 
+void PrepareScheduleItems(MainWindowView& view, bool scheduleDialog, bool focusOnJobList) {
+  const bool selected = FirstSelected(view.ListBoxJobName()) >= 0;
+  const MenuLookup menu = [&view](const std::string& name) { return view.Menu(name); };
+  // A Read Only store is scheduled as it is run: the schedule runs it as it
+  // stands and writes nothing into it, so Read Only mode keeps the item.
+  Set(menu, "FileMenuSchedule", scheduleDialog && selected, true);
+  const bool offered = scheduleDialog && focusOnJobList;
+  Set(menu, "PopupMenuSchedule", selected, offered);
+  Set(menu, "PopupMenuSep5", true, offered);
+}
+
 }  // namespace ostrel

@@ -54,4 +54,10 @@ void PrepareEditMenus(const MenuLookup& menu, const EditMenuInputs& in);
 // open (historyWindow).
 void PrepareFileMenu(MainWindowView& view, bool viewScriptOption, bool historyWindow);
 
+// Schedule… in the File menu and in the pop-up menu of the job list: it
+// schedules the selected jobs, so it is enabled only with one selected and
+// a Schedule dialog to open (scheduleDialog); the pop-up shows it only on
+// the job list (focusOnJobList).
+void PrepareScheduleItems(MainWindowView& view, bool scheduleDialog, bool focusOnJobList);
+
 }  // namespace ostrel
