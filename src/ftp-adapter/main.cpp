@@ -23,7 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "ftp-adapter/address.h"
 #include "ftp-adapter/client_choice.h"
+#include "ftp-adapter/host_key.h"
+#include "ftp-adapter/trust_check.h"
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/client_start.h"
 #include "ftp-adapter/lftp_run.h"
@@ -252,11 +255,52 @@ class ListingFolder {
   std::string folder_;
 };
 
+// ostrel-ftp --probe ADDRESS: the facts of the server's certificate or host
+// key as FactLines, for "ostrel --trust"; nothing but AUTH TLS is sent.
+int Probe(const std::string& text) {
+  std::string error;
+  const auto address = ParseAddress(text, error);
+  TrustSettings trust;
+  if (!address || !ReadTrustSettings(trust, error)) {
+    Report("ostrel-ftp: %s\n", error.c_str());
+    return kBadUsage;
+  }
+  const auto facts = CheckServer(*address, trust, error);
+  if (!facts) {
+    Report("ostrel-ftp: cannot check %s: %s\n", text.c_str(), error.c_str());
+    return ostrel::kFtpFailed;
+  }
+  std::fputs(FactLines(*facts).c_str(), stdout);
+  return 0;
+}
+
+// ostrel-ftp --accept-host-key ADDRESS FINGERPRINT: puts that key of the
+// server, the one the person saw, into Ostrel's known_hosts.
+int AcceptKey(const std::string& text, const std::string& fingerprint) {
+  std::string error;
+  const auto address = ParseAddress(text, error);
+  TrustSettings trust;
+  if (!address || !ReadTrustSettings(trust, error)) {
+    Report("ostrel-ftp: %s\n", error.c_str());
+    return kBadUsage;
+  }
+  if (address->scheme != Scheme::Sftp ||
+      !AcceptHostKey(*address, fingerprint, trust.ownKnownHosts, error)) {
+    Report("ostrel-ftp: %s\n", address->scheme != Scheme::Sftp ? "not an sftp:// address"
+                                                                 : error.c_str());
+    return ostrel::kFtpFailed;
+  }
+  return 0;
+}
+
 int Main(int argc, char** argv) {
   // What holds the password must not end up in a core file.
   prctl(PR_SET_DUMPABLE, 0);
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return PrintHelp();
   if (argc == 3 && std::strcmp(argv[1], "--pause") == 0) return PauseOn(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--probe") == 0) return Probe(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--accept-host-key") == 0)
+    return AcceptKey(argv[2], argv[3]);
 
   // Ostrel keeps what the run showed, for the history; the copy is whole
   // once this function returns.
@@ -293,7 +337,7 @@ int Main(int argc, char** argv) {
     Report("ostrel-ftp: %s\n", client.error.c_str());
     return kNoClient;
   }
-  if (client.lftp) return RunWithLftp(client.path, parsed, options, pause, tty);
+  if (client.lftp) return RunWithLftp(client.path, parsed, options, pause);
 
   ListingFolder listing;
   RunRequest request;
