@@ -22,6 +22,7 @@
 #include "startup/password_file.h"
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
+#include "startup/trust_start.h"
 #include "store/session.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/main/memory_main_window.h"
@@ -107,6 +108,17 @@ int main(int argc, char** argv) {
   }
   if (!historyError.empty()) {
     std::cerr << historyError;
+    return kExitRejected;
+  }
+
+  // Trusting a server needs no display either: it asks on the terminal.
+  std::string trustError;
+  if (const auto trust = TakeTrustOption(args, trustError)) {
+    std::setlocale(LC_ALL, "");
+    return StartTrust(args, *trust, ProgramPaths::FromProcess());
+  }
+  if (!trustError.empty()) {
+    std::cerr << trustError;
     return kExitRejected;
   }
 

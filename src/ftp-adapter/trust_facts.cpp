@@ -98,16 +98,20 @@ void ReportUntrusted(const TrustFacts& facts) {
   const std::string server = facts.host + ":" + std::to_string(facts.port);
   std::string text;
   if (facts.state == TrustState::Changed) {
-    text = facts.hostKey ? "ostrel-ftp: The server's host key has changed (" + server + ")"
-                         : "ostrel-ftp: The server's certificate has changed (" + server + ")";
+    text = facts.hostKey ? "The server's host key has changed (" + server + ")"
+                         : "The server's certificate has changed (" + server + ")";
   } else {
-    text = "ostrel-ftp: the " + what + " of " + server + " is not trusted";
+    text = "the " + what + " of " + server + " is not trusted";
   }
   text += ": " + facts.reason + "; nothing was sent to it.\n" + FactText(facts);
   const char* command = std::getenv("OSTREL_TRUST_COMMAND");
-  text += "After checking the fingerprint with the server's administrator, trust it with:\n  " +
+  text += "after checking the fingerprint with the server's administrator, trust it with: " +
           std::string(command && *command ? command : "ostrel --trust=FTPID") + "\n";
-  Report("%s", text.c_str());
+  // Each line as the adapter's own, so that Ostrel's log keeps them all.
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    Report("ostrel-ftp: %s\n", text.substr(at, end - at).c_str());
+  }
   const char* file = std::getenv("OSTREL_TRUST_REPORT");
   if (!file || !*file) return;
   const int fd = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -225,8 +225,9 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
        "The FTP program ended with exit status 5: the server's certificate is not trusted",
        "failed:", true, 3},
       {"unattended, unknown host key", true, {"/R"}, "", 6,
-       "The FTP program ended with exit status 6: the SFTP server's host key is not in "
-       "~/.ssh/known_hosts, or has changed: check it and add it with ssh-keyscan.",
+       "The FTP program ended with exit status 6: the SFTP server's host key is not known, or "
+       "has changed, and nothing was sent: check its SHA-256 fingerprint (in the FTP program's "
+       "message) with the server's administrator, then trust it with ostrel --trust=FTPID.",
        "failed:", true, 3},
   };
   int n = 0;

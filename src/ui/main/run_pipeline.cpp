@@ -7,6 +7,7 @@
 #include "platform/file_writer.h"
 #include "platform/paths.h"
 #include "record/kept_output.h"
+#include "script/trust_environment.h"
 #include "startup/run_time_out.h"
 #include "store/session.h"
 #include "store/store_routines.h"
@@ -341,6 +342,8 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     runner_.SetWindowTitle(title + " on " + launchedFtpId_);
     std::vector<std::string> environment =
         FtpProgramEnvironment(ctx_.Store(), ctx_.values.runRetries);
+    for (std::string& setting : TrustEnvironment(ctx_.Store(), launchedFtpId_, ""))
+      environment.push_back(std::move(setting));
     // ostrel-ftp keeps a copy of what it shows there; another program ignores it.
     if (const std::string output = BeginRecord(); !output.empty()) {
       environment.push_back("OSTREL_RUN_OUTPUT=" + output);
