@@ -15,6 +15,8 @@
 #include <arpa/inet.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace ostrel_ftp {
@@ -36,7 +38,7 @@ bool Connect(const Address& address, Socket& s, std::string& error) {
   addrinfo* found = nullptr;
   const std::string port = std::to_string(PortOf(address));
   if (int rc = getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found); rc != 0) {
-    error = "cannot find the host " + address.host + ": " + gai_strerror(rc);
+    error = std::string("cannot be found: ") + gai_strerror(rc);
     return false;
   }
   std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> list(found, freeaddrinfo);
@@ -52,7 +54,7 @@ bool Connect(const Address& address, Socket& s, std::string& error) {
     }
     close(fd);
   }
-  error = "cannot connect to " + address.host + ":" + port;
+  error = std::string("cannot be reached: ") + std::strerror(errno);
   return false;
 }
 
@@ -134,24 +136,24 @@ std::optional<CertificateFacts> FetchCertificate(const Address& address, const s
   if (!Connect(address, s, error)) return std::nullopt;
   if (address.scheme == Scheme::Explicit) {
     if (ReadReply(s.fd) != 220) {
-      error = "the server did not greet as an FTP server";
+      error = "did not greet as an FTP server";
       return std::nullopt;
     }
     const char auth[] = "AUTH TLS\r\n";
     if (write(s.fd, auth, sizeof auth - 1) != sizeof auth - 1 || ReadReply(s.fd) != 234) {
-      error = "the server does not offer TLS (AUTH TLS was refused)";
+      error = "offers no TLS: an ftpes:// address needs a server that turns TLS on (AUTH TLS) before the login";
       return std::nullopt;
     }
   }
   std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()),
                                                         SSL_CTX_free);
   if (!ctx) {
-    error = "OpenSSL cannot start";
+    error = "cannot be checked: OpenSSL cannot start";
     return std::nullopt;
   }
   SSL_CTX_set_default_verify_paths(ctx.get());
   if (!caFile.empty() && SSL_CTX_load_verify_locations(ctx.get(), caFile.c_str(), nullptr) != 1) {
-    error = "cannot read the CA file " + caFile + " (TlsCaFile)";
+    error = "cannot be checked: the CA file " + caFile + " (TlsCaFile) cannot be read";
     return std::nullopt;
   }
   // Verification is judged after the handshake, so that an untrusted
@@ -163,12 +165,12 @@ std::optional<CertificateFacts> FetchCertificate(const Address& address, const s
   if (SSL_connect(ssl.get()) != 1) {
     char text[256] = "";
     ERR_error_string_n(ERR_get_error(), text, sizeof text);
-    error = std::string("the TLS handshake failed") + (*text ? ": " + std::string(text) : "");
+    error = std::string("ended the TLS handshake") + (*text ? ": " + std::string(text) : "");
     return std::nullopt;
   }
   X509* cert = SSL_get1_peer_certificate(ssl.get());
   if (!cert) {
-    error = "the server sent no certificate";
+    error = "sent no certificate";
     return std::nullopt;
   }
   std::unique_ptr<X509, decltype(&X509_free)> owned(cert, X509_free);

@@ -26,7 +26,8 @@ struct CertificateFacts {
 // 234; Implicit: the handshake at once), takes the certificate and closes.
 // caFile, when not empty, is trusted besides the system's CAs. Empty with
 // error set when no certificate could be had (no connection, no TLS, a
-// time-out of 30 s on any step).
+// time-out of 30 s on any step): error then says what of the server, to
+// follow "host:port " ("offers no TLS: ...").
 std::optional<CertificateFacts> FetchCertificate(const Address& address, const std::string& caFile,
                                                  std::string& error);
 

@@ -102,13 +102,13 @@ std::optional<TrustFacts> CheckHostKey(const Address& address,
                                        std::string& error) {
   const std::string keygen = FindOnPath("ssh-keygen");
   if (keygen.empty() || FindOnPath("ssh-keyscan").empty()) {
-    error = "ssh-keygen and ssh-keyscan are needed to check the host key (openssh-client)";
+    error = "cannot be checked: ssh-keygen and ssh-keyscan are needed (openssh-client)";
     return std::nullopt;
   }
   const std::vector<ScannedKey> keys = Scan(address, keygen);
   const ScannedKey* shown = Preferred(keys);
   if (!shown) {
-    error = "cannot read the host key of " + KnownHostsName(address);
+    error = "offers no host key that ssh-keyscan could read";
     return std::nullopt;
   }
   TrustFacts facts;
@@ -152,7 +152,13 @@ bool AcceptHostKey(const Address& address, const std::string& fingerprint, const
     error = "the server no longer offers the host key " + fingerprint + "; nothing was trusted";
     return false;
   }
-  if (const std::string folder = Folder(file); !folder.empty()) mkdir(folder.c_str(), 0700);
+  // Every missing folder on the way (a fresh account has no ~/.config), made
+  // for the user alone.
+  const std::string folder = Folder(file);
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+    if (slash == std::string::npos) break;
+  }
   int status = 0;
   if (access(file.c_str(), F_OK) == 0) {
     // The old key goes: a file holding both would go on trusting it.

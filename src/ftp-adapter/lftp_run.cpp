@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,10 +91,20 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
   for (const Command& c : script.commands) {
     if (c.kind != CommandKind::Open || c.address.scheme == Scheme::Plain) continue;
     std::string error;
-    const auto facts = CheckServer(c.address, trust, error);
+    auto facts = CheckServer(c.address, trust, error);
+    // The store's connection retries count here too: this is the run's
+    // first connection to the server.
+    for (int retry = 1, wait = settings.connectRetryDelay; !facts && retry <= settings.connectRetries;
+         ++retry, wait = std::min(wait * 2, 300)) {
+      Report("ostrel-ftp: %s:%d %s; trying again in %d s (retry %d of %d)\n",
+             c.address.host.c_str(), PortOf(c.address), error.c_str(), wait, retry,
+             settings.connectRetries);
+      sleep(static_cast<unsigned>(wait));
+      facts = CheckServer(c.address, trust, error);
+    }
     if (!facts) {
-      Report("ostrel-ftp: cannot check %s:%d before logging in: %s; nothing was sent\n",
-             c.address.host.c_str(), PortOf(c.address), error.c_str());
+      Report("ostrel-ftp: %s:%d %s; nothing was sent\n", c.address.host.c_str(),
+             PortOf(c.address), error.c_str());
       return ostrel::kFtpFailed;
     }
     if (facts->state != TrustState::Trusted) {

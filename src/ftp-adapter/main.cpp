@@ -61,12 +61,20 @@ int PrintHelp() {
       "Commands (any unambiguous start of a name will do; the plain clients and\n"
       "lftp are given what the columns say; \"-\": nothing):\n"
       "%s\n"
-      "TLS certificates are checked against the system's CA certificates, plus the\n"
-      "CA file in OSTREL_TLS_CA_FILE, or a certificate with the SHA-1 fingerprint in\n"
-      "OSTREL_TLS_FINGERPRINT (ostrel sets both from [Options] TlsCaFile and\n"
-      "TlsFingerprint). SFTP host keys are checked against $HOME/.ssh/known_hosts;\n"
-      "an unknown key is shown for confirmation at a terminal, and stops a run\n"
-      "without one (accept it with ssh-keyscan).\n\n"
+      "Before anything is sent, each server's TLS certificate or SSH host key is\n"
+      "fetched and checked. A certificate is trusted when its SHA-256 fingerprint\n"
+      "is OSTREL_TRUST_PIN (the FTP ID's pin; any other certificate is then refused\n"
+      "as changed), else when the system's CA certificates, plus the CA file in\n"
+      "OSTREL_TLS_CA_FILE, vouch for it and name the host, or its SHA-1 fingerprint\n"
+      "is OSTREL_TLS_FINGERPRINT. A host key is trusted when $HOME/.ssh/known_hosts,\n"
+      "Ostrel's known_hosts ($OSTREL_KNOWN_HOSTS, else ostrel/known_hosts under\n"
+      "$XDG_CONFIG_HOME or ~/.config) or /etc/ssh/ssh_known_hosts holds it. An\n"
+      "untrusted one stops the run: its facts go to standard error (and to the file\n"
+      "OSTREL_TRUST_REPORT names), with the command that trusts it\n"
+      "(OSTREL_TRUST_COMMAND, ostrel --trust=FTPID).\n"
+      "  --probe ADDRESS        prints those facts as key=value lines\n"
+      "  --accept-host-key ADDRESS SHA256:...  puts that host key into Ostrel's\n"
+      "                         known_hosts, in place of the server's old one\n\n"
       "  -v  do not show the server's replies (failed ones still show)\n"
       "  -n  no auto-login: the script logs in with \"user\"\n"
       "  -i  no prompts for multiple-file transfers (always so)\n"
@@ -267,7 +275,7 @@ int Probe(const std::string& text) {
   }
   const auto facts = CheckServer(*address, trust, error);
   if (!facts) {
-    Report("ostrel-ftp: cannot check %s: %s\n", text.c_str(), error.c_str());
+    Report("ostrel-ftp: %s:%d %s\n", address->host.c_str(), PortOf(*address), error.c_str());
     return ostrel::kFtpFailed;
   }
   std::fputs(FactLines(*facts).c_str(), stdout);

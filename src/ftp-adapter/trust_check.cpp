@@ -52,7 +52,7 @@ std::optional<TrustFacts> CheckServer(const Address& address, const TrustSetting
                                       std::string& error) {
   if (address.scheme == Scheme::Sftp) return CheckHostKey(address, settings.knownFiles, error);
   if (address.scheme == Scheme::Plain) {
-    error = "plain FTP has no certificate or host key to trust";
+    error = "is plain FTP: it has no certificate or host key to trust";
     return std::nullopt;
   }
   const auto certificate = FetchCertificate(address, settings.caFile, error);
