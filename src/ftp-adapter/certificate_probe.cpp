@@ -1,18 +1,16 @@
 #include "ftp-adapter/certificate_probe.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-
-#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -141,7 +139,9 @@ std::optional<CertificateFacts> FetchCertificate(const Address& address, const s
     }
     const char auth[] = "AUTH TLS\r\n";
     if (write(s.fd, auth, sizeof auth - 1) != sizeof auth - 1 || ReadReply(s.fd) != 234) {
-      error = "offers no TLS: an ftpes:// address needs a server that turns TLS on (AUTH TLS) before the login";
+      error =
+          "offers no TLS: an ftpes:// address needs a server that turns TLS on (AUTH TLS) before "
+          "the login";
       return std::nullopt;
     }
   }

@@ -11,9 +11,9 @@
 namespace ostrel_ftp {
 
 struct CertificateFacts {
-  std::string subject;     // one line, "CN = ..., O = ..."
+  std::string subject;  // one line, "CN = ..., O = ..."
   std::string issuer;
-  std::string validFrom;   // as OpenSSL prints a time: "Dec 13 23:00:00 2026 GMT"
+  std::string validFrom;  // as OpenSSL prints a time: "Dec 13 23:00:00 2026 GMT"
   std::string validUntil;
   bool nameMatches = false;  // the host (name or IP address) is one the certificate names
   bool caTrusted = false;    // its chain ends at a CA the system (or caFile) trusts, in date

@@ -47,16 +47,15 @@ std::string Sha256Word(const std::string& text) {
 
 std::vector<ScannedKey> Scan(const Address& address, const std::string& keygen) {
   int status = 0;
-  const std::string keys =
-      Capture("ssh-keyscan -T 30 -p " + std::to_string(PortOf(address)) + " " +
-                  ShellQuote(address.host),
-              status);
+  const std::string keys = Capture(
+      "ssh-keyscan -T 30 -p " + std::to_string(PortOf(address)) + " " + ShellQuote(address.host),
+      status);
   std::vector<ScannedKey> out;
   std::istringstream lines(keys);
   for (std::string line; std::getline(lines, line);) {
     if (line.empty() || line[0] == '#') continue;
-    const std::string listed =
-        Capture("printf '%s\\n' " + ShellQuote(line) + " | " + ShellQuote(keygen) + " -lf -", status);
+    const std::string listed = Capture(
+        "printf '%s\\n' " + ShellQuote(line) + " | " + ShellQuote(keygen) + " -lf -", status);
     const std::string fingerprint = Sha256Word(listed);
     const size_t open = listed.rfind('('), close = listed.rfind(')');
     if (fingerprint.empty() || open == std::string::npos || close < open) continue;
@@ -78,8 +77,8 @@ std::vector<std::string> KnownFingerprints(const std::string& keygen, const std:
   std::vector<std::string> out;
   if (access(file.c_str(), R_OK) != 0) return out;
   int status = 0;
-  std::istringstream lines(
-      Capture(ShellQuote(keygen) + " -l -F " + ShellQuote(name) + " -f " + ShellQuote(file), status));
+  std::istringstream lines(Capture(
+      ShellQuote(keygen) + " -l -F " + ShellQuote(name) + " -f " + ShellQuote(file), status));
   for (std::string line; std::getline(lines, line);)
     if (std::string fp = Sha256Word(line); !fp.empty() && line[0] != '#') out.push_back(fp);
   return out;

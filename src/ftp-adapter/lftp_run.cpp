@@ -8,11 +8,11 @@
 
 #include "ftp-adapter/address.h"
 #include "ftp-adapter/client_run.h"
-#include "ftp-adapter/trust_check.h"
 #include "ftp-adapter/lftp_script.h"
 #include "ftp-adapter/report.h"
 #include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/tls_trust.h"
+#include "ftp-adapter/trust_check.h"
 #include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
@@ -94,8 +94,8 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
     auto facts = CheckServer(c.address, trust, error);
     // The store's connection retries count here too: this is the run's
     // first connection to the server.
-    for (int retry = 1, wait = settings.connectRetryDelay; !facts && retry <= settings.connectRetries;
-         ++retry, wait = std::min(wait * 2, 300)) {
+    for (int retry = 1, wait = settings.connectRetryDelay;
+         !facts && retry <= settings.connectRetries; ++retry, wait = std::min(wait * 2, 300)) {
       Report("ostrel-ftp: %s:%d %s; trying again in %d s (retry %d of %d)\n",
              c.address.host.c_str(), PortOf(c.address), error.c_str(), wait, retry,
              settings.connectRetries);
@@ -103,8 +103,8 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
       facts = CheckServer(c.address, trust, error);
     }
     if (!facts) {
-      Report("ostrel-ftp: %s:%d %s; nothing was sent\n", c.address.host.c_str(),
-             PortOf(c.address), error.c_str());
+      Report("ostrel-ftp: %s:%d %s; nothing was sent\n", c.address.host.c_str(), PortOf(c.address),
+             error.c_str());
       return ostrel::kFtpFailed;
     }
     if (facts->state != TrustState::Trusted) {

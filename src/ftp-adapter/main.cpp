@@ -25,10 +25,9 @@
 
 #include "ftp-adapter/address.h"
 #include "ftp-adapter/client_choice.h"
-#include "ftp-adapter/host_key.h"
-#include "ftp-adapter/trust_check.h"
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/client_start.h"
+#include "ftp-adapter/host_key.h"
 #include "ftp-adapter/lftp_run.h"
 #include "ftp-adapter/output_copy.h"
 #include "ftp-adapter/plain_script.h"
@@ -36,6 +35,7 @@
 #include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/script_parse.h"
 #include "ftp-adapter/script_text.h"
+#include "ftp-adapter/trust_check.h"
 #include "ftp-adapter/verbs.h"
 #include "util/ftp_exit_status.h"
 
@@ -294,8 +294,8 @@ int AcceptKey(const std::string& text, const std::string& fingerprint) {
   }
   if (address->scheme != Scheme::Sftp ||
       !AcceptHostKey(*address, fingerprint, trust.ownKnownHosts, error)) {
-    Report("ostrel-ftp: %s\n", address->scheme != Scheme::Sftp ? "not an sftp:// address"
-                                                                 : error.c_str());
+    Report("ostrel-ftp: %s\n",
+           address->scheme != Scheme::Sftp ? "not an sftp:// address" : error.c_str());
     return ostrel::kFtpFailed;
   }
   return 0;

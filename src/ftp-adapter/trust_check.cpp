@@ -40,8 +40,7 @@ bool ReadTrustSettings(TrustSettings& settings, std::string& error) {
   settings.ownKnownHosts = Env("OSTREL_KNOWN_HOSTS");
   if (settings.ownKnownHosts.empty()) {
     const std::string config = Env("XDG_CONFIG_HOME");
-    settings.ownKnownHosts =
-        (config.empty() ? home + "/.config" : config) + "/ostrel/known_hosts";
+    settings.ownKnownHosts = (config.empty() ? home + "/.config" : config) + "/ostrel/known_hosts";
   }
   settings.knownFiles = {home + "/.ssh/known_hosts", settings.ownKnownHosts,
                          "/etc/ssh/ssh_known_hosts"};

@@ -19,7 +19,7 @@ struct TrustFacts {
   int port = 0;
   std::optional<CertificateFacts> certificate;  // set for a certificate
   std::string keyType;                          // a host key's, "ED25519"
-  std::string fingerprint;  // SHA-256: "AB:CD:..." for a certificate, "SHA256:..." for a key
+  std::string fingerprint;     // SHA-256: "AB:CD:..." for a certificate, "SHA256:..." for a key
   std::string oldFingerprint;  // what was trusted before, for Changed
   TrustState state = TrustState::Unknown;
   std::string reason;  // why it is not trusted; empty for Trusted

@@ -10,7 +10,8 @@ namespace {
 std::string ShellWord(const std::string& word) {
   bool plain = !word.empty();
   for (char c : word)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && std::string("-_=./:,+@%").find(c) == std::string::npos)
+    if (!std::isalnum(static_cast<unsigned char>(c)) &&
+        std::string("-_=./:,+@%").find(c) == std::string::npos)
       plain = false;
   if (plain) return word;
   std::string out = "'";

@@ -122,7 +122,8 @@ void PrintFacts(const Facts& f, std::ostream& out) {
   line("Valid until: ", "valid-until");
   line("Name matches: ", "name-matches");
   line("Old SHA-256 fingerprint: ", "old-fingerprint");
-  out << "  " << (f.count("old-fingerprint") ? "New SHA-256 fingerprint: " : "SHA-256 fingerprint: ")
+  out << "  "
+      << (f.count("old-fingerprint") ? "New SHA-256 fingerprint: " : "SHA-256 fingerprint: ")
       << f.at("fingerprint") << "\n";
 }
 

@@ -336,28 +336,41 @@ TEST_F(RunRequest, ALineBreakInAnAnswerIsRefusedBeforeAnythingRuns) {
 TEST_F(RunRequest, TheStoresTrustAndClientOptionsReachTheFtpProgramsEnvironment) {
   struct Case {
     std::string options;
+    std::string pinSavedElsewhere;  // the FTP ID's pin, written by another instance
     std::vector<std::string> environment;
   };
   const Case cases[] = {
-      {"", {}},
-      {"UseLftp=0\nTlsCaFile=\nTlsFingerprint=  \n", {}},
-      {"UseLftp=1\nTlsCaFile= /etc/ostrel/ca.pem \nTlsFingerprint=AB:CD\n",
+      {"", "", {}},
+      {"UseLftp=0\nTlsCaFile=\nTlsFingerprint=  \n", "", {}},
+      {"UseLftp=1\nTlsCaFile= /etc/ostrel/ca.pem \nTlsFingerprint=AB:CD\n", "",
        {"OSTREL_FTP_CLIENT=lftp", "OSTREL_TLS_CA_FILE=/etc/ostrel/ca.pem",
         "OSTREL_TLS_FINGERPRINT=AB:CD"}},
+      // Read from the file at the run, not from the store read at start-up.
+      {"", "AA:BB", {"OSTREL_TRUST_PIN=AA:BB"}},
   };
   for (const Case& c : cases) {
     rules.reset();
     ftp.calls.clear();
     StartWith(c.options);
+    if (!c.pinSavedElsewhere.empty()) {
+      rules->State().store->Flush();
+      TIniFile other(rules->State().store->FileName());
+      other.WriteString("Certificate pins", "Alpha", c.pinSavedElsewhere);
+      other.Flush();
+    }
     rules->RunRequest(RunSender::BitBtnRun);
     ASSERT_EQ(1u, ftp.calls.size()) << c.options;
     // Where the run's output and transfers are kept comes on top, whatever
-    // the options say.
+    // the options say, and so does the command that trusts the FTP ID's server.
     std::vector<std::string> options = ftp.calls[0].environment;
     const auto kept = std::erase_if(
         options, [](const std::string& e) { return e.starts_with("OSTREL_RUN_"); });
+    const auto command = std::erase_if(options, [](const std::string& e) {
+      return e.starts_with("OSTREL_TRUST_COMMAND=ostrel --trust=Alpha /I=");
+    });
     EXPECT_EQ(c.environment, options) << c.options;
     EXPECT_EQ(kept, 2u) << c.options;
+    EXPECT_EQ(command, 1u) << c.options;
   }
 }
 
