@@ -127,7 +127,7 @@ std::optional<TrustFacts> CheckHostKey(const Address& address,
         return facts;
       }
   if (known.empty()) {
-    facts.reason = "its host key is not known yet";
+    facts.reason = "no known_hosts file (yours, Ostrel's or the system's) holds a key for it";
   } else {
     facts.state = TrustState::Changed;
     facts.oldFingerprint = known.front();

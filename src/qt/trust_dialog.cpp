@@ -3,8 +3,10 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "qt/alt_key_guard.h"
@@ -50,6 +52,10 @@ TTrustDlg::TTrustDlg(const TrustQuestion& q, QWidget* parent) : QDialog(parent) 
     if (label.find("SHA-256") != std::string::npos) {
       shown->setFont(fixed);
       shown->setObjectName(QStringLiteral("Fingerprint"));
+      // Two rows of 16 bytes, each read out in one go; never broken at a
+      // place of the window's choosing.
+      shown->setWordWrap(false);
+      if (value.size() == 95) shown->setText(ToQ(value.substr(0, 48) + "\n" + value.substr(48)));
     }
     facts->addRow(ToQ(label + ":"), shown);
   }
@@ -79,10 +85,20 @@ TTrustDlg::TTrustDlg(const TrustQuestion& q, QWidget* parent) : QDialog(parent) 
   InstallHelpKey(this, [this](int context) {
     if (onHelpKey) onHelpKey(context);
   });
-  setMinimumWidth(560);
+  setMinimumWidth(600);
   cancel->setFocus();
 }
 
-bool TTrustDlg::Ask() { return exec() == QDialog::Accepted; }
+bool TTrustDlg::Ask() {
+  // As tall as the wrapped text needs at the width it has, centred on the
+  // screen like the password dialog.
+  adjustSize();
+  if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  return exec() == QDialog::Accepted;
+}
 
 }  // namespace ostrel

@@ -129,7 +129,7 @@ TEST_P(TrustJourney, RunShowsTheServerAndTheAnswerDecides) {
     ++asked;
     heading = FromQ(d.findChild<QLabel*>("Heading")->text());
     for (QLabel* l : d.findChildren<QLabel*>("Fingerprint"))
-      shownFingerprints += FromQ(l->text()) + "|";
+      shownFingerprints += FromQ(l->text().remove(QLatin1Char('\n'))) + "|";
     passBeforeAnswer =
         Count(tmp.File("commands"), "PASS encrypted") + Count(tmp.File("commands"), "PASS CLEAR");
     ASSERT_TRUE(QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }));

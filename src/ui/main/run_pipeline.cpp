@@ -562,8 +562,10 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
     if (timedOut_) {
       // The time-out message has said why the program ended.
     } else if (!Unattended() && AskTrust()) {
-      // Trusted now: the same jobs run again, from the start.
+      // Trusted now: the same jobs run again, from the start, and how that
+      // run ends is the outcome.
       FinishRecord();
+      ctx_.state.exitStatus = kExitOk;
       BitBtnRunClick(sender);
       return;
     } else if (!Unattended() && trustAsked_) {
