@@ -25,6 +25,7 @@
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
 #include "startup/schedule_command.h"
+#include "startup/trust_start.h"
 #include "store/session.h"
 #include "ui/main/form_main_rules.h"
 #include "ui/main/memory_main_window.h"
@@ -124,6 +125,17 @@ int main(int argc, char** argv) {
   }
   if (!scheduleError.empty()) {
     std::cerr << scheduleError;
+    return kExitRejected;
+  }
+
+  // Trusting a server needs no display either: it asks on the terminal.
+  std::string trustError;
+  if (const auto trust = TakeTrustOption(args, trustError)) {
+    std::setlocale(LC_ALL, "");
+    return StartTrust(args, *trust, ProgramPaths::FromProcess());
+  }
+  if (!trustError.empty()) {
+    std::cerr << trustError;
     return kExitRejected;
   }
 

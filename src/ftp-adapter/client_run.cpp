@@ -200,15 +200,13 @@ class Session {
       case LftpFailure::Certificate:
         Report(
             "ostrel-ftp: the TLS certificate of %s failed verification (the reason is "
-            "above); if it is the right server, trust its CA file or its SHA-1 "
-            "fingerprint in the store's [Options] TlsCaFile or TlsFingerprint\n",
+            "above); if it is the right server, trust it with \"ostrel --trust=FTPID\"\n",
             on.c_str());
         return ostrel::kFtpCertificateNotTrusted;
       case LftpFailure::HostKey:
         Report(
             "ostrel-ftp: the host key of %s is not the one in known_hosts; if the "
-            "server's key really changed, remove the old one (ssh-keygen -R) and add "
-            "the new one (ssh-keyscan)\n",
+            "server's key really changed, trust the new one with \"ostrel --trust=FTPID\"\n",
             on.c_str());
         return ostrel::kFtpHostKeyNotKnown;
       case LftpFailure::LocalFile:

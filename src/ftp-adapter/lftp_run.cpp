@@ -2,16 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ftp-adapter/address.h"
 #include "ftp-adapter/client_run.h"
-#include "ftp-adapter/host_key.h"
 #include "ftp-adapter/lftp_script.h"
 #include "ftp-adapter/report.h"
 #include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/tls_trust.h"
+#include "ftp-adapter/trust_check.h"
 #include "util/ftp_exit_status.h"
 
 namespace ostrel_ftp {
@@ -51,27 +52,22 @@ struct TempFile {
 }  // namespace
 
 int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Options& options,
-                const std::string& pause, const std::string& tty) {
+                const std::string& pause) {
   const RunSettings settings = ReadRunSettings();
   LftpOptions lo;
   lo.quiet = options.quiet;
   lo.connectRetries = settings.connectRetries;
   lo.connectRetryDelay = settings.connectRetryDelay;
   lo.pauseCommand = pause;
-  const std::string home = Env("HOME");
-  lo.knownHosts = (home.empty() ? std::string(".") : home) + "/.ssh/known_hosts";
-  if (std::string fp = Env("OSTREL_TLS_FINGERPRINT"); !fp.empty()) {
-    auto sha1 = Sha1Fingerprint(fp);
-    if (!sha1) {
-      Report(
-          "ostrel-ftp: the certificate fingerprint \"%s\" (TlsFingerprint) is not a "
-          "SHA-1 fingerprint (40 hex digits, as \"openssl x509 -noout -fingerprint "
-          "-sha1\" prints it); nothing was sent\n",
-          fp.c_str());
-      return ostrel::kFtpBadScript;
-    }
-    lo.fingerprint = *sha1;
+  TrustSettings trust;
+  if (std::string error; !ReadTrustSettings(trust, error)) {
+    Report("ostrel-ftp: %s; nothing was sent\n", error.c_str());
+    return ostrel::kFtpBadScript;
   }
+  lo.fingerprint = trust.sha1Exception;
+  // ssh reads each file named; keys trusted through Ostrel sit in its own.
+  for (const std::string& file : trust.knownFiles)
+    lo.knownHosts += (lo.knownHosts.empty() ? "" : " ") + ("\"" + file + "\"");
   TempFile bundle;
   if (std::string ca = Env("OSTREL_TLS_CA_FILE"); !ca.empty()) {
     std::string error;
@@ -90,10 +86,36 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
            written.error.c_str());
     return ostrel::kFtpBadScript;
   }
-  for (const Address& host : written.sftpHosts)
-    if (CheckHostKey(host, lo.knownHosts, tty) == HostKeyCheck::Refused)
-      return ostrel::kFtpHostKeyNotKnown;
-
+  // Every server is checked before lftp starts, so that nothing, not even
+  // the user's name, reaches one that is not trusted.
+  for (const Command& c : script.commands) {
+    if (c.kind != CommandKind::Open || c.address.scheme == Scheme::Plain) continue;
+    std::string error;
+    auto facts = CheckServer(c.address, trust, error);
+    // The store's connection retries count here too: this is the run's
+    // first connection to the server.
+    for (int retry = 1, wait = settings.connectRetryDelay;
+         !facts && retry <= settings.connectRetries; ++retry, wait = std::min(wait * 2, 300)) {
+      Report("ostrel-ftp: %s:%d %s; trying again in %d s (retry %d of %d)\n",
+             c.address.host.c_str(), PortOf(c.address), error.c_str(), wait, retry,
+             settings.connectRetries);
+      sleep(static_cast<unsigned>(wait));
+      facts = CheckServer(c.address, trust, error);
+    }
+    if (!facts) {
+      Report("ostrel-ftp: %s:%d %s; nothing was sent\n", c.address.host.c_str(), PortOf(c.address),
+             error.c_str());
+      return ostrel::kFtpFailed;
+    }
+    if (facts->state != TrustState::Trusted) {
+      ReportUntrusted(*facts);
+      return facts->hostKey ? ostrel::kFtpHostKeyNotKnown : ostrel::kFtpCertificateNotTrusted;
+    }
+    // lftp accepts exactly the certificate the pin matched, named by the
+    // SHA-1 of the same bytes.
+    if (!facts->hostKey && !trust.pin.empty()) lo.fingerprint = facts->certificate->sha1;
+  }
+  if (lo.fingerprint != trust.sha1Exception) written = WriteLftp(script, lo);
   RunRequest request;
   request.args = {lftp};
   request.steps = std::move(written.steps);

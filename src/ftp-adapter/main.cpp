@@ -23,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "ftp-adapter/address.h"
 #include "ftp-adapter/client_choice.h"
 #include "ftp-adapter/client_run.h"
 #include "ftp-adapter/client_start.h"
+#include "ftp-adapter/host_key.h"
 #include "ftp-adapter/lftp_run.h"
 #include "ftp-adapter/output_copy.h"
 #include "ftp-adapter/plain_script.h"
@@ -33,6 +35,7 @@
 #include "ftp-adapter/run_settings.h"
 #include "ftp-adapter/script_parse.h"
 #include "ftp-adapter/script_text.h"
+#include "ftp-adapter/trust_check.h"
 #include "ftp-adapter/verbs.h"
 #include "util/ftp_exit_status.h"
 
@@ -58,12 +61,20 @@ int PrintHelp() {
       "Commands (any unambiguous start of a name will do; the plain clients and\n"
       "lftp are given what the columns say; \"-\": nothing):\n"
       "%s\n"
-      "TLS certificates are checked against the system's CA certificates, plus the\n"
-      "CA file in OSTREL_TLS_CA_FILE, or a certificate with the SHA-1 fingerprint in\n"
-      "OSTREL_TLS_FINGERPRINT (ostrel sets both from [Options] TlsCaFile and\n"
-      "TlsFingerprint). SFTP host keys are checked against $HOME/.ssh/known_hosts;\n"
-      "an unknown key is shown for confirmation at a terminal, and stops a run\n"
-      "without one (accept it with ssh-keyscan).\n\n"
+      "Before anything is sent, each server's TLS certificate or SSH host key is\n"
+      "fetched and checked. A certificate is trusted when its SHA-256 fingerprint\n"
+      "is OSTREL_TRUST_PIN (the FTP ID's pin; any other certificate is then refused\n"
+      "as changed), else when the system's CA certificates, plus the CA file in\n"
+      "OSTREL_TLS_CA_FILE, vouch for it and name the host, or its SHA-1 fingerprint\n"
+      "is OSTREL_TLS_FINGERPRINT. A host key is trusted when $HOME/.ssh/known_hosts,\n"
+      "Ostrel's known_hosts ($OSTREL_KNOWN_HOSTS, else ostrel/known_hosts under\n"
+      "$XDG_CONFIG_HOME or ~/.config) or /etc/ssh/ssh_known_hosts holds it. An\n"
+      "untrusted one stops the run: its facts go to standard error (and to the file\n"
+      "OSTREL_TRUST_REPORT names), with the command that trusts it\n"
+      "(OSTREL_TRUST_COMMAND, ostrel --trust=FTPID).\n"
+      "  --probe ADDRESS        prints those facts as key=value lines\n"
+      "  --accept-host-key ADDRESS SHA256:...  puts that host key into Ostrel's\n"
+      "                         known_hosts, in place of the server's old one\n\n"
       "  -v  do not show the server's replies (failed ones still show)\n"
       "  -n  no auto-login: the script logs in with \"user\"\n"
       "  -i  no prompts for multiple-file transfers (always so)\n"
@@ -252,11 +263,52 @@ class ListingFolder {
   std::string folder_;
 };
 
+// ostrel-ftp --probe ADDRESS: the facts of the server's certificate or host
+// key as FactLines, for "ostrel --trust"; nothing but AUTH TLS is sent.
+int Probe(const std::string& text) {
+  std::string error;
+  const auto address = ParseAddress(text, error);
+  TrustSettings trust;
+  if (!address || !ReadTrustSettings(trust, error)) {
+    Report("ostrel-ftp: %s\n", error.c_str());
+    return kBadUsage;
+  }
+  const auto facts = CheckServer(*address, trust, error);
+  if (!facts) {
+    Report("ostrel-ftp: %s:%d %s\n", address->host.c_str(), PortOf(*address), error.c_str());
+    return ostrel::kFtpFailed;
+  }
+  std::fputs(FactLines(*facts).c_str(), stdout);
+  return 0;
+}
+
+// ostrel-ftp --accept-host-key ADDRESS FINGERPRINT: puts that key of the
+// server, the one the person saw, into Ostrel's known_hosts.
+int AcceptKey(const std::string& text, const std::string& fingerprint) {
+  std::string error;
+  const auto address = ParseAddress(text, error);
+  TrustSettings trust;
+  if (!address || !ReadTrustSettings(trust, error)) {
+    Report("ostrel-ftp: %s\n", error.c_str());
+    return kBadUsage;
+  }
+  if (address->scheme != Scheme::Sftp ||
+      !AcceptHostKey(*address, fingerprint, trust.ownKnownHosts, error)) {
+    Report("ostrel-ftp: %s\n",
+           address->scheme != Scheme::Sftp ? "not an sftp:// address" : error.c_str());
+    return ostrel::kFtpFailed;
+  }
+  return 0;
+}
+
 int Main(int argc, char** argv) {
   // What holds the password must not end up in a core file.
   prctl(PR_SET_DUMPABLE, 0);
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return PrintHelp();
   if (argc == 3 && std::strcmp(argv[1], "--pause") == 0) return PauseOn(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--probe") == 0) return Probe(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--accept-host-key") == 0)
+    return AcceptKey(argv[2], argv[3]);
 
   // Ostrel keeps what the run showed, for the history; the copy is whole
   // once this function returns.
@@ -293,7 +345,7 @@ int Main(int argc, char** argv) {
     Report("ostrel-ftp: %s\n", client.error.c_str());
     return kNoClient;
   }
-  if (client.lftp) return RunWithLftp(client.path, parsed, options, pause, tty);
+  if (client.lftp) return RunWithLftp(client.path, parsed, options, pause);
 
   ListingFolder listing;
   RunRequest request;

@@ -16,6 +16,7 @@
 #include "qt/password_dlg.h"
 #include "qt/qt_text.h"
 #include "qt/setup_dialog.h"
+#include "qt/trust_dialog.h"
 #include "ui/help/help_request.h"
 #include "ui/setup/setup_rules.h"
 #include "ui/viewer/form_ed_rules.h"
@@ -167,6 +168,14 @@ TextAnswer QtDialogs::PasswordPrompt() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* main = qobject_cast<TFormMain*>(w)) dialog.SetFtpId(main->ComboBoxFtp().Text());
   // Modal to its own window only, so that the help window stays usable.
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.onHelpKey = [this](int context) { ShowHelpFor(help_, context); };
+  const NormalPointer pointer;
+  return dialog.Ask();
+}
+
+bool QtDialogs::AskTrust(const TrustQuestion& question) {
+  TTrustDlg dialog(question, Parent());
   dialog.setWindowModality(Qt::WindowModal);
   dialog.onHelpKey = [this](int context) { ShowHelpFor(help_, context); };
   const NormalPointer pointer;

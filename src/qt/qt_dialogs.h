@@ -32,6 +32,8 @@ class QtDialogs : public Dialogs {
                       const std::string& defaultText) override;
   // TPasswordDlg, naming the FTP ID that the main window shows.
   TextAnswer PasswordPrompt() override;
+  // TTrustDlg on the question; true after "Trust and run".
+  bool AskTrust(const TrustQuestion& question) override;
   // TFormEd with its rules. Hooks the request leaves empty get defaults: help
   // goes to the help viewer given below, and errors to a message box.
   ViewResult ViewScript(const ViewScriptRequest& request) override;

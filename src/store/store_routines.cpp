@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/certificate_pins.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -76,6 +77,10 @@ void DeleteFtpId(TIniFile& store, const std::string& ftpId, bool alsoBackups, bo
     if (alsoBackups && ftpBackupFlag)
       DeleteKey(store, std::string("~") + section, ftpId, DeleteBy::Key);
   }
+  // A certificate trusted for a site that is gone must not be trusted for a
+  // new FTP ID that happens to get its name.
+  if (store.KeyExists(kCertificatePinsSection, ftpId))
+    store.EraseKey(kCertificatePinsSection, ftpId);
 }
 
 void EnsureFtpEntries(TIniFile& store, const std::string& ftpId) {

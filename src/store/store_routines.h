@@ -45,6 +45,7 @@ void DeleteKey(TIniFile& store, const std::string& section, const std::string& t
 
 // Removes an FTP ID from [Addr], [Password] and [FtpUserID]; with alsoBackups
 // (and once the FTP ID sections were backed up) from their "~" copies too.
+// Its certificate pin goes as well.
 void DeleteFtpId(TIniFile& store, const std::string& ftpId, bool alsoBackups, bool ftpBackupFlag);
 
 // Gives the FTP ID an empty entry in each of [Addr], [FtpUserID] and

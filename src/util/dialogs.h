@@ -32,6 +32,9 @@ struct ViewScriptRequest;
 // How the Setup dialog ended, as the main window acts on it.
 enum class SetupOutcome { Pending, Accepted, Cancelled, Restart };
 
+// What the trust dialog shows; declared with its rules (ui/trust).
+struct TrustQuestion;
+
 // The Setup dialog's rules and the combine dialog's; declared with them.
 class SetupRules;
 class CombineRules;
@@ -73,6 +76,14 @@ class Dialogs {
   virtual ViewResult ViewScript(const ViewScriptRequest& request) {
     (void)request;
     return ViewResult::Cancel;
+  }
+
+  // The trust dialog: a server a run from the window did not trust, its
+  // facts, "Trust and run" (true) and Cancel. Views without it answer
+  // Cancel: nothing is trusted that nobody saw.
+  virtual bool AskTrust(const TrustQuestion& question) {
+    (void)question;
+    return false;
   }
 
   // The About box: the program's name, version and copyright years.

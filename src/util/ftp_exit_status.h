@@ -25,11 +25,13 @@ inline const char* FtpExitReason(int status) {
     case kFtpLoginRefused:
       return "the server refused the login: check the user ID and the password";
     case kFtpCertificateNotTrusted:
-      return "the server's certificate is not trusted: trust its CA or fingerprint in "
-             "[Options] TlsCaFile or TlsFingerprint, after checking it";
+      return "the server's certificate is not trusted, or has changed, and nothing was sent: "
+             "check its SHA-256 fingerprint (in the FTP program's message) with the server's "
+             "administrator, then trust it with ostrel --trust=FTPID";
     case kFtpHostKeyNotKnown:
-      return "the SFTP server's host key is not in ~/.ssh/known_hosts, or has changed: "
-             "check it and add it with ssh-keyscan";
+      return "the SFTP server's host key is not known, or has changed, and nothing was sent: "
+             "check its SHA-256 fingerprint (in the FTP program's message) with the server's "
+             "administrator, then trust it with ostrel --trust=FTPID";
     case kFtpNoClient:
       return "no FTP client is installed";
     default:

@@ -208,11 +208,11 @@ check "TLS 1.3 offered: all ten uploads arrived byte for byte (whole: $whole)" t
 # (Wrong logs in with its stored password.)
 refusals=(
   "ca.ini|Both|UpLoadWrong|||exit status 4: the server refused the login|refused the login"
-  "system.ini|Both|UpLoadExplicit||--password-file=$work/password|exit status 5: the server's certificate is not trusted|the TLS certificate of 127.0.0.1:${port[explicit]} failed verification"
-  "system.ini|Both|UpLoadImplicit||--password-file=$work/password|exit status 5: the server's certificate is not trusted|Certificate verification"
+  "system.ini|Both|UpLoadExplicit||--password-file=$work/password|exit status 5: the server's certificate is not trusted|the certificate of 127.0.0.1:${port[explicit]} is not trusted"
+  "system.ini|Both|UpLoadImplicit||--password-file=$work/password|exit status 5: the server's certificate is not trusted|trust it with: ostrel --trust=Implicit"
 )
 [ -n "$have_sftp" ] && refusals+=(
-  "ca.ini|Both|UpLoadSftp||--password-file=$work/password|exit status 6: the SFTP server's host key is not in ~/.ssh/known_hosts|ssh-keyscan -p ${port[sftp]} '127.0.0.1' >>"
+  "ca.ini|Both|UpLoadSftp||--password-file=$work/password|exit status 6: the SFTP server's host key is not known|trust it with: ostrel --trust=Sftp"
 )
 for row in "${refusals[@]}"; do
   IFS='|' read -r store name dir known extra logged says <<<"$row"
@@ -287,39 +287,23 @@ check "credentials in an address: exits 2 (got $status)" test $status -eq 2
 check "credentials in an address: not repeated" bash -c "! grep -q SeCrEt '$work/out.txt' '$work/err.txt'"
 check "credentials in an address: no client ran" bash -c "! grep -qi lookup '$work/err.txt'"
 
-# --- At a terminal (a run from the window), an unknown host key is shown and
-# the answer decides: "yes" adds it to known_hosts and the run goes on.
+# --- At a terminal too, an unknown host key stops the run at once with its
+# fingerprint and the command that trusts it: ostrel-ftp asks nothing (that
+# is "ostrel --trust"'s and the window's part), so it cannot wait for an
+# answer nobody gives.
 if [ -n "$have_sftp" ] && command -v script >/dev/null; then
   printf '%s\r\n' "open sftp://127.0.0.1:${port[sftp]}" "$test_user" "$password" \
     "put payload.bin asked.bin" quit >"$work/local/asked.spt"
-  # The answer is typed once the question shows.
-  mkfifo "$work/keyboard"
-  for answer in no yes; do
-    : >"$work/home/.ssh/known_hosts"
-    rm -f "$work/sftp-home/asked.bin" "$work/tty.txt"
-    (cd "$work/local" && HOME="$work/home" timeout 60 script -qec "'$adapter' -s:asked.spt" \
-       /dev/null <"$work/keyboard" >"$work/tty.txt" 2>&1) &
-    asker=$!
-    exec 8>"$work/keyboard"  # opens once the terminal reads the other end
-    check "terminal, '$answer': the question was asked" \
-      wait_until 30 grep -qF "(yes/no)" "$work/tty.txt"
-    echo $answer >&8
-    exec 8>&-
-    wait $asker
-    status=$?
-    check "terminal, '$answer': the key's fingerprint was shown" \
-      grep -q "SHA256:.*\[127.0.0.1\]:${port[sftp]}" "$work/tty.txt"
-    if [ $answer = yes ]; then
-      check "terminal, yes: exits 0 (got $status)" test $status -eq 0
-      check "terminal, yes: the key is in known_hosts" \
-        grep -q "^\[127.0.0.1\]:${port[sftp]} " "$work/home/.ssh/known_hosts"
-      check "terminal, yes: the file arrived" cmp -s "$work/payload.bin" "$work/sftp-home/asked.bin"
-    else
-      check "terminal, no: exits 6 (got $status)" test $status -eq 6
-      check "terminal, no: known_hosts stays empty" test ! -s "$work/home/.ssh/known_hosts"
-      check "terminal, no: nothing was put" test ! -e "$work/sftp-home/asked.bin"
-    fi
-  done
+  : >"$work/home/.ssh/known_hosts"
+  rm -f "$work/sftp-home/asked.bin"
+  (cd "$work/local" && HOME="$work/home" XDG_CONFIG_HOME= OSTREL_TRUST_COMMAND="ostrel --trust=Sftp" \
+     timeout 60 script -qec "'$adapter' -s:asked.spt" /dev/null </dev/null >"$work/tty.txt" 2>&1)
+  status=$?
+  check "terminal: exits 6 (got $status)" test $status -eq 6
+  check "terminal: the key's fingerprint was shown" grep -q "SHA-256 fingerprint: SHA256:" "$work/tty.txt"
+  check "terminal: the command that trusts it was shown" grep -qF "trust it with: ostrel --trust=Sftp" "$work/tty.txt"
+  check "terminal: known_hosts stays empty" test ! -s "$work/home/.ssh/known_hosts"
+  check "terminal: nothing was put" test ! -e "$work/sftp-home/asked.bin"
 fi
 
 # --- No password in any command line or environment while a transfer runs.

@@ -27,13 +27,44 @@ class LocalFtpServer {
   LocalFtpServer(const std::string& folder, const std::string& user, const std::string& password,
                  const std::string& logFile) {
     port_ = FreePort();
+    Start({"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(port_),
+           "-u", user, "-P", password, "-d", folder, "-w"},
+          logFile);
+  }
+
+  // The FTP server over TLS of the encrypted-transfer checks
+  // (tests/e2e/tls_ftp_server.py): mode "explicit" or "implicit", the
+  // password from the first line of passwordFile, each command it gets
+  // logged to commandLog with whether it came encrypted.
+  struct Tls {
+    std::string script, mode, folder, user, passwordFile, certificate, key, commandLog;
+  };
+  LocalFtpServer(const Tls& t, const std::string& logFile) {
+    port_ = FreePort();
+    Start({"/usr/bin/python3", t.script, t.mode, std::to_string(port_), t.folder, t.user,
+           t.passwordFile, t.certificate, t.key, t.commandLog},
+          logFile);
+  }
+
+  ~LocalFtpServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  LocalFtpServer(const LocalFtpServer&) = delete;
+  LocalFtpServer& operator=(const LocalFtpServer&) = delete;
+
+  bool Ok() const { return ok_; }
+  const std::string& Problem() const { return problem_; }
+  int Port() const { return port_; }
+
+ private:
+  void Start(std::vector<std::string> args, const std::string& logFile) {
     if (port_ <= 0) {
       problem_ = "no free port";
       return;
     }
-    const std::string port = std::to_string(port_);
-    std::vector<std::string> args = {"/usr/bin/python3", "-m",  "pyftpdlib", "-i", "127.0.0.1",
-                                     "-p", port,   "-u", user, "-P", password, "-d", folder, "-w"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -65,20 +96,7 @@ class LocalFtpServer {
     }
     problem_ = "the FTP server did not accept connections, see " + logFile;
   }
-  ~LocalFtpServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  LocalFtpServer(const LocalFtpServer&) = delete;
-  LocalFtpServer& operator=(const LocalFtpServer&) = delete;
 
-  bool Ok() const { return ok_; }
-  const std::string& Problem() const { return problem_; }
-  int Port() const { return port_; }
-
- private:
   static int FreePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0) return -1;

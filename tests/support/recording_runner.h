@@ -3,6 +3,7 @@
 // moment of the start, since the run wipes it right afterwards.
 #pragma once
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +27,11 @@ class RecordingRunner : public ProcessRunner {
   // What the program shows, copied where $OSTREL_RUN_OUTPUT names as
   // ostrel-ftp copies it; "" copies nothing.
   std::string shows;
+  // The facts of a server not trusted, written where $OSTREL_TRUST_REPORT
+  // names as ostrel-ftp writes them; "" writes nothing.
+  std::string trustFacts;
+  // Outcomes of the next runs, in order, before `outcome` serves again.
+  std::deque<RunOutcome> nextOutcomes;
 
   bool IsRunning() const override { return false; }
   void SetWindowTitle(const std::string& title) override { title_ = title; }
@@ -42,9 +48,18 @@ class RecordingRunner : public ProcessRunner {
     }
     calls.push_back(call);
     const std::string kOutput = "OSTREL_RUN_OUTPUT=";
-    for (const std::string& setting : environment_)
+    const std::string kTrust = "OSTREL_TRUST_REPORT=";
+    for (const std::string& setting : environment_) {
       if (!shows.empty() && setting.compare(0, kOutput.size(), kOutput) == 0)
         std::ofstream(setting.substr(kOutput.size()), std::ios::binary) << shows;
+      if (!trustFacts.empty() && setting.compare(0, kTrust.size(), kTrust) == 0)
+        std::ofstream(setting.substr(kTrust.size()), std::ios::binary) << trustFacts;
+    }
+    if (!nextOutcomes.empty()) {
+      const RunOutcome next = nextOutcomes.front();
+      nextOutcomes.pop_front();
+      return next;
+    }
     return outcome;
   }
 

@@ -12,6 +12,7 @@
 #include "ui/setup/combine_rules.h"
 #include "ui/setup/memory_setup_view.h"
 #include "ui/setup/setup_rules.h"
+#include "ui/trust/trust_question.h"
 #include "ui/viewer/view_script.h"
 #include "util/dialogs.h"
 
@@ -60,6 +61,19 @@ class ScriptedDialogs : public Dialogs {
   TextAnswer PasswordPrompt() override {
     ++passwordPrompts;
     return Next(passwordAnswers);
+  }
+
+  // Trust dialogs: each question shown; answered in order ("Trust and run"
+  // for true), Cancel when none is left.
+  std::vector<TrustQuestion> trustAsked;
+  std::deque<bool> trustAnswers;
+
+  bool AskTrust(const TrustQuestion& question) override {
+    trustAsked.push_back(question);
+    if (trustAnswers.empty()) return false;
+    const bool trust = trustAnswers.front();
+    trustAnswers.pop_front();
+    return trust;
   }
 
   // Setup dialog hand-offs: the pages asked for, and an optional action that

@@ -4,6 +4,7 @@
 
 #include "startup/two_site_fixture.h"
 #include "ui/viewer/view_script.h"
+#include "util/ftp_exit_status.h"
 
 namespace ostrel::test {
 namespace {
@@ -184,20 +185,35 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
     std::string notLogged;  // a text the log must not hold
     bool closes;
     int exitStatus;
-    std::string failureText = "";   // what ostrel-ftp said, kept from its terminal
-    bool terminalMissing = false;   // no terminal program was found to run it in
+    std::string failureText = "";  // what ostrel-ftp said, kept from its terminal
+    bool terminalMissing = false;  // no terminal program was found to run it in
   };
   const std::vector<Case> cases = {
       {"window, ostrel-ftp's reason", false, {}, "", 1, failed1 + "\r" + said, "", false, 3, said},
-      {"window, no terminal installed", false, {}, "", 1,
+      {"window, no terminal installed",
+       false,
+       {},
+       "",
+       1,
        failed1 + "\rNo terminal program is installed, so the FTP program's output could not be "
                  "shown: install one (\"apt install xterm\"; any x-terminal-emulator serves, or "
                  "name one in $OSTREL_TERMINAL).",
-       "", false, 3, "", true},
-      {"unattended, ostrel-ftp's reason", true, {"/R"}, "", 1,
+       "",
+       false,
+       3,
+       "",
+       true},
+      {"unattended, ostrel-ftp's reason",
+       true,
+       {"/R"},
+       "",
+       1,
        "The FTP program ended with exit status 1: a connection, transfer or command failed.\n  " +
            said,
-       "failed:", true, 3, said},
+       "failed:",
+       true,
+       3,
+       said},
       {"window", false, {}, "", 9, failed5 + why, "", false, 3},
       {"window, AutoExit", false, {}, "AutoExit=1\n", 9, failed5 + why, "", true, 3},
       {"window, no client installed",
@@ -217,17 +233,36 @@ TEST_F(RunRequest, AFailedClientIsReportedOnceAndTheExitStatusSaysSo) {
       // Unattended runs keep their log line and exit status.
       {"unattended", true, {"/R"}, "", 9, unattended5, "failed:", true, 3},
       // ostrel-ftp's own statuses name the reason, in the window and the log.
-      {"window, login refused", false, {}, "", 4,
+      {"window, login refused",
+       false,
+       {},
+       "",
+       4,
        "Job \"Backup\" on FTP ID \"Alpha\" failed: the FTP program ended with exit status 4."
        "\rReason: the server refused the login: check the user ID and the password.",
-       "", false, 3},
-      {"unattended, certificate not trusted", true, {"/R"}, "", 5,
+       "",
+       false,
+       3},
+      {"unattended, certificate not trusted",
+       true,
+       {"/R"},
+       "",
+       5,
        "The FTP program ended with exit status 5: the server's certificate is not trusted",
-       "failed:", true, 3},
-      {"unattended, unknown host key", true, {"/R"}, "", 6,
-       "The FTP program ended with exit status 6: the SFTP server's host key is not in "
-       "~/.ssh/known_hosts, or has changed: check it and add it with ssh-keyscan.",
-       "failed:", true, 3},
+       "failed:",
+       true,
+       3},
+      {"unattended, unknown host key",
+       true,
+       {"/R"},
+       "",
+       6,
+       "The FTP program ended with exit status 6: the SFTP server's host key is not known, or "
+       "has changed, and nothing was sent: check its SHA-256 fingerprint (in the FTP program's "
+       "message) with the server's administrator, then trust it with ostrel --trust=FTPID.",
+       "failed:",
+       true,
+       3},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -292,7 +327,8 @@ TEST_F(RunRequest, TheScriptIsWipedBeforeAnyEndOfRunMessageIsShown) {
     ASSERT_EQ(1u, ftp.calls.size()) << c.label;
     ASSERT_EQ(1u, dialogs.shown.size()) << c.label;
     EXPECT_EQ(c.caption, dialogs.shown[0].caption) << c.label;
-    EXPECT_EQ(std::vector<bool>{false}, scriptThere) << c.label << ": shown with the script on disk";
+    EXPECT_EQ(std::vector<bool>{false}, scriptThere)
+        << c.label << ": shown with the script on disk";
   }
 }
 
@@ -325,7 +361,8 @@ TEST_F(RunRequest, ALineBreakInAnAnswerIsRefusedBeforeAnythingRuns) {
       ASSERT_EQ(1u, dialogs.shown.size());
       EXPECT_NE(std::string::npos, dialogs.shown[0].text.find("holds a line break"))
           << dialogs.shown[0].text;
-      EXPECT_EQ(std::string::npos, dialogs.shown[0].text.find("touch")) << "the value is not quoted";
+      EXPECT_EQ(std::string::npos, dialogs.shown[0].text.find("touch"))
+          << "the value is not quoted";
       EXPECT_EQ(rsKeepWindow, rules->State().runStatus);
       EXPECT_FALSE(window.form.closed);
     }
@@ -335,28 +372,109 @@ TEST_F(RunRequest, ALineBreakInAnAnswerIsRefusedBeforeAnythingRuns) {
 TEST_F(RunRequest, TheStoresTrustAndClientOptionsReachTheFtpProgramsEnvironment) {
   struct Case {
     std::string options;
+    std::string pinSavedElsewhere;  // the FTP ID's pin, written by another instance
     std::vector<std::string> environment;
   };
   const Case cases[] = {
-      {"", {}},
-      {"UseLftp=0\nTlsCaFile=\nTlsFingerprint=  \n", {}},
+      {"", "", {}},
+      {"UseLftp=0\nTlsCaFile=\nTlsFingerprint=  \n", "", {}},
       {"UseLftp=1\nTlsCaFile= /etc/ostrel/ca.pem \nTlsFingerprint=AB:CD\n",
+       "",
        {"OSTREL_FTP_CLIENT=lftp", "OSTREL_TLS_CA_FILE=/etc/ostrel/ca.pem",
         "OSTREL_TLS_FINGERPRINT=AB:CD"}},
+      // Read from the file at the run, not from the store read at start-up.
+      {"", "AA:BB", {"OSTREL_TRUST_PIN=AA:BB"}},
   };
   for (const Case& c : cases) {
     rules.reset();
     ftp.calls.clear();
     StartWith(c.options);
+    if (!c.pinSavedElsewhere.empty()) {
+      rules->State().store->Flush();
+      TIniFile other(rules->State().store->FileName());
+      other.WriteString("Certificate pins", "Alpha", c.pinSavedElsewhere);
+      other.Flush();
+    }
     rules->RunRequest(RunSender::BitBtnRun);
     ASSERT_EQ(1u, ftp.calls.size()) << c.options;
     // Where the run's output and transfers are kept comes on top, whatever
-    // the options say.
+    // the options say, and so does the command that trusts the FTP ID's server.
     std::vector<std::string> options = ftp.calls[0].environment;
-    const auto kept = std::erase_if(
-        options, [](const std::string& e) { return e.starts_with("OSTREL_RUN_"); });
+    const auto kept =
+        std::erase_if(options, [](const std::string& e) { return e.starts_with("OSTREL_RUN_"); });
+    const auto command = std::erase_if(options, [](const std::string& e) {
+      return e.starts_with("OSTREL_TRUST_COMMAND=ostrel --trust=Alpha /I=");
+    });
+    std::erase_if(options,
+                  [](const std::string& e) { return e.starts_with("OSTREL_TRUST_REPORT="); });
     EXPECT_EQ(c.environment, options) << c.options;
     EXPECT_EQ(kept, 2u) << c.options;
+    EXPECT_EQ(command, 1u) << c.options;
+  }
+}
+
+TEST_F(RunRequest, AServerNotTrustedIsShownToThePersonAndNeverAskedUnattended) {
+  const std::string fingerprint = "AA:11";
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    std::deque<bool> answers;
+    size_t asked;
+    size_t runs;
+    bool pinned;
+    int exitStatus;
+  };
+  const Case cases[] = {
+      {"window, Trust and run", {}, {true}, 1, 2, true, kExitOk},
+      {"window, Cancel", {}, {false}, 1, 1, false, kExitClientFailed},
+      {"unattended", {"/R"}, {true}, 0, 1, false, kExitClientFailed},
+  };
+  for (const Case& c : cases) {
+    rules.reset();
+    window = MemMainWindow();
+    ftp.calls.clear();
+    dialogs.shown.clear();
+    dialogs.trustAsked.clear();
+    dialogs.trustAnswers = c.answers;
+    ftp.outcome = RunOutcome{true, 0, 0};
+    ftp.nextOutcomes = {RunOutcome{true, 0, kFtpCertificateNotTrusted}};
+    ftp.trustFacts =
+        "kind=certificate\nhost=alpha.example.org\nport=21\nstate=unknown\n"
+        "reason=no certificate authority this computer trusts vouches for it\n"
+        "fingerprint=" +
+        fingerprint + "\nsubject=CN = alpha\n";
+    StartWith("", c.args);
+    if (c.args.empty())
+      rules->RunRequest(RunSender::BitBtnRun);
+    else
+      rules->FormPaint();
+    ftp.trustFacts.clear();
+
+    EXPECT_EQ(c.asked, dialogs.trustAsked.size()) << c.label;
+    ASSERT_EQ(c.runs, ftp.calls.size()) << c.label;
+    EXPECT_EQ(c.exitStatus, rules->State().exitStatus) << c.label;
+    if (c.asked) {
+      const TrustQuestion& q = dialogs.trustAsked[0];
+      EXPECT_EQ("Alpha", q.ftpId) << c.label;
+      EXPECT_EQ(fingerprint, q.fingerprint) << c.label;
+      EXPECT_EQ("The server's certificate is not trusted", q.heading) << c.label;
+      // The person saw why: no second message says the run failed.
+      EXPECT_TRUE(Shown().empty()) << c.label;
+    }
+    // The facts go to a file only for a person who can be shown them.
+    const bool report =
+        std::any_of(ftp.calls[0].environment.begin(), ftp.calls[0].environment.end(),
+                    [](const std::string& e) { return e.starts_with("OSTREL_TRUST_REPORT=/"); });
+    EXPECT_EQ(c.args.empty(), report) << c.label;
+    const TIniFile onDisk(rules->State().store->FileName());
+    EXPECT_EQ(c.pinned ? fingerprint : "", onDisk.ReadString("Certificate pins", "Alpha", ""))
+        << c.label;
+    if (c.runs == 2) {
+      const auto& again = ftp.calls[1].environment;
+      EXPECT_NE(std::find(again.begin(), again.end(), "OSTREL_TRUST_PIN=" + fingerprint),
+                again.end())
+          << "the run again trusts the certificate shown";
+    }
   }
 }
 

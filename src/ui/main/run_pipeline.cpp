@@ -6,11 +6,14 @@
 #include "launcher/start_error.h"
 #include "platform/file_writer.h"
 #include "platform/paths.h"
+#include "platform/private_file.h"
 #include "record/kept_output.h"
+#include "script/trust_environment.h"
 #include "startup/run_time_out.h"
 #include "store/session.h"
 #include "store/store_routines.h"
 #include "ui/main/run_failure_message.h"
+#include "ui/trust/trust_question.h"
 #include "util/errors.h"
 #include "util/ftp_exit_status.h"
 #include "util/strbox.h"
@@ -341,6 +344,12 @@ bool RunPipeline::LaunchFtp(const std::string& commandLine) {
     runner_.SetWindowTitle(title + " on " + launchedFtpId_);
     std::vector<std::string> environment =
         FtpProgramEnvironment(ctx_.Store(), ctx_.values.runRetries);
+    // Only a person at the window can be shown a server's facts and asked.
+    trustReport_.reset();
+    if (!Unattended()) trustReport_ = std::make_unique<PrivateFile>("ostrel-trust");
+    for (std::string& setting :
+         TrustEnvironment(ctx_.Store(), launchedFtpId_, trustReport_ ? trustReport_->Path() : ""))
+      environment.push_back(std::move(setting));
     // ostrel-ftp keeps a copy of what it shows there; another program ignores it.
     if (const std::string output = BeginRecord(); !output.empty()) {
       environment.push_back("OSTREL_RUN_OUTPUT=" + output);
@@ -504,6 +513,25 @@ void RunPipeline::ReportClientFailed(int status) {
   if (kept && answer == mrYes) hooks_.openHistory(*kept);
 }
 
+bool RunPipeline::AskTrust() {
+  trustAsked_ = false;
+  if (!lastExitStatus_ || !trustReport_ ||
+      (*lastExitStatus_ != kFtpCertificateNotTrusted && *lastExitStatus_ != kFtpHostKeyNotKnown))
+    return false;
+  const auto question = ReadTrustQuestion(trustReport_->Path(), launchedFtpId_,
+                                          ctx_.Store().ReadString("Addr", launchedFtpId_, ""));
+  if (!question) return false;
+  trustAsked_ = true;
+  recorder_.NoteFault(question->heading + ": " + question->reason);
+  if (!ctx_.dialogs.AskTrust(*question)) return false;
+  std::string error;
+  const std::vector<std::string> words = SplitCommandText(launchedProgram_);
+  auto probe = AdapterProbe(words.empty() ? std::string(kFtpAdapterName) : words[0]);
+  if (TrustAsShown(*question, ctx_.Store(), *probe, error)) return true;
+  Message(error, MsgKind::Error, mbOK, "Run");
+  return false;
+}
+
 void RunPipeline::BitBtnRunClick(RunSender sender) {
   runMessage_.clear();
   lastExitStatus_.reset();
@@ -533,6 +561,15 @@ void RunPipeline::BitBtnRunClick(RunSender sender) {
     ctx_.state.exitStatus = kExitClientFailed;
     if (timedOut_) {
       // The time-out message has said why the program ended.
+    } else if (!Unattended() && AskTrust()) {
+      // Trusted now: the same jobs run again, from the start, and how that
+      // run ends is the outcome.
+      FinishRecord();
+      ctx_.state.exitStatus = kExitOk;
+      BitBtnRunClick(sender);
+      return;
+    } else if (!Unattended() && trustAsked_) {
+      // The person saw why and cancelled: nothing was sent, nothing more to say.
     } else if (!Unattended()) {
       // Someone started this from the window and is waiting for it: without
       // a message a wrong password or a server that is down looks like success.

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "launcher/process_runner.h"
 #include "platform/desktop_notice.h"
+#include "platform/private_file.h"
 #include "script/alias_engine.h"
 #include "script/ftp_program.h"
 #include "script/script_builder.h"
@@ -121,12 +123,19 @@ class RunPipeline {
   std::string runMessage_;
   std::optional<int> lastExitStatus_;
   RunOutcome lastOutcome_;  // how the last started program ended, with what it said
-  bool timedOut_ = false;  // the last program was ended for running past RunTimeOut
+  bool timedOut_ = false;   // the last program was ended for running past RunTimeOut
   // What the last started run was for, as its window title and failure name them.
   std::vector<std::string> launchedJobs_;
   std::string launchedFtpId_;
   std::string launchedProgram_;  // the FTP program of the last launch, as started
   RunRecorder recorder_{nullptr};
+  // Where the adapter writes the facts of a server it did not trust, for a
+  // run from the window; null for an unattended run.
+  std::unique_ptr<PrivateFile> trustReport_;
+  bool trustAsked_ = false;  // the last run's server was shown in the trust dialog
+  // After a run stopped at a server it did not trust: shows the trust
+  // dialog; true when the person trusted it and it is now trusted.
+  bool AskTrust();
 };
 
 }  // namespace ostrel

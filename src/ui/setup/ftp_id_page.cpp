@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "store/certificate_pins.h"
 #include "store/store_routines.h"
 #include "ui/setup/combine_rules.h"
 #include "ui/setup/grid_rows.h"
@@ -286,7 +287,10 @@ void FtpIdPage::WriteStore(int left, const std::string& nowText) {
   if (!old.empty() && !nowText.empty()) {
     const std::string name = grid.Cell(0, left);
     // A change of letter case alone is a rename too: the keys take the new spelling.
+    // The certificate trusted for the site goes with it to its new name.
+    const std::optional<std::string> pin = store.Find(kCertificatePinsSection, old);
     if (name != old) DeleteFtpId(store, old, false, values.ftpBackupFlag);
+    if (name != old && pin) store.WriteString(kCertificatePinsSection, name, *pin);
     store.WriteString("Addr", name, grid.Cell(1, left));
     for (int c = 2; c < kCols; ++c)
       if (!grid.Cell(c, left).empty())

@@ -116,6 +116,22 @@ TEST_F(FtpIdPageTest, ARenameMovesTheKeysAndTheJobs) {
   }
 }
 
+TEST_F(FtpIdPageTest, TheTrustedCertificateFollowsARenameAndGoesWithADelete) {
+  rules->State().store->WriteString("Certificate pins", "Alpha", "AA:11");
+  rules->State().store->WriteString("Certificate pins", "Beta", "BB:22");
+  Driver grid = Tcp();
+  grid.At(0, 1, "Gamma");
+  ASSERT_TRUE(grid.Go(1, 1));
+  EXPECT_EQ(std::vector<std::string>({"Beta", "Gamma"}), OnDisk("Certificate pins"));
+  EXPECT_EQ("AA:11", Read(Store(), "Certificate pins", "Gamma"));
+
+  // A new FTP ID of a deleted one's name must not inherit its certificate.
+  dialogs.answers = {mrYes};
+  grid.At(0, 2, " ");
+  ASSERT_TRUE(grid.Go(0, 1));
+  EXPECT_EQ(std::vector<std::string>({"Gamma"}), OnDisk("Certificate pins"));
+}
+
 TEST_F(FtpIdPageTest, ARenameOntoAnotherFtpIdCombinesOrIsUndone) {
   struct Case {
     const char* name;
