@@ -3,31 +3,21 @@
 #include <sstream>
 
 #include "schedule/calendar_pattern.h"
+#include "schedule/scheduler_tools.h"
+#include "util/strbox.h"
 
 namespace ostrel {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // What follows "label:" on a line of systemd-analyze's report, or nullopt.
 std::optional<std::string> Labelled(const std::string& line, const std::string& label) {
-  const std::string trimmed = Trimmed(line);
+  const std::string trimmed = Trim(line);
   if (trimmed.rfind(label, 0) != 0) return std::nullopt;
-  return Trimmed(trimmed.substr(label.size()));
+  return Trim(trimmed.substr(label.size()));
 }
 
-std::string LastLine(const std::string& text) {
-  std::istringstream lines(text);
-  std::string last;
-  for (std::string line; std::getline(lines, line);)
-    if (!Trimmed(line).empty()) last = Trimmed(line);
-  return last;
-}
 
 std::string CronField(const CalendarField& field, int min, int max) {
   if (field.any) return "*";
@@ -75,7 +65,7 @@ CalendarCheck CheckCalendar(const std::string& expression, int iterations, Sched
                                  "--", expression});
   if (!run.started) return CheckCalendarHere(expression, iterations, now);
   if (run.status != 0) {
-    check.reason = LastLine(run.err);
+    check.reason = ToolReason(run.err);
     if (check.reason.empty()) check.reason = "systemd-analyze refused it";
     return check;
   }
@@ -85,10 +75,10 @@ CalendarCheck CheckCalendar(const std::string& expression, int iterations, Sched
       check.normalized = *normalized;
     } else if (const auto next = Labelled(line, "Next elapse:")) {
       if (*next != "never") check.nextElapses.push_back(*next);
-    } else if (Trimmed(line).rfind("Iter. #", 0) == 0) {
-      const std::string text = Trimmed(line);
+    } else if (Trim(line).rfind("Iter. #", 0) == 0) {
+      const std::string text = Trim(line);
       const std::size_t colon = text.find(':');
-      if (colon != std::string::npos) check.nextElapses.push_back(Trimmed(text.substr(colon + 1)));
+      if (colon != std::string::npos) check.nextElapses.push_back(Trim(text.substr(colon + 1)));
     }
   }
   check.ok = !check.normalized.empty();

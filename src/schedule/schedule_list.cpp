@@ -14,7 +14,9 @@
 #include "schedule/calendar.h"
 #include "schedule/crontab_text.h"
 #include "schedule/job_key.h"
+#include "schedule/scheduler_tools.h"
 #include "schedule/unit_quoting.h"
+#include "util/strbox.h"
 
 namespace ostrel {
 
@@ -33,19 +35,7 @@ bool SameText(const std::string& a, const std::string& b) {
          });
 }
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
-std::string LastLine(const std::string& text) {
-  std::istringstream lines(text);
-  std::string last;
-  for (std::string line; std::getline(lines, line);)
-    if (!Trimmed(line).empty()) last = Trimmed(line);
-  return last;
-}
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -58,7 +48,7 @@ std::string FileText(const std::string& path) {
 std::string UnitValue(const std::string& text, const std::string& key) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(key + "=", 0) == 0) return Trimmed(line.substr(key.size() + 1));
+    if (line.rfind(key + "=", 0) == 0) return Trim(line.substr(key.size() + 1));
   }
   return "";
 }
@@ -178,7 +168,7 @@ std::vector<ScheduleEntry> ListSchedules(ScheduleContext& context,
       std::istringstream lines(run.out);
       for (std::string line; std::getline(lines, line);) {
         if (line == "ActiveState=active") entry.active = true;
-        if (line.rfind("NextElapseUSecRealtime=", 0) == 0) entry.nextRun = Trimmed(line.substr(23));
+        if (line.rfind("NextElapseUSecRealtime=", 0) == 0) entry.nextRun = Trim(line.substr(23));
       }
       if (!entry.active) entry.nextRun.clear();
     }
@@ -198,7 +188,7 @@ std::vector<ScheduleEntry> ListSchedules(ScheduleContext& context,
     for (int i = 0; i < 5; ++i) fields >> field;
     std::string command;
     std::getline(fields, command);
-    if (const auto words = CronWords(Trimmed(command))) ReadCommand(*words, entry);
+    if (const auto words = CronWords(Trim(command))) ReadCommand(*words, entry);
     const CalendarCheck check = CheckCalendarHere(marked.calendar, 1, context.now);
     if (check.ok && !check.nextElapses.empty()) entry.nextRun = check.nextElapses.front();
     MarkAgainstStoreAndRuns(entry, records);
@@ -248,7 +238,7 @@ RemoveResult RemoveSchedule(const std::string& given, ScheduleContext& context) 
       if (run.status != 0 && run.err.find("not loaded") == std::string::npos &&
           run.err.find("does not exist") == std::string::npos) {
         result.error =
-            "`systemctl --user disable --now " + timer + "` failed: " + LastLine(run.err);
+            "`systemctl --user disable --now " + timer + "` failed: " + ToolReason(run.err);
         return result;
       }
     }
@@ -275,7 +265,7 @@ RemoveResult RemoveSchedule(const std::string& given, ScheduleContext& context) 
   result.found = true;
   const ToolRun written = context.tools.Run({"crontab", "-"}, *without);
   if (!written.started || written.status != 0) {
-    result.error = "crontab refused the change: " + LastLine(written.err + written.out);
+    result.error = "crontab refused the change: " + ToolReason(written.err + written.out);
     return result;
   }
   result.ok = true;

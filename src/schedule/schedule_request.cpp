@@ -14,6 +14,7 @@
 #include "schedule/crontab_text.h"
 #include "schedule/job_key.h"
 #include "schedule/schedule_list.h"
+#include "schedule/scheduler_tools.h"
 #include "schedule/unit_quoting.h"
 #include "util/errors.h"
 
@@ -61,18 +62,6 @@ void MakeFolders(const std::string& dir) {
   }
 }
 
-std::string LastLine(const std::string& text) {
-  std::string last, line;
-  for (char c : text + "\n") {
-    if (c == '\n') {
-      if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  return last;
-}
 
 std::string TimerName(const std::string& name) { return name + ".timer"; }
 std::string ServiceName(const std::string& name) { return name + ".service"; }
@@ -85,7 +74,7 @@ bool UserManagerAnswers(SchedulerTools& tools, std::string& reason) {
   }
   const ToolRun run = tools.Run({"systemctl", "--user", "show-environment"});
   if (run.started && run.status == 0) return true;
-  reason = LastLine(run.err);
+  reason = ToolReason(run.err);
   if (reason.empty()) reason = "systemctl --user failed";
   return false;
 }
@@ -147,7 +136,7 @@ ScheduleResult WriteSystemd(const ScheduleRequest& request, ScheduleContext& con
     if (!run.started || run.status != 0) {
       result.exitStatus = 2;
       result.error = text + "but `systemctl --user " + command[2] +
-                     "` failed: " + LastLine(run.err) +
+                     "` failed: " + ToolReason(run.err) +
                      "\nThe units are kept; `ostrel --unschedule=" + name + "` removes them.";
       return result;
     }
@@ -155,7 +144,7 @@ ScheduleResult WriteSystemd(const ScheduleRequest& request, ScheduleContext& con
   const ToolRun next =
       context.tools.Run({"systemctl", "--user", "show", "--property=NextElapseUSecRealtime",
                          "--value", TimerName(name)});
-  result.nextElapse = next.status == 0 && !LastLine(next.out).empty() ? LastLine(next.out) : when;
+  result.nextElapse = next.status == 0 && !ToolReason(next.out).empty() ? ToolReason(next.out) : when;
   result.ok = true;
   result.enabled = true;
   result.text = text + "Enabled and started " + TimerName(name) + ": \"" + check.normalized +
@@ -178,12 +167,12 @@ ScheduleResult WriteCron(const ScheduleRequest& request, ScheduleContext& contex
   const ToolRun listed = context.tools.Run({"crontab", "-l"});
   // crontab -l fails with "no crontab for USER" for a user who has none yet.
   if (!listed.started || (listed.status != 0 && listed.err.find("no crontab") == std::string::npos))
-    return Refused("cannot read your crontab: " + LastLine(listed.err));
+    return Refused("cannot read your crontab: " + ToolReason(listed.err));
   const std::string current = listed.status == 0 ? listed.out : "";
   const ToolRun written =
       context.tools.Run({"crontab", "-"}, CrontabWith(current, {name, request.calendar, line}));
   if (!written.started || written.status != 0)
-    return Refused("crontab refused the new line: " + LastLine(written.err + written.out));
+    return Refused("crontab refused the new line: " + ToolReason(written.err + written.out));
   ScheduleResult result;
   result.ok = true;
   result.name = name;
@@ -278,14 +267,21 @@ std::string RequestFault(const ScheduleRequest& request) {
   return "";
 }
 
-std::string TimerUnitText(const ScheduleRequest& request, const std::string& name) {
+namespace {
+
+// What both units begin with: how they came and go, and what they run.
+std::string UnitHead(const ScheduleRequest& request, const std::string& name) {
   return "# Written by `ostrel --schedule`; `ostrel --unschedule=" + name +
          "` removes it.\n"
          "[Unit]\n"
          "Description=" +
-         UnitText(ScheduleDescription(request)) +
-         "\n"
-         "\n"
+         UnitText(ScheduleDescription(request)) + "\n\n";
+}
+
+}  // namespace
+
+std::string TimerUnitText(const ScheduleRequest& request, const std::string& name) {
+  return UnitHead(request, name) +
          "[Timer]\n"
          "OnCalendar=" +
          request.calendar +
@@ -304,13 +300,7 @@ std::string ServiceUnitText(const ScheduleRequest& request, const std::string& n
   std::string exec;
   for (const std::string& arg : ScheduledCommand(request))
     exec += (exec.empty() ? "" : " ") + SystemdQuoted(arg);
-  return "# Written by `ostrel --schedule`; `ostrel --unschedule=" + name +
-         "` removes it.\n"
-         "[Unit]\n"
-         "Description=" +
-         UnitText(ScheduleDescription(request)) +
-         "\n"
-         "\n"
+  return UnitHead(request, name) +
          "[Service]\n"
          "Type=oneshot\n"
          // A desktop session hands its display to the user manager; a

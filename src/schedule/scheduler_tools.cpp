@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sstream>
+#include <string>
 
 #include "launcher/spawn.h"
+#include "util/strbox.h"
 
 namespace ostrel {
 
@@ -104,6 +107,14 @@ ToolRun SystemSchedulerTools::Run(const std::vector<std::string>& argv, const st
   sigaction(SIGPIPE, &old, nullptr);
   run.status = WaitBlocking(pid).value_or(-1);
   return run;
+}
+
+std::string ToolReason(const std::string& printed) {
+  std::istringstream lines(printed);
+  std::string last;
+  for (std::string line; std::getline(lines, line);)
+    if (!Trim(line).empty()) last = Trim(line);
+  return last;
 }
 
 }  // namespace ostrel

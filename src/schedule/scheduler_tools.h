@@ -25,6 +25,10 @@ class SchedulerTools {
   virtual bool Has(const std::string& program) = 0;
 };
 
+// The reason a tool gives for a refusal: the last line of printed that is not
+// blank, trimmed.
+std::string ToolReason(const std::string& printed);
+
 // The real programs of this machine.
 class SystemSchedulerTools : public SchedulerTools {
  public:
