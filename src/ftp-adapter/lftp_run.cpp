@@ -11,6 +11,7 @@
 #include "ftp-adapter/lftp_script.h"
 #include "ftp-adapter/report.h"
 #include "ftp-adapter/run_settings.h"
+#include "ftp-adapter/ssh_identities.h"
 #include "ftp-adapter/tls_trust.h"
 #include "util/ftp_exit_status.h"
 
@@ -60,6 +61,9 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
   lo.pauseCommand = pause;
   const std::string home = Env("HOME");
   lo.knownHosts = (home.empty() ? std::string(".") : home) + "/.ssh/known_hosts";
+  const SshIdentities identities = FindSshIdentities(home, PasswdHome());
+  lo.sshKeys = identities.keys;
+  lo.sshConfig = identities.config;
   if (std::string fp = Env("OSTREL_TLS_FINGERPRINT"); !fp.empty()) {
     auto sha1 = Sha1Fingerprint(fp);
     if (!sha1) {

@@ -50,6 +50,10 @@ class AliasEngine {
   // "R" run nobody can answer: reports it and sets the run status to 1.
   bool AskRunPassword();
 
+  // An SFTP server with no password logs in with the user's SSH keys: the
+  // password is empty, and nobody is asked for one.
+  bool KeyLogin() const;
+
   // The current date and time formatted by a date-alias pattern.
   std::string FormatDateAlias(std::string_view pattern) const;
 
