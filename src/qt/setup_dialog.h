@@ -128,6 +128,8 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
       checkBoxReadOnly_, checkBoxEditScript_, checkBoxVerifySize_, checkBoxUploadTempName_,
       checkBoxNotifyOnFailure_;
   std::unique_ptr<QtGrid> stringGridTcp_, stringGridAlias_;
+  // A matter of the view alone: the store and the rules see the passwords as they are.
+  QCheckBox* checkBoxShowPasswords_ = nullptr;
   std::unique_ptr<QtEditField> editRunJob_, editUseINI_, editRunTimeOut_, editConnectRetries_,
       editConnectRetryDelay_;
   std::unique_ptr<QtButton> bitBtnFile_, bitBtnUseIni_;

@@ -92,8 +92,14 @@ void TTabbedNotebookDlg::BuildOpenClose(QWidget* page) {
 
 void TTabbedNotebookDlg::BuildFtpId(QWidget* page) {
   auto* grid =
-      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 302));
+      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 274));
   stringGridTcp_ = std::make_unique<QtGrid>(grid);
+  // Passwords show as bullets, so that nobody reads them over a shoulder or
+  // on a shared screen; the box shows them for the moment they are checked.
+  grid->SetMaskedColumn(3);
+  checkBoxShowPasswords_ = Place(new QCheckBox(QStringLiteral("&Show passwords"), page),
+                                 "CheckBoxShowPasswords", QRect(10, 286, 300, 24));
+  connect(checkBoxShowPasswords_, &QCheckBox::toggled, grid, &GridWidget::ShowMaskedText);
 }
 
 void TTabbedNotebookDlg::BuildAlias(QWidget* page) {
@@ -208,6 +214,7 @@ void TTabbedNotebookDlg::SetTabOrder() {
       memoClosing_->widget(),
       checkBoxEmptyOpenClose_->widget(),
       stringGridTcp_->widget(),
+      checkBoxShowPasswords_,
       stringGridAlias_->widget(),
       editRunJob_->widget(),
       bitBtnFile_->widget(),

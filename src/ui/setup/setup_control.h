@@ -36,6 +36,7 @@ enum class SetupControl {
   CheckBoxVerifySize,
   CheckBoxUploadTempName,
   CheckBoxNotifyOnFailure,
+  CheckBoxShowPasswords,
   EditConnectRetries,
   EditConnectRetryDelay,
   OKBtn,

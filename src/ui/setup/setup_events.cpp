@@ -195,6 +195,8 @@ bool SetupRules::ControlEvent(SetupControl control, const SetupInput& in) {
       if (e == E::KeyDown) return alias_->StringGridAliasKeyDown(in.key);
       if (e == E::KeyPress) return alias_->StringGridAliasKeyPress(in.typed);
       break;
+    // Whether passwords show is the grid's own matter: nothing to store.
+    case C::CheckBoxShowPasswords:
     case C::None:
       break;
   }
