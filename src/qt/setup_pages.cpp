@@ -153,6 +153,8 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   auto* editScript = box("CheckBoxEditScript", "Enable &View script button", 226);
   auto* notifyOnFailure =
       box("CheckBoxNotifyOnFailure", "Notify when an unattended run &fails", 252);
+  auto* passwordKeyring =
+      box("CheckBoxPasswordKeyring", "Keep passwords in the desktop &keyring", 278);
 
   // What keeps a run from hanging or losing a file, side by side.
   auto* run = new QGroupBox(QStringLiteral("Each run:"), page);
@@ -186,6 +188,7 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   checkBoxVerifySize_ = std::make_unique<QtCheckBox>(verifySize);
   checkBoxUploadTempName_ = std::make_unique<QtCheckBox>(uploadTempName);
   checkBoxNotifyOnFailure_ = std::make_unique<QtCheckBox>(notifyOnFailure);
+  checkBoxPasswordKeyring_ = std::make_unique<QtCheckBox>(passwordKeyring);
 }
 
 void TTabbedNotebookDlg::BuildButtons() {
@@ -226,6 +229,7 @@ void TTabbedNotebookDlg::SetTabOrder() {
       checkBoxReadOnly_->widget(),
       checkBoxEditScript_->widget(),
       checkBoxNotifyOnFailure_->widget(),
+      checkBoxPasswordKeyring_->widget(),
       editRunTimeOut_->widget(),
       editConnectRetries_->widget(),
       editConnectRetryDelay_->widget(),

@@ -337,7 +337,7 @@ TEST_F(SetupDialogTest, TabWalksEachPageInOrderThenTheButtons) {
       {"2,0", {"StringGridTcp", "CheckBoxShowPasswords", "OKBtn"}},
       {"4,3",
        {"CheckBoxDeleteScript", "CheckBoxAutoExit", "CheckBoxReadOnly", "CheckBoxEditScript",
-        "CheckBoxNotifyOnFailure", "EditRunTimeOut", "EditConnectRetries", "EditConnectRetryDelay", "CheckBoxVerifySize",
+        "CheckBoxNotifyOnFailure", "CheckBoxPasswordKeyring", "EditRunTimeOut", "EditConnectRetries", "EditConnectRetryDelay", "CheckBoxVerifySize",
         "CheckBoxUploadTempName", "OKBtn"}},
   };
   for (const Case& c : cases) {
@@ -380,6 +380,7 @@ TEST_F(SetupDialogTest, MnemonicsReachTheControlsTheyName) {
       {"4,0", Qt::Key_Z, "CheckBoxVerifySize"},  {"4,0", Qt::Key_N, "CheckBoxUploadTempName"},
       {"4,0", Qt::Key_F, "CheckBoxNotifyOnFailure"},
       {"2,0", Qt::Key_S, "CheckBoxShowPasswords"},
+      {"4,0", Qt::Key_K, "CheckBoxPasswordKeyring"},
   };
   for (const Case& c : cases) {
     std::string focused;

@@ -37,6 +37,7 @@ enum class SetupControl {
   CheckBoxUploadTempName,
   CheckBoxNotifyOnFailure,
   CheckBoxShowPasswords,
+  CheckBoxPasswordKeyring,
   EditConnectRetries,
   EditConnectRetryDelay,
   OKBtn,

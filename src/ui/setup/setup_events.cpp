@@ -177,6 +177,7 @@ bool SetupRules::ControlEvent(SetupControl control, const SetupInput& in) {
     case C::CheckBoxVerifySize:
     case C::CheckBoxUploadTempName:
     case C::CheckBoxNotifyOnFailure:
+    case C::CheckBoxPasswordKeyring:
       if (e == E::Click) options_->CheckBoxClick(name);
       break;
     case C::BitBtnFile:
