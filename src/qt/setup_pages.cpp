@@ -154,7 +154,7 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   auto* notifyOnFailure =
       box("CheckBoxNotifyOnFailure", "Notify when an unattended run &fails", 252);
   auto* passwordKeyring =
-      box("CheckBoxPasswordKeyring", "Keep passwords in the desktop &keyring", 278);
+      box("CheckBoxPasswordKeyring", "Keep passwords in the desktop ke&yring", 278);
 
   // What keeps a run from hanging or losing a file, side by side.
   auto* run = new QGroupBox(QStringLiteral("Each run:"), page);

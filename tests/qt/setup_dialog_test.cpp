@@ -380,7 +380,7 @@ TEST_F(SetupDialogTest, MnemonicsReachTheControlsTheyName) {
       {"4,0", Qt::Key_Z, "CheckBoxVerifySize"},  {"4,0", Qt::Key_N, "CheckBoxUploadTempName"},
       {"4,0", Qt::Key_F, "CheckBoxNotifyOnFailure"},
       {"2,0", Qt::Key_S, "CheckBoxShowPasswords"},
-      {"4,0", Qt::Key_K, "CheckBoxPasswordKeyring"},
+      {"4,0", Qt::Key_Y, "CheckBoxPasswordKeyring"},
   };
   for (const Case& c : cases) {
     std::string focused;
