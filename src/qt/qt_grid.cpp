@@ -54,7 +54,7 @@ std::string GridWidget::CellText(int col, int row) const {
 // The same number of bullets for every password: the length is a secret too.
 void GridWidget::Fill(QTableWidgetItem* cell, int col, const QString& text) {
   cell->setData(Qt::UserRole, text);
-  cell->setText(Masks(col) && !text.isEmpty() ? QString(8, QChar(0x25CF)) : text);
+  cell->setText(Masks(col) && !text.isEmpty() ? QString(6, QChar(0x25CF)) : text);
 }
 
 void GridWidget::RefreshMaskedColumn() {

@@ -166,7 +166,7 @@ TEST_F(GridTest, PasswordReachesTheClipboardOnlyAsSelectedEditorText) {
 }
 
 TEST_F(GridTest, AMaskedColumnShowsBulletsAndLetsNoPasswordOut) {
-  const QString bullets(8, QChar(0x25CF));
+  const QString bullets(6, QChar(0x25CF));
   widget->SetMaskedColumn(3);
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->setText(QStringLiteral("before"));

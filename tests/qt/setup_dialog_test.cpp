@@ -439,7 +439,7 @@ TEST_F(SetupDialogTest, FtpIdPasswordsShowAsBulletsUntilShowPasswordsIsChecked) 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     hiddenAgain = drawn();
   });
-  EXPECT_EQ(hidden, QString(8, QChar(0x25CF)));
+  EXPECT_EQ(hidden, QString(6, QChar(0x25CF)));
   EXPECT_EQ(shown, QStringLiteral("pa"));
   EXPECT_EQ(hiddenAgain, hidden);
   EXPECT_EQ((std::vector<std::string>{"topic 160"}), help.shown);
