@@ -7,7 +7,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-de
           desktop-file-utils appstream groff-base file clang-14 libclang-rt-14-dev
           lftp openssh-server openssh-client python3-openssl openbox xdotool x11-utils
           nlohmann-json3-dev libsystemd-dev dbus python3-dbus python3-gi systemd cron
-          libssl-dev)
+          libssl-dev libsecret-1-dev gnome-keyring libsecret-tools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,6 +2,7 @@
 // needs no display (here, without loading any window system) or the window,
 // which lives in ostrel-gui next to this program.
 #include <sys/prctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include "startup/run_environment.h"
 #include "startup/run_time_out.h"
 #include "startup/schedule_command.h"
+#include "startup/set_password_command.h"
 #include "startup/trust_start.h"
 #include "store/session.h"
 #include "ui/main/form_main_rules.h"
@@ -85,6 +87,21 @@ int RunWithWindow(char** argv, const ProgramPaths& paths) {
   return kExitRejected;
 }
 
+// The password typed for --set-password is not shown on the terminal.
+int SetPasswordFromStandardInput(const std::string& ftpId, const std::vector<std::string>& args) {
+  termios saved{};
+  const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (terminal) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+  const int status = SetPassword(ftpId, args, ProgramPaths::FromProcess(), std::cin, terminal,
+                                 std::cout, std::cerr, DesktopKeyring());
+  if (terminal) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +154,17 @@ int main(int argc, char** argv) {
   if (!trustError.empty()) {
     std::cerr << trustError;
     return kExitRejected;
+  }
+
+  // A password for the keyring comes on standard input, never on the command line.
+  std::string setPasswordError;
+  if (const auto ftpId = TakeSetPasswordOption(args, setPasswordError)) {
+    if (!setPasswordError.empty()) {
+      std::cerr << setPasswordError;
+      return kExitRejected;
+    }
+    std::setlocale(LC_ALL, "");
+    return SetPasswordFromStandardInput(*ftpId, args);
   }
 
   // Every start wipes the scripts (with their passwords) that killed runs

@@ -209,6 +209,14 @@ class Session {
             "server's key really changed, trust the new one with \"ostrel --trust=FTPID\"\n",
             on.c_str());
         return ostrel::kFtpHostKeyNotKnown;
+      case LftpFailure::KeyLogin:
+        Report(
+            "ostrel-ftp: %s accepted none of your SSH keys (the ssh agent's, ~/.ssh/id_*, "
+            "IdentityFile in ~/.ssh/config); with an empty password only keys are tried. A key "
+            "with a passphrase needs ssh-agent holding it (ssh-add) when nobody is there to "
+            "type the passphrase; or give the FTP ID a password\n",
+            on.c_str());
+        return ostrel::kFtpLoginRefused;
       case LftpFailure::LocalFile:
       case LftpFailure::None:
         break;

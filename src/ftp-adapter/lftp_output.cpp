@@ -20,6 +20,10 @@ LftpFailure ClassifyLftpLine(const std::string& line) {
   if (line.find("server does not support or allow SSL") != std::string::npos)
     return LftpFailure::NoTls;
   if (line.find("Login failed") != std::string::npos) return LftpFailure::Login;
+  // ssh's words when it may ask nothing and no key was accepted: "user@host:
+  // Permission denied (publickey,password)."
+  if (line.find(": Permission denied (publickey") != std::string::npos)
+    return LftpFailure::KeyLogin;
   if (line.find("Certificate verification:") != std::string::npos)
     return LftpFailure::Certificate;
   // ssh's own words when a host key is unknown or changed; lftp passes them on.

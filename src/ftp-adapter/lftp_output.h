@@ -14,6 +14,7 @@ enum class LftpFailure {
   Certificate,
   HostKey,
   LocalFile,  // a local file a transfer cannot write ("get: x: /dir/x: No such ...")
+  KeyLogin,   // an SFTP login with keys only that no key of the user passed
 };
 
 // The kind of failure line reports, None for every other line.

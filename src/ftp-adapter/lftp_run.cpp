@@ -11,6 +11,7 @@
 #include "ftp-adapter/lftp_script.h"
 #include "ftp-adapter/report.h"
 #include "ftp-adapter/run_settings.h"
+#include "ftp-adapter/ssh_identities.h"
 #include "ftp-adapter/tls_trust.h"
 #include "ftp-adapter/trust_check.h"
 #include "util/ftp_exit_status.h"
@@ -59,6 +60,9 @@ int RunWithLftp(const std::string& lftp, const ParsedScript& script, const Optio
   lo.connectRetries = settings.connectRetries;
   lo.connectRetryDelay = settings.connectRetryDelay;
   lo.pauseCommand = pause;
+  const SshIdentities identities = FindSshIdentities(Env("HOME"), PasswdHome());
+  lo.sshKeys = identities.keys;
+  lo.sshConfig = identities.config;
   TrustSettings trust;
   if (std::string error; !ReadTrustSettings(trust, error)) {
     Report("ostrel-ftp: %s; nothing was sent\n", error.c_str());

@@ -78,9 +78,7 @@ class Writer {
     // An unknown or changed host key fails at once: no question nobody can
     // answer, and no password sent to a server that is not the one known.
     Emit("set sftp:auto-confirm no");
-    std::string ssh = "ssh -a -x -o StrictHostKeyChecking=yes";
-    if (!o_.knownHosts.empty()) ssh += " -o UserKnownHostsFile=" + ShellQuote(o_.knownHosts);
-    Emit("set sftp:connect-program " + LftpArgument(ssh));
+    Emit("set sftp:connect-program " + LftpArgument(Ssh()));
     if (!o_.transferLog.empty()) {
       Emit("set xfer:log yes");
       Emit("set xfer:log-file " + LftpArgument(o_.transferLog));
@@ -88,8 +86,32 @@ class Writer {
     out_.steps.push_back(step_);
   }
 
+  std::string Ssh() const {
+    std::string ssh = "ssh -a -x -o StrictHostKeyChecking=yes";
+    if (!o_.knownHosts.empty()) ssh += " -o UserKnownHostsFile=" + ShellQuote(o_.knownHosts);
+    return ssh;
+  }
+
+  // A login with the user's keys only: ssh asks nothing (BatchMode), so a
+  // key with a passphrase and no agent to hold it fails at once instead of
+  // waiting for a person, and no password prompt can appear.
+  std::string KeySsh() const {
+    std::string ssh = Ssh() +
+                      " -o BatchMode=yes -o PasswordAuthentication=no"
+                      " -o KbdInteractiveAuthentication=no";
+    if (!o_.sshConfig.empty()) ssh += " -F " + ShellQuote(o_.sshConfig);
+    for (const std::string& key : o_.sshKeys) ssh += " -i " + ShellQuote(key);
+    return ssh;
+  }
+
   void Open(const Address& address) {
     step_.role = StepRole::Open;
+    openedSftp_ = address.scheme == Scheme::Sftp;
+    // A key login earlier in the script changed how ssh is started.
+    if (openedSftp_ && keyLogin_) {
+      Emit("set sftp:connect-program " + LftpArgument(Ssh()));
+      keyLogin_ = false;
+    }
     switch (address.scheme) {
       case Scheme::Plain:
         // Plain as the address says: no TLS offered, so a server's
@@ -130,6 +152,10 @@ class Writer {
         // it connect and log in now, so that a refused login stops the
         // script before a local command after it runs.
         step_.role = StepRole::Login;
+        if (openedSftp_ && c.password.empty()) {
+          Emit("set sftp:connect-program " + LftpArgument(KeySsh()));
+          keyLogin_ = true;
+        }
         Emit("user " + LftpArgument(c.user) + " " + LftpArgument(c.password));
         Emit("cd .");
         return;
@@ -228,6 +254,8 @@ class Writer {
   LftpScript& out_;
   Step step_;
   bool ascii_ = false;
+  bool openedSftp_ = false;  // the last "open" was of an SFTP server
+  bool keyLogin_ = false;    // ssh is set for a login with keys only
   bool verbose_ = !o_.quiet;
 };
 

@@ -27,6 +27,11 @@ struct LftpOptions {
   std::string fingerprint;
   // The known_hosts file ssh checks SFTP servers against.
   std::string knownHosts;
+  // For an SFTP login with an empty password, which is made with the user's
+  // SSH keys: private keys and an ssh config file to name to ssh (empty when
+  // ssh finds them by itself).
+  std::vector<std::string> sshKeys;
+  std::string sshConfig;
   // Where lftp logs each file it moves (xfer:log-file), read by the adapter
   // for the files' names and sizes; empty: lftp's own default.
   std::string transferLog;

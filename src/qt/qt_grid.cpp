@@ -46,8 +46,33 @@ void GridWidget::SetRowCountWithHeader(int rows) {
 
 std::string GridWidget::CellText(int col, int row) const {
   if (col < 0 || col >= columnCount()) return {};
-  const QTableWidgetItem* item = row == 0 ? horizontalHeaderItem(col) : this->item(row - 1, col);
-  return item ? FromQ(item->text()) : std::string();
+  if (row == 0) return FromQ(horizontalHeaderItem(col)->text());
+  const QTableWidgetItem* cell = item(row - 1, col);
+  return cell ? FromQ(cell->data(Qt::UserRole).toString()) : std::string();
+}
+
+// The same number of bullets for every password: the length is a secret too.
+void GridWidget::Fill(QTableWidgetItem* cell, int col, const QString& text) {
+  cell->setData(Qt::UserRole, text);
+  cell->setText(Masks(col) && !text.isEmpty() ? QString(6, QChar(0x25CF)) : text);
+}
+
+void GridWidget::RefreshMaskedColumn() {
+  if (maskedCol_ < 0) return;
+  for (int r = 0; r < rowCount(); ++r)
+    if (QTableWidgetItem* cell = item(r, maskedCol_))
+      Fill(cell, maskedCol_, cell->data(Qt::UserRole).toString());
+  PlaceEditor();
+}
+
+void GridWidget::SetMaskedColumn(int col) {
+  maskedCol_ = col;
+  RefreshMaskedColumn();
+}
+
+void GridWidget::ShowMaskedText(bool shown) {
+  maskedShown_ = shown;
+  RefreshMaskedColumn();
 }
 
 void GridWidget::SetCellText(int col, int row, const std::string& text) {
@@ -58,9 +83,9 @@ void GridWidget::SetCellText(int col, int row, const std::string& text) {
   }
   QTableWidgetItem* cell = item(row - 1, col);
   if (!cell) setItem(row - 1, col, cell = new QTableWidgetItem);
-  cell->setText(ToQ(text));
-  if (row == CurrentRow() && col == CurrentCol() && editor_->text() != cell->text())
-    editor_->setText(cell->text());
+  Fill(cell, col, ToQ(text));
+  if (row == CurrentRow() && col == CurrentCol() && editor_->text() != ToQ(text))
+    editor_->setText(ToQ(text));
 }
 
 void GridWidget::SetCurrentCell(int col, int row) {
@@ -87,7 +112,11 @@ void GridWidget::PlaceEditor() {
     return;
   }
   const QTableWidgetItem* cell = item(at.row(), at.column());
-  const QString text = cell ? cell->text() : QString();
+  const QString text = cell ? cell->data(Qt::UserRole).toString() : QString();
+  // Qt's line edit neither copies nor drags what it masks.
+  const QLineEdit::EchoMode echo =
+      Masks(at.column()) ? QLineEdit::PasswordEchoOnEdit : QLineEdit::Normal;
+  if (editor_->echoMode() != echo) editor_->setEchoMode(echo);
   if (editor_->text() != text) {
     editor_->setText(text);
     editor_->selectAll();
@@ -132,7 +161,7 @@ void GridWidget::UserEdited(const QString& text) {
   if (row < 1 || col < 0) return;
   QTableWidgetItem* cell = item(row - 1, col);
   if (!cell) setItem(row - 1, col, cell = new QTableWidgetItem);
-  cell->setText(text);
+  Fill(cell, col, text);
   if (onSetEditText) onSetEditText(col, row, FromQ(text));
 }
 

@@ -8,7 +8,8 @@
 // editor is reported to onSetEditText with the editor's text. The cells can
 // hold passwords in plain text, so the grid shows no tooltips and never
 // copies a cell or a selection to the clipboard: Ctrl+C copies only the text
-// selected inside the editor.
+// selected inside the editor. A column of passwords can be masked: its cells
+// then show bullets, and not even the editor's selection leaves the grid.
 #pragma once
 
 #include <QLineEdit>
@@ -50,6 +51,12 @@ class GridWidget : public QTableWidget {
   void OpenEditor();
   void DeleteInEditor();
   QLineEdit* Editor() const { return editor_; }
+  // Cells of col show bullets instead of their text, and its editor shows
+  // the text only once the user types into it, and never copies it; -1 for
+  // none. With shown, the column's text shows as any other.
+  void SetMaskedColumn(int col);
+  void ShowMaskedText(bool shown);
+  bool MaskedTextShown() const { return maskedShown_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,8 +74,14 @@ class GridWidget : public QTableWidget {
   void PlaceEditor();
   void LeaveByTab(bool forward);
   void UserEdited(const QString& text);
+  bool Masks(int col) const { return col == maskedCol_ && !maskedShown_; }
+  // Puts text into cell: its own text kept aside, what shows on top.
+  void Fill(QTableWidgetItem* cell, int col, const QString& text);
+  void RefreshMaskedColumn();
 
   QLineEdit* editor_;
+  int maskedCol_ = -1;
+  bool maskedShown_ = false;
 };
 
 class QtGrid : public QtControl<Grid, GridWidget> {

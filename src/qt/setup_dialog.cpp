@@ -74,7 +74,8 @@ void TTabbedNotebookDlg::Wire() {
   for (QtCheckBox* box : {checkBoxEmptyOpenClose_.get(), checkBoxDeleteScript_.get(),
                           checkBoxAutoExit_.get(), checkBoxReadOnly_.get(),
                           checkBoxEditScript_.get(), checkBoxVerifySize_.get(),
-                          checkBoxUploadTempName_.get(), checkBoxNotifyOnFailure_.get()})
+                          checkBoxUploadTempName_.get(), checkBoxNotifyOnFailure_.get(),
+                          checkBoxPasswordKeyring_.get()})
     connect(box->widget(), &QCheckBox::clicked, this,
             [this, w = box->widget()] { Send(w, SetupEvent::Click); });
 

@@ -75,6 +75,7 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   CheckBox& CheckBoxVerifySize() override { return *checkBoxVerifySize_; }
   CheckBox& CheckBoxUploadTempName() override { return *checkBoxUploadTempName_; }
   CheckBox& CheckBoxNotifyOnFailure() override { return *checkBoxNotifyOnFailure_; }
+  CheckBox& CheckBoxPasswordKeyring() override { return *checkBoxPasswordKeyring_; }
   EditField& EditConnectRetries() override { return *editConnectRetries_; }
   EditField& EditConnectRetryDelay() override { return *editConnectRetryDelay_; }
   std::string FocusedControl() const override;
@@ -126,8 +127,10 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   std::unique_ptr<QuietMemo> memoFtpCommands_, memoOpening_, memoClosing_;
   std::unique_ptr<QtCheckBox> checkBoxEmptyOpenClose_, checkBoxDeleteScript_, checkBoxAutoExit_,
       checkBoxReadOnly_, checkBoxEditScript_, checkBoxVerifySize_, checkBoxUploadTempName_,
-      checkBoxNotifyOnFailure_;
+      checkBoxNotifyOnFailure_, checkBoxPasswordKeyring_;
   std::unique_ptr<QtGrid> stringGridTcp_, stringGridAlias_;
+  // A matter of the view alone: the store and the rules see the passwords as they are.
+  QCheckBox* checkBoxShowPasswords_ = nullptr;
   std::unique_ptr<QtEditField> editRunJob_, editUseINI_, editRunTimeOut_, editConnectRetries_,
       editConnectRetryDelay_;
   std::unique_ptr<QtButton> bitBtnFile_, bitBtnUseIni_;

@@ -92,8 +92,14 @@ void TTabbedNotebookDlg::BuildOpenClose(QWidget* page) {
 
 void TTabbedNotebookDlg::BuildFtpId(QWidget* page) {
   auto* grid =
-      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 302));
+      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 274));
   stringGridTcp_ = std::make_unique<QtGrid>(grid);
+  // Passwords show as bullets, so that nobody reads them over a shoulder or
+  // on a shared screen; the box shows them for the moment they are checked.
+  grid->SetMaskedColumn(3);
+  checkBoxShowPasswords_ = Place(new QCheckBox(QStringLiteral("&Show passwords"), page),
+                                 "CheckBoxShowPasswords", QRect(10, 286, 300, 24));
+  connect(checkBoxShowPasswords_, &QCheckBox::toggled, grid, &GridWidget::ShowMaskedText);
 }
 
 void TTabbedNotebookDlg::BuildAlias(QWidget* page) {
@@ -147,6 +153,8 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   auto* editScript = box("CheckBoxEditScript", "Enable &View script button", 226);
   auto* notifyOnFailure =
       box("CheckBoxNotifyOnFailure", "Notify when an unattended run &fails", 252);
+  auto* passwordKeyring =
+      box("CheckBoxPasswordKeyring", "Keep passwords in the desktop ke&yring", 278);
 
   // What keeps a run from hanging or losing a file, side by side.
   auto* run = new QGroupBox(QStringLiteral("Each run:"), page);
@@ -180,6 +188,7 @@ void TTabbedNotebookDlg::BuildOptions(QWidget* page) {
   checkBoxVerifySize_ = std::make_unique<QtCheckBox>(verifySize);
   checkBoxUploadTempName_ = std::make_unique<QtCheckBox>(uploadTempName);
   checkBoxNotifyOnFailure_ = std::make_unique<QtCheckBox>(notifyOnFailure);
+  checkBoxPasswordKeyring_ = std::make_unique<QtCheckBox>(passwordKeyring);
 }
 
 void TTabbedNotebookDlg::BuildButtons() {
@@ -208,6 +217,7 @@ void TTabbedNotebookDlg::SetTabOrder() {
       memoClosing_->widget(),
       checkBoxEmptyOpenClose_->widget(),
       stringGridTcp_->widget(),
+      checkBoxShowPasswords_,
       stringGridAlias_->widget(),
       editRunJob_->widget(),
       bitBtnFile_->widget(),
@@ -219,6 +229,7 @@ void TTabbedNotebookDlg::SetTabOrder() {
       checkBoxReadOnly_->widget(),
       checkBoxEditScript_->widget(),
       checkBoxNotifyOnFailure_->widget(),
+      checkBoxPasswordKeyring_->widget(),
       editRunTimeOut_->widget(),
       editConnectRetries_->widget(),
       editConnectRetryDelay_->widget(),

@@ -142,6 +142,11 @@ std::string AliasEngine::Substitute(const std::string& line, bool allowPasswordP
   return result;
 }
 
+bool AliasEngine::KeyLogin() const {
+  return ctx_.values.runPassword.empty() && startupPassword_.empty() &&
+         StartsWithText(Trim(ctx_.values.runAddress), "sftp://");
+}
+
 void AliasEngine::PasswordStage(std::string& result, int& count, bool allowPasswordPrompt) {
   enum class Action { Insert, Remove, Keep };
   unsigned char& status = ctx_.state.runStatus;
@@ -154,8 +159,9 @@ void AliasEngine::PasswordStage(std::string& result, int& count, bool allowPassw
     const Action action = passwordSeen_         ? Action::Remove
                           : allowPasswordPrompt ? Action::Insert
                                                 : Action::Keep;
-    if (action == Action::Insert && (password.empty() || ContainsText(password, kPasswordRef) ||
-                                     ContainsText(startupPassword_, kPasswordRef))) {
+    if (action == Action::Insert && !KeyLogin() &&
+        (password.empty() || ContainsText(password, kPasswordRef) ||
+         ContainsText(startupPassword_, kPasswordRef))) {
       // In a "B" run a cancelled dialog goes on with whatever password there is.
       if (!AskRunPassword() && !ctx_.Unattended()) status = rsKeepWindow;
     }

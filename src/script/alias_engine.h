@@ -13,9 +13,11 @@
 // checks the run status.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/password_keyring.h"
 #include "script/run_alias_table.h"
 #include "script/script_context.h"
 
@@ -48,6 +50,10 @@ class AliasEngine {
   // "R" run nobody can answer: reports it and sets the run status to 1.
   bool AskRunPassword();
 
+  // An SFTP server with no password logs in with the user's SSH keys: the
+  // password is empty, and nobody is asked for one.
+  bool KeyLogin() const;
+
   // The current date and time formatted by a date-alias pattern.
   std::string FormatDateAlias(std::string_view pattern) const;
 
@@ -61,6 +67,9 @@ class AliasEngine {
   void ClearPasswordSeen() { passwordSeen_ = false; }
 
   const std::string& StartupPassword() const { return startupPassword_; }
+  // Where the passwords of FTP IDs marked as kept in the keyring are looked
+  // up; the desktop keyring unless a test gives another.
+  void SetKeyring(PasswordKeyring& keyring) { keyring_ = &keyring; }
   const RunAliasTable& RunAliases() const { return runAliases_; }
 
  private:
@@ -74,11 +83,15 @@ class AliasEngine {
   std::string UserAliasValue(const std::string& name, const std::string& shownLine);
   std::string UserIdValue() const;
   void Report(const std::string& title, const std::string& text);
+  // The stored password of ftpId, from the keyring when the store marks it
+  // so; nullopt (reported, run status set) when the keyring cannot give it.
+  std::optional<std::string> StoredPassword(const std::string& ftpId);
 
   ScriptContext ctx_;
   RunAliasTable runAliases_;
   std::string startupPassword_;
   bool passwordSeen_ = false;
+  PasswordKeyring* keyring_ = &DesktopKeyring();
   // Where a replacement builds the line's next text; kept for the next one.
   std::string spare_;
 };

@@ -3,6 +3,7 @@
 #include "script/alias_messages.h"
 #include "script/text_find.h"
 #include "store/ini_file.h"
+#include "store/keyring_passwords.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -14,7 +15,35 @@ constexpr std::string_view kPasswordRef = "<PASSWORD>";
 // mistaken for it.
 constexpr std::string_view kHeldReference = "\x01\x02\x01";
 
+std::string KeyringFaultText(const std::string& ftpId, const std::string& failure) {
+  return "The password of FTP ID \"" + ftpId +
+         "\" is kept in the desktop keyring, and this run cannot reach the keyring: " + failure +
+         ".\rNothing was sent. Give the password another way: ostrel --password-file=FILE, or "
+         "start the run from a systemd user service started inside the desktop session, where "
+         "the keyring is unlocked.";
+}
+
+std::string KeyringMissingText(const std::string& ftpId) {
+  return "The password of FTP ID \"" + ftpId +
+         "\" is kept in the desktop keyring, but the keyring holds none for it.\rNothing was "
+         "sent. Keep it there again with: ostrel --set-password=\"" +
+         ftpId + "\" (the password on standard input), or type it on the FTP ID page of Setup.";
+}
+
 }  // namespace
+
+std::optional<std::string> AliasEngine::StoredPassword(const std::string& ftpId) {
+  TIniFile& store = ctx_.Store();
+  std::string password = store.ReadString("Password", ftpId, "");
+  // A password typed into the store after the move wins over the kept one.
+  if (!password.empty() || !PasswordInKeyring(store, ftpId)) return password;
+  const KeyringAnswer answer = keyring_->Lookup(KeyringKeyOf(store, ftpId));
+  if (answer.found) return answer.password;
+  Report("Desktop keyring", answer.failure.empty() ? KeyringMissingText(ftpId)
+                                                   : KeyringFaultText(ftpId, answer.failure));
+  ctx_.state.runStatus = ctx_.Unattended() ? rsEndProgram : rsKeepWindow;
+  return std::nullopt;
+}
 
 bool AliasEngine::SetStartupPassword(const std::string& value) {
   startupPassword_ = value;
@@ -24,7 +53,9 @@ bool AliasEngine::SetStartupPassword(const std::string& value) {
 
 bool AliasEngine::PrepareRunPassword(const std::string& ftpId) {
   if (!startupPassword_.empty()) return true;
-  std::string password = ctx_.Store().ReadString("Password", ftpId, "");
+  const std::optional<std::string> stored = StoredPassword(ftpId);
+  if (!stored) return false;
+  std::string password = *stored;
   ctx_.values.runPassword = password;
   // Asked for at its first use in the script.
   if (SameText(password, kPasswordRef)) return true;

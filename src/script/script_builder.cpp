@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/stop_signals.h"
 #include "script/outside_values.h"
+#include "script/text_find.h"
 #include "store/ini_file.h"
 #include "util/errors.h"
 #include "util/strbox.h"
@@ -170,7 +171,10 @@ void ScriptBuilder::WriteScriptConstants(std::string_view kind, bool allowPasswo
     const std::string line = aliases_.SubstituteAliases(written, allowPasswordPrompt);
     if (line == "NoMore") return;
     if (!AcceptOutsideValues(ctx_, aliases_, written, line)) return;
-    if (!line.empty()) WriteScriptLine(line);
+    // The empty password of a key login keeps its line: the FTP program
+    // reads the line after the user ID as the password.
+    if (!line.empty() || (aliases_.KeyLogin() && ContainsText(written, "<PASSWORD>")))
+      WriteScriptLine(line);
   }
 }
 

@@ -25,6 +25,11 @@ TEST(LftpOutputTest, FailureKinds) {
        "requested host name",
        LftpFailure::Certificate},
       {"cd: Fatal error: Host key verification failed.", LftpFailure::HostKey},
+      // A key login that ssh could not make without asking.
+      {"cd: Fatal error: max-retries exceeded (ann@127.0.0.1: Permission denied "
+       "(publickey,password).)",
+       LftpFailure::KeyLogin},
+      {"put: report.txt: /srv/report.txt: Permission denied", LftpFailure::LocalFile},
       {"cd: Login failed: ftp:ssl-force is set and server does not support or allow SSL",
        LftpFailure::NoTls},
       {"get: down.txt: /missing/dir/x: No such file or directory", LftpFailure::LocalFile},

@@ -165,6 +165,60 @@ TEST_F(GridTest, PasswordReachesTheClipboardOnlyAsSelectedEditorText) {
   EXPECT_EQ("s3", FromQ(clipboard->text())) << "what the user selected, and only that";
 }
 
+TEST_F(GridTest, AMaskedColumnShowsBulletsAndLetsNoPasswordOut) {
+  const QString bullets(6, QChar(0x25CF));
+  widget->SetMaskedColumn(3);
+  QClipboard* clipboard = QApplication::clipboard();
+  clipboard->setText(QStringLiteral("before"));
+  // What the table draws, and what a screen reader would read of a cell.
+  const auto shown = [this](int row, int col) {
+    return widget->model()->index(row, col).data(Qt::DisplayRole).toString();
+  };
+  struct Case {
+    const char* what;
+    int row;  // 0-based table row
+    QString drawn;
+  } cases[] = {
+      {"a password of six", 0, bullets},
+      {"one of seven looks the same", 1, bullets},
+      {"no password shows as none", 2, QString()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(c.row, 3), c.drawn) << c.what;
+  EXPECT_EQ(shown(0, 2), QStringLiteral("alice")) << "other columns show their text";
+  // The rules still read and write the passwords themselves.
+  EXPECT_EQ(grid->Cell(3, 1), "s3cret");
+  grid->SetCell(3, 2, "changed");
+  EXPECT_EQ(grid->Cell(3, 2), "changed");
+  EXPECT_EQ(shown(1, 3), bullets);
+
+  // On the cell the editor hides the text, and neither Ctrl+C nor a
+  // selection copies it.
+  grid->SetCurrent(3, 1);
+  grid->EditCurrent();
+  EXPECT_NE(Editor()->displayText(), QStringLiteral("s3cret"));
+  Editor()->selectAll();
+  QTest::keyClick(Editor(), Qt::Key_C, Qt::ControlModifier);
+  Editor()->copy();
+  EXPECT_EQ(FromQ(clipboard->text()), "before");
+
+  // What the user types shows, replaces the password and reaches the rules.
+  typed.clear();
+  QTest::keyClicks(Editor(), "new");
+  EXPECT_EQ(Editor()->displayText(), QStringLiteral("new"));
+  EXPECT_EQ(typed, (std::vector<std::string>{"3,1:n", "3,1:ne", "3,1:new"}));
+  EXPECT_EQ(shown(0, 3), bullets);
+
+  // Shown on request, and hidden again.
+  widget->ShowMaskedText(true);
+  EXPECT_EQ(shown(1, 3), QStringLiteral("changed"));
+  grid->SetCurrent(3, 2);
+  grid->EditCurrent();
+  EXPECT_EQ(Editor()->displayText(), QStringLiteral("changed"));
+  widget->ShowMaskedText(false);
+  EXPECT_EQ(shown(1, 3), bullets);
+  EXPECT_NE(Editor()->displayText(), QStringLiteral("changed"));
+}
+
 TEST_F(GridTest, KeyHooksSeeKeysFirstAndConsumeThem) {
   std::vector<int> downs;
   widget->onKeyDown = [&downs](const KeyStroke& k) {

@@ -334,10 +334,10 @@ TEST_F(SetupDialogTest, TabWalksEachPageInOrderThenTheButtons) {
       {"0,0", {"ComboBoxSuFtp", "ComboBoxJobName", "MemoFtpCommands", "OKBtn", "CancelBtn"}},
       {"1,0", {"MemoOpening", "MemoClosing", "CheckBoxEmptyOpenClose", "OKBtn"}},
       // From the grid's last cell, whose editor has the focus.
-      {"2,0", {"StringGridTcp", "OKBtn"}},
+      {"2,0", {"StringGridTcp", "CheckBoxShowPasswords", "OKBtn"}},
       {"4,3",
        {"CheckBoxDeleteScript", "CheckBoxAutoExit", "CheckBoxReadOnly", "CheckBoxEditScript",
-        "CheckBoxNotifyOnFailure", "EditRunTimeOut", "EditConnectRetries", "EditConnectRetryDelay", "CheckBoxVerifySize",
+        "CheckBoxNotifyOnFailure", "CheckBoxPasswordKeyring", "EditRunTimeOut", "EditConnectRetries", "EditConnectRetryDelay", "CheckBoxVerifySize",
         "CheckBoxUploadTempName", "OKBtn"}},
   };
   for (const Case& c : cases) {
@@ -379,6 +379,8 @@ TEST_F(SetupDialogTest, MnemonicsReachTheControlsTheyName) {
       {"4,0", Qt::Key_I, "EditConnectRetries"},  {"4,0", Qt::Key_L, "EditConnectRetryDelay"},
       {"4,0", Qt::Key_Z, "CheckBoxVerifySize"},  {"4,0", Qt::Key_N, "CheckBoxUploadTempName"},
       {"4,0", Qt::Key_F, "CheckBoxNotifyOnFailure"},
+      {"2,0", Qt::Key_S, "CheckBoxShowPasswords"},
+      {"4,0", Qt::Key_Y, "CheckBoxPasswordKeyring"},
   };
   for (const Case& c : cases) {
     std::string focused;
@@ -421,6 +423,26 @@ TEST_F(SetupDialogTest, F1ShowsTheFocusedControlsTopicAndHelpTheContents) {
     QTest::mouseClick(d.findChild<QPushButton*>("HelpBtn"), Qt::LeftButton);
   });
   EXPECT_EQ((std::vector<std::string>{"topic 87", "topic 91", "contents"}), help.shown);
+}
+
+TEST_F(SetupDialogTest, FtpIdPasswordsShowAsBulletsUntilShowPasswordsIsChecked) {
+  QString hidden, shown, hiddenAgain;
+  OpenSetup("2,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    ShowPage(d, pgFtpId);
+    auto* grid = d.findChild<GridWidget*>("StringGridTcp");
+    auto* box = d.findChild<QCheckBox*>("CheckBoxShowPasswords");
+    const auto drawn = [grid] { return grid->model()->index(0, 3).data().toString(); };
+    hidden = drawn();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    shown = drawn();
+    QTest::keyClick(box, Qt::Key_F1);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    hiddenAgain = drawn();
+  });
+  EXPECT_EQ(hidden, QString(6, QChar(0x25CF)));
+  EXPECT_EQ(shown, QStringLiteral("pa"));
+  EXPECT_EQ(hiddenAgain, hidden);
+  EXPECT_EQ((std::vector<std::string>{"topic 160"}), help.shown);
 }
 
 TEST_F(SetupDialogTest, UndoFollowsTheUsersTypingInAMemo) {

@@ -20,8 +20,8 @@ class MemSetupView : public SetupView {
   MemComboBox comboBoxSuFtp, comboBoxJobName, comboBoxRunJobParms;
   MemMemo memoFtpCommands, memoOpening, memoClosing;
   MemCheckBox checkBoxEmptyOpenClose, checkBoxDeleteScript, checkBoxAutoExit, checkBoxReadOnly,
-      checkBoxEditScript, checkBoxVerifySize, checkBoxUploadTempName,
-      checkBoxNotifyOnFailure;
+      checkBoxEditScript, checkBoxVerifySize, checkBoxUploadTempName, checkBoxNotifyOnFailure,
+      checkBoxPasswordKeyring;
   MemGrid stringGridTcp, stringGridAlias;
   MemEditField editRunJob, editUseINI, editRunTimeOut, editConnectRetries, editConnectRetryDelay;
   MemButton bitBtnFile, bitBtnUseIni;
@@ -67,6 +67,7 @@ class MemSetupView : public SetupView {
   CheckBox& CheckBoxVerifySize() override { return checkBoxVerifySize; }
   CheckBox& CheckBoxUploadTempName() override { return checkBoxUploadTempName; }
   CheckBox& CheckBoxNotifyOnFailure() override { return checkBoxNotifyOnFailure; }
+  CheckBox& CheckBoxPasswordKeyring() override { return checkBoxPasswordKeyring; }
   EditField& EditConnectRetries() override { return editConnectRetries; }
   EditField& EditConnectRetryDelay() override { return editConnectRetryDelay; }
   std::string FocusedControl() const override { return focused; }

@@ -8,8 +8,10 @@
 #include "platform/file_writer.h"
 #include "platform/paths.h"
 #include "script/ftp_program.h"
+#include "store/keyring_passwords.h"
 #include "ui/setup/option_number_boxes.h"
 #include "ui/setup/setup_page_services.h"
+#include "util/errors.h"
 #include "util/strbox.h"
 
 namespace ostrel {
@@ -32,6 +34,9 @@ constexpr const char* kReadOnlyQuestionHead =
     "run-time parameter to access Setup; modify your shortcut to \r\rTarget: ";
 constexpr const char* kReadOnlyQuestionTail =
     " /s\r\rSee \"Lanshare.txt\" for further information.\r\rConvert Ostrel to Read Only?";
+
+constexpr const char* kKeyringCaption = "Desktop keyring";
+constexpr const char* kKeyringOption = "PasswordKeyring";
 
 // Linux programs and stores need not have the extensions the filters name,
 // so every file can be chosen too.
@@ -88,6 +93,7 @@ void OptionsPage::Load() {
   // Notifications are on unless the store turns them off, as the run reads it.
   view.CheckBoxNotifyOnFailure().SetChecked(store.ReadBool("Options", "NotifyOnFailure", true));
   verifySizeClicked_ = uploadTempNameClicked_ = notifyOnFailureClicked_ = false;
+  view.CheckBoxPasswordKeyring().SetChecked(store.ReadBool("Options", kKeyringOption, false));
 
   browseTarget_ = BrowseFor::Nothing;
   PageExit();
@@ -209,6 +215,7 @@ void OptionsPage::CheckBoxClick(const std::string& checkBox) {
   if (checkBox == "CheckBoxVerifySize") verifySizeClicked_ = true;
   if (checkBox == "CheckBoxUploadTempName") uploadTempNameClicked_ = true;
   if (checkBox == "CheckBoxNotifyOnFailure") notifyOnFailureClicked_ = true;
+  if (checkBox == "CheckBoxPasswordKeyring") PasswordKeyringClick();
   if (checkBox != "CheckBoxReadOnly" && checkBox != "CheckBoxEditScript") return;
 
   readOnlyClicked_ = true;
@@ -230,13 +237,68 @@ void OptionsPage::CheckBoxClick(const std::string& checkBox) {
   if (!readOnly.Checked()) viewScript.SetChecked(false);
 }
 
-void OptionsPage::ComboBoxRunJobParmsChange() {
-  frame_.Boxes().ComboBoxChange(frame_.ParmsBox());
+void OptionsPage::PasswordKeyringClick() {
+  CheckBox& box = frame_.View().CheckBoxPasswordKeyring();
+  if (box.Checked() && frame_.View().CheckBoxReadOnly().Checked()) {
+    // The store is shared by its users; one user's keyring cannot give the
+    // password to the others.
+    frame_.Message(
+        "A Read Only store keeps its passwords as they are: the desktop keyring is one "
+        "user's own, and the other users of the store could not read the passwords from it.",
+        MsgKind::Information, mbOK, kKeyringCaption, false);
+    box.SetChecked(false);
+    return;
+  }
+  const std::string question =
+      box.Checked()
+          ? "Move the passwords of this store's FTP IDs into the desktop keyring when you click "
+            "OK?\rThe store then keeps only a mark for each. A run without your desktop session "
+            "(from cron, say) cannot reach the keyring: give it --password-file=FILE, or start "
+            "it from a systemd user service inside the session."
+          : "Move the passwords back from the desktop keyring into this store when you click "
+            "OK?\rThe store keeps them in plain text, readable by you only.";
+  if (frame_.Message(question, MsgKind::Confirmation, mbYes | mbNo, kKeyringCaption, false) !=
+      mrYes)
+    box.SetChecked(!box.Checked());
 }
+
+void OptionsPage::SavePasswordKeyring() {
+  TIniFile& store = frame_.Store();
+  const bool wanted = frame_.View().CheckBoxPasswordKeyring().Checked();
+  const bool was = store.ReadBool("Options", kKeyringOption, false);
+  // With the option on, a password typed on the FTP ID page since goes
+  // to the keyring too.
+  if (!wanted && !was) return;
+  const PasswordMove move = wanted ? MovePasswordsToKeyring(store, *keyring_)
+                                   : MovePasswordsFromKeyring(store, *keyring_);
+  if (!move.failure.empty()) {
+    frame_.Message("The password of FTP ID \"" + move.failedFtpId + "\" could not be moved " +
+                       (wanted ? "into" : "out of") + " the desktop keyring: " + move.failure +
+                       ".\rIt stays where it was, and so do the passwords after it; the "
+                       "option is unchanged.",
+                   MsgKind::Error, mbOK, kKeyringCaption, false);
+    return;
+  }
+  if (wanted != was) store.WriteBool("Options", kKeyringOption, wanted);
+  if (wanted || move.moved.empty()) return;
+  // The keyring lets go of a password only once the store holds it on disk.
+  try {
+    store.Flush();
+  } catch (const StoreWriteError&) {
+    return;  // the dialog's own save reports it; the keyring still holds them
+  }
+  if (const std::string failure = ForgetKeyringPasswords(store, *keyring_, move.moved);
+      !failure.empty())
+    frame_.Message(
+        "The passwords are back in the store, but the desktop keyring still holds "
+        "copies: " +
+            failure + ".",
+        MsgKind::Warning, mbOK, kKeyringCaption, false);
+}
+
+void OptionsPage::ComboBoxRunJobParmsChange() { frame_.Boxes().ComboBoxChange(frame_.ParmsBox()); }
 void OptionsPage::ComboBoxRunJobParmsPick() { frame_.Boxes().ComboBoxPick(frame_.ParmsBox()); }
-void OptionsPage::ComboBoxRunJobParmsExit() {
-  frame_.Boxes().ComboBoxUpdate(frame_.ParmsBox());
-}
+void OptionsPage::ComboBoxRunJobParmsExit() { frame_.Boxes().ComboBoxUpdate(frame_.ParmsBox()); }
 
 // ---- Number boxes ----
 
@@ -327,6 +389,7 @@ void OptionsPage::Save() {
     store.WriteBool("Options", "UploadTempName", view.CheckBoxUploadTempName().Checked());
   if (notifyOnFailureClicked_)
     store.WriteBool("Options", "NotifyOnFailure", view.CheckBoxNotifyOnFailure().Checked());
+  SavePasswordKeyring();
 
   // OK has checked the boxes (NumbersAcceptable) before anything was saved.
   for (const OptionNumberBox& number : kOptionNumberBoxes) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/password_keyring.h"
+
 namespace ostrel {
 
 class SetupStoreServices;
@@ -45,6 +47,10 @@ class OptionsPage {
   // and false once, silently, when leaving a box for that OK was refused.
   bool NumbersAcceptable();
 
+  // Where the passwords go when the store keeps them in the keyring; the
+  // desktop keyring unless a test gives another.
+  void SetKeyring(PasswordKeyring& keyring) { keyring_ = &keyring; }
+
   BrowseFor BrowseTarget() const { return browseTarget_; }
   const std::string& PendingIni() const { return pendingIni_; }
 
@@ -53,6 +59,10 @@ class OptionsPage {
   void Browse(BrowseFor target);
   // Puts the store file in use back into its box, as not changed by the user.
   void RestoreUseIni();
+  // The keyring box, clicked: asks before the passwords are to move.
+  void PasswordKeyringClick();
+  // On OK: the passwords move as the keyring box says.
+  void SavePasswordKeyring();
 
   SetupStoreServices& frame_;
   std::function<void()> storeFileChanged_;
@@ -66,6 +76,7 @@ class OptionsPage {
   bool verifySizeClicked_ = false;
   bool uploadTempNameClicked_ = false;
   bool notifyOnFailureClicked_ = false;
+  PasswordKeyring* keyring_ = &DesktopKeyring();
   // A number box was left for OK with a value it refused: that OK stops there.
   bool refusedOnTheWayToOk_ = false;
 };

@@ -33,6 +33,8 @@ constexpr ControlFacts kControls[] = {
     {SetupControl::CheckBoxVerifySize, "CheckBoxVerifySize", FocusKind::Other, 131},
     {SetupControl::CheckBoxUploadTempName, "CheckBoxUploadTempName", FocusKind::Other, 132},
     {SetupControl::CheckBoxNotifyOnFailure, "CheckBoxNotifyOnFailure", FocusKind::Other, 135},
+    {SetupControl::CheckBoxShowPasswords, "CheckBoxShowPasswords", FocusKind::Other, 160},
+    {SetupControl::CheckBoxPasswordKeyring, "CheckBoxPasswordKeyring", FocusKind::Other, 161},
     {SetupControl::EditConnectRetries, "EditConnectRetries", FocusKind::EditField, 133},
     {SetupControl::EditConnectRetryDelay, "EditConnectRetryDelay", FocusKind::EditField, 134},
     {SetupControl::BitBtnFile, "BitBtnFile", FocusKind::Other, 100},

@@ -36,6 +36,8 @@ enum class SetupControl {
   CheckBoxVerifySize,
   CheckBoxUploadTempName,
   CheckBoxNotifyOnFailure,
+  CheckBoxShowPasswords,
+  CheckBoxPasswordKeyring,
   EditConnectRetries,
   EditConnectRetryDelay,
   OKBtn,

@@ -177,6 +177,7 @@ bool SetupRules::ControlEvent(SetupControl control, const SetupInput& in) {
     case C::CheckBoxVerifySize:
     case C::CheckBoxUploadTempName:
     case C::CheckBoxNotifyOnFailure:
+    case C::CheckBoxPasswordKeyring:
       if (e == E::Click) options_->CheckBoxClick(name);
       break;
     case C::BitBtnFile:
@@ -195,6 +196,8 @@ bool SetupRules::ControlEvent(SetupControl control, const SetupInput& in) {
       if (e == E::KeyDown) return alias_->StringGridAliasKeyDown(in.key);
       if (e == E::KeyPress) return alias_->StringGridAliasKeyPress(in.typed);
       break;
+    // Whether passwords show is the grid's own matter: nothing to store.
+    case C::CheckBoxShowPasswords:
     case C::None:
       break;
   }

@@ -55,6 +55,8 @@ class SetupView {
   virtual CheckBox& CheckBoxVerifySize() = 0;
   virtual CheckBox& CheckBoxUploadTempName() = 0;
   virtual CheckBox& CheckBoxNotifyOnFailure() = 0;
+  // Where the store's passwords live: the store, or the desktop keyring.
+  virtual CheckBox& CheckBoxPasswordKeyring() = 0;
   virtual EditField& EditConnectRetries() = 0;
   virtual EditField& EditConnectRetryDelay() = 0;
 

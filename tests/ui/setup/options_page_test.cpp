@@ -9,6 +9,8 @@
 
 #include "platform/paths.h"
 #include "script/ftp_program.h"
+#include "store/keyring_passwords.h"
+#include "support/fake_keyring.h"
 #include "ui/setup/setup_pages_fixture.h"
 
 namespace ostrel::test {
@@ -538,6 +540,80 @@ TEST_F(OptionsPageTest, TheNotificationBoxShowsWhatARunDoes) {
         SetupOutcome::Accepted, "4,0");
     EXPECT_EQ(c.after, Read(Store(), "Options", "NotifyOnFailure"));
   }
+}
+
+TEST_F(OptionsPageTest, TheKeyringBoxMovesThePasswordsOnOkAfterAsking) {
+  const struct {
+    const char* what;
+    std::string options;  // [Options] lines at start
+    std::deque<std::uint16_t> answers;
+    const char* unreachable;
+    SetupOutcome how;
+    bool checkedAfterClick;
+    std::string option;      // PasswordKeyring after the dialog
+    std::string alphaStore;  // Alpha's [Password] on disk
+    std::string alphaKept;   // Alpha's password in the keyring
+    const char* said;        // caption of the last message
+  } cases[] = {
+      {"on, Yes, OK", "", {mrYes}, "", SetupOutcome::Accepted, true, "1", "<missing>", "alphapw",
+       "Desktop keyring"},
+      {"on, No", "", {mrNo}, "", SetupOutcome::Accepted, false, "<missing>", "alphapw", "(none)",
+       "Desktop keyring"},
+      {"on, Yes, Cancel", "", {mrYes}, "", SetupOutcome::Cancelled, true, "<missing>", "alphapw",
+       "(none)", "Desktop keyring"},
+      // A shared store's passwords would be lost to its other users.
+      {"on in a Read Only store", "Config=1,0\n", {}, "", SetupOutcome::Accepted, false,
+       "<missing>", "alphapw", "(none)", "Desktop keyring"},
+      {"on without a keyring", "", {mrYes}, "there is no session bus", SetupOutcome::Accepted,
+       true, "<missing>", "alphapw", "(none)", "Desktop keyring"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartFresh(c.options, {"/S"});
+    FakeKeyring keyring;
+    keyring.unreachable = c.unreachable;
+    dialogs.answers = c.answers;
+    InSetup(
+        [&](SetupRules& r, MemSetupView& v) {
+          r.Options().SetKeyring(keyring);
+          EXPECT_FALSE(v.checkBoxPasswordKeyring.checked);
+          Click(r, v.checkBoxPasswordKeyring, "CheckBoxPasswordKeyring", true);
+          EXPECT_EQ(c.checkedAfterClick, v.checkBoxPasswordKeyring.checked);
+        },
+        c.how, "4,0");
+    EXPECT_EQ(c.option, Read(Store(), "Options", "PasswordKeyring"));
+    EXPECT_EQ(c.alphaStore, Read(Store(), "Password", "Alpha"));
+    EXPECT_EQ(c.alphaKept, keyring.Held("Alpha"));
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(c.said, dialogs.shown.back().caption);
+    if (*c.unreachable) {
+      EXPECT_NE(dialogs.shown.back().text.find(c.unreachable), std::string::npos);
+    }
+  }
+}
+
+TEST_F(OptionsPageTest, TheKeyringBoxOffBringsThePasswordsBack) {
+  StartFresh("", {"/S"});
+  FakeKeyring keyring;
+  dialogs.answers = {mrYes, mrYes};
+  const auto clickTo = [&](bool checked) {
+    InSetup(
+        [&](SetupRules& r, MemSetupView& v) {
+          r.Options().SetKeyring(keyring);
+          EXPECT_EQ(!checked, v.checkBoxPasswordKeyring.checked);
+          Click(r, v.checkBoxPasswordKeyring, "CheckBoxPasswordKeyring", checked);
+        },
+        SetupOutcome::Accepted, "4,0");
+  };
+  clickTo(true);
+  EXPECT_EQ("<missing>", Read(Store(), "Password", "Beta"));
+  EXPECT_TRUE(PasswordInKeyring(TIniFile(Store()), "Beta"));
+  clickTo(false);
+  EXPECT_EQ("0", Read(Store(), "Options", "PasswordKeyring"));
+  EXPECT_EQ("alphapw", Read(Store(), "Password", "Alpha"));
+  EXPECT_EQ("betapw", Read(Store(), "Password", "Beta"));
+  EXPECT_FALSE(PasswordInKeyring(TIniFile(Store()), "Beta"));
+  EXPECT_TRUE(keyring.entries.empty()) << "the keyring lets them go";
 }
 
 }  // namespace
