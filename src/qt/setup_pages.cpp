@@ -92,8 +92,19 @@ void TTabbedNotebookDlg::BuildOpenClose(QWidget* page) {
 
 void TTabbedNotebookDlg::BuildFtpId(QWidget* page) {
   auto* grid =
-      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 302));
+      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 246));
   stringGridTcp_ = std::make_unique<QtGrid>(grid);
+
+  // What the current row's FTP ID trusts: selectable, so that a fingerprint
+  // can be copied and compared with the server's.
+  auto* pin = Named(Caption(page, "", QRect(8, 260, 498, 48)), "LabelTrustedPin");
+  pin->setWordWrap(true);
+  pin->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pin->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* forget = Place(new QPushButton(QStringLiteral("&Forget"), page), "BitBtnForgetPin",
+                       QRect(514, 260, 92, 28));
+  labelTrustedPin_ = std::make_unique<QtLabel>(pin);
+  bitBtnForgetPin_ = std::make_unique<QtButton>(forget);
 }
 
 void TTabbedNotebookDlg::BuildAlias(QWidget* page) {
@@ -208,6 +219,7 @@ void TTabbedNotebookDlg::SetTabOrder() {
       memoClosing_->widget(),
       checkBoxEmptyOpenClose_->widget(),
       stringGridTcp_->widget(),
+      bitBtnForgetPin_->widget(),
       stringGridAlias_->widget(),
       editRunJob_->widget(),
       bitBtnFile_->widget(),

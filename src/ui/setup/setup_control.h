@@ -38,6 +38,7 @@ enum class SetupControl {
   CheckBoxNotifyOnFailure,
   EditConnectRetries,
   EditConnectRetryDelay,
+  BitBtnForgetPin,
   OKBtn,
   CancelBtn,
   HelpBtn,
@@ -82,7 +83,7 @@ FocusKind SetupControlKind(SetupControl control);
 // The help topic of a control of the Setup dialog by its name; 0 for none.
 int SetupHelpContext(const std::string& control);
 
-// OK, Cancel, Help and the two Browse buttons.
+// OK, Cancel, Help, the two Browse buttons and Forget.
 bool IsSetupButton(SetupControl control);
 
 }  // namespace ostrel
