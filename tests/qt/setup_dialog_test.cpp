@@ -648,7 +648,7 @@ TEST_F(SetupDialogTest, ForgetOnTheFtpIdPageForgetsTheRowsCertificateAtOnce) {
   EXPECT_NE(std::string::npos, question.find("Site A"));
   EXPECT_NE(std::string::npos,
             question.find("The next run will show the server's certificate again"));
-  EXPECT_EQ("Nothing trusted yet: the first run shows the server's certificate or key.", after);
+  EXPECT_EQ("Nothing trusted for this FTP ID yet.", after);
   EXPECT_FALSE(enabledAfter);
   TIniFile onDisk(StoreFile());
   EXPECT_EQ(std::vector<std::string>({"Site B"}), onDisk.ReadSection("Certificate pins"));

@@ -42,7 +42,7 @@ FtpIdPin FindPin(const TIniFile& store, const std::string& ftpId,
   if (!name.empty())
     if (const std::string key = KnownHostKey(knownHostsFile, name); !key.empty())
       return {PinKind::HostKey, "Trusted host key of " + name + ": " + key, name};
-  return {PinKind::None, "Nothing trusted yet: the first run shows the server's certificate or key.",
+  return {PinKind::None, "Nothing trusted for this FTP ID yet.",
           ""};
 }
 

@@ -427,7 +427,7 @@ class FtpIdPinTest : public SetupGridFixture {
 
 TEST_F(FtpIdPinTest, TheLineUnderTheGridShowsWhatTheCurrentRowsFtpIdTrusts) {
   const std::string nothing =
-      "Nothing trusted yet: the first run shows the server's certificate or key.";
+      "Nothing trusted for this FTP ID yet.";
   struct Case {
     const char* what;
     const char* betaAddress;
@@ -506,7 +506,7 @@ TEST_F(FtpIdPinTest, ForgetTakesOnlyThatHostAndPortOutOfOstrelsKnownHosts) {
   EXPECT_EQ(0600u, st.st_mode & 07777);
   EXPECT_NE(0, access((KnownHosts() + ".old").c_str(), F_OK))
       << "no copy of the forgotten key is left behind";
-  EXPECT_EQ("Nothing trusted yet: the first run shows the server's certificate or key.",
+  EXPECT_EQ("Nothing trusted for this FTP ID yet.",
             view.labelTrustedPin.Caption());
 }
 
