@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/own_known_hosts.h"
 #include "store/certificate_pins.h"
 #include "store/store_routines.h"
-#include "platform/own_known_hosts.h"
 #include "ui/setup/combine_rules.h"
 #include "ui/setup/ftp_id_pin.h"
 #include "ui/setup/grid_rows.h"
@@ -108,8 +108,7 @@ void FtpIdPage::ShowPin(int row) {
   const std::string ftpId = FtpIdOfRow(row);
   // An FTP ID typed but not yet written has nothing of its own in the store.
   const bool stored = !ftpId.empty() && frame_.Store().Find("Addr", ftpId).has_value();
-  const FtpIdPin pin =
-      stored ? FindPin(frame_.Store(), ftpId, OwnKnownHostsFile()) : FtpIdPin{};
+  const FtpIdPin pin = stored ? FindPin(frame_.Store(), ftpId, OwnKnownHostsFile()) : FtpIdPin{};
   view.LabelTrustedPin().SetCaption(pin.text);
   view.BitBtnForgetPin().SetEnabled(pin.kind != PinKind::None &&
                                     !frame_.Host().Context().readOnlyMode);

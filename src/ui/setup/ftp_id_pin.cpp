@@ -26,10 +26,10 @@ std::string SshKnownHostsName(const std::string& address) {
   }
   if (host.empty()) return "";
   // Strip leading zeros as a port number would: "022" is port 22.
-  const int number = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos &&
-                             port.size() <= 5
-                         ? std::stoi(port)
-                         : 22;
+  const int number =
+      !port.empty() && port.find_first_not_of("0123456789") == std::string::npos && port.size() <= 5
+          ? std::stoi(port)
+          : 22;
   return number == 22 ? host : "[" + host + "]:" + std::to_string(number);
 }
 
@@ -42,8 +42,7 @@ FtpIdPin FindPin(const TIniFile& store, const std::string& ftpId,
   if (!name.empty())
     if (const std::string key = KnownHostKey(knownHostsFile, name); !key.empty())
       return {PinKind::HostKey, "Trusted host key of " + name + ": " + key, name};
-  return {PinKind::None, "Nothing trusted for this FTP ID yet.",
-          ""};
+  return {PinKind::None, "Nothing trusted for this FTP ID yet.", ""};
 }
 
 bool ForgetPin(TIniFile& store, const std::string& ftpId, const FtpIdPin& pin,

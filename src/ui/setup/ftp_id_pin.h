@@ -14,8 +14,8 @@ enum class PinKind { None, Certificate, HostKey };
 
 struct FtpIdPin {
   PinKind kind = PinKind::None;
-  std::string text;    // the line shown
-  std::string sshName; // for a host key: the name known_hosts holds it under
+  std::string text;     // the line shown
+  std::string sshName;  // for a host key: the name known_hosts holds it under
 };
 
 // How ssh names the server of an sftp:// address in known_hosts: "host", or

@@ -3,7 +3,6 @@
 // the two, a blanked name deletes the FTP ID with its jobs, and Cancel of
 // the dialog undoes all of it.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -426,8 +425,7 @@ class FtpIdPinTest : public SetupGridFixture {
 };
 
 TEST_F(FtpIdPinTest, TheLineUnderTheGridShowsWhatTheCurrentRowsFtpIdTrusts) {
-  const std::string nothing =
-      "Nothing trusted for this FTP ID yet.";
+  const std::string nothing = "Nothing trusted for this FTP ID yet.";
   struct Case {
     const char* what;
     const char* betaAddress;
@@ -506,8 +504,7 @@ TEST_F(FtpIdPinTest, ForgetTakesOnlyThatHostAndPortOutOfOstrelsKnownHosts) {
   EXPECT_EQ(0600u, st.st_mode & 07777);
   EXPECT_NE(0, access((KnownHosts() + ".old").c_str(), F_OK))
       << "no copy of the forgotten key is left behind";
-  EXPECT_EQ("Nothing trusted for this FTP ID yet.",
-            view.labelTrustedPin.Caption());
+  EXPECT_EQ("Nothing trusted for this FTP ID yet.", view.labelTrustedPin.Caption());
 }
 
 }  // namespace
