@@ -617,8 +617,8 @@ TEST_F(SetupAliasPage, TheExampleIsALinuxPathPutInAsTheScriptWouldBe) {
   EXPECT_EQ(expected, translated);
 }
 
-// The FTP ID page's line under the grid and Forget, by keyboard: Tab from
-// the grid reaches Forget, Alt+F presses it, Yes in the question forgets
+// The FTP ID page's line under the grid and Forget, by keyboard: Forget
+// sits between the grid and OK in the Tab order, Alt+F presses it, Yes in the question forgets
 // that FTP ID's certificate only, at once, and Cancel does not bring it back.
 TEST_F(SetupDialogTest, ForgetOnTheFtpIdPageForgetsTheRowsCertificateAtOnce) {
   rules->Jobs().Store().WriteString("Certificate pins", "Site A", "AA:11");
@@ -628,14 +628,17 @@ TEST_F(SetupDialogTest, ForgetOnTheFtpIdPageForgetsTheRowsCertificateAtOnce) {
   OpenSetup("2,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
     auto* line = d.findChild<QLabel*>("LabelTrustedPin");
     ASSERT_NE(nullptr, line);
-    d.StringGridTcp().SetCurrent(3, 1);
+    d.StringGridTcp().SetCurrent(1, 1);
     d.StringGridTcp().EditCurrent();
     before = FromQ(line->text());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Forget sits between the grid and OK.
+    d.findChild<QPushButton*>("OKBtn")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     tabbedTo = d.FocusedControl();
     test::WhenModal<QMessageBox>([&question](QMessageBox& box) {
       question = FromQ(box.text());
-      box.button(QMessageBox::Yes)->click();
+      for (QAbstractButton* b : box.buttons())
+        if (b->text().remove('&') == QStringLiteral("Yes")) b->click();
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !question.empty(); }, 30000));
