@@ -646,7 +646,7 @@ TEST_F(SetupDialogTest, ForgetOnTheFtpIdPageForgetsTheRowsCertificateAtOnce) {
     enabledAfter = d.findChild<QPushButton*>("BitBtnForgetPin")->isEnabled();
     QTest::mouseClick(d.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
   });
-  EXPECT_EQ("Trusted certificate (SHA-256): AA:11", before);
+  EXPECT_EQ("Trusted certificate (SHA-256):\nAA:11", before);
   EXPECT_EQ("BitBtnForgetPin", tabbedTo);
   EXPECT_NE(std::string::npos, question.find("Site A"));
   EXPECT_NE(std::string::npos,

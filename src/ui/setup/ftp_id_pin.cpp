@@ -37,11 +37,11 @@ FtpIdPin FindPin(const TIniFile& store, const std::string& ftpId,
                  const std::string& knownHostsFile) {
   if (Trim(ftpId).empty()) return {};
   if (const auto pin = store.Find(kCertificatePinsSection, ftpId); pin && !pin->empty())
-    return {PinKind::Certificate, "Trusted certificate (SHA-256): " + *pin, ""};
+    return {PinKind::Certificate, "Trusted certificate (SHA-256):\n" + *pin, ""};
   const std::string name = SshKnownHostsName(store.ReadString("Addr", ftpId, ""));
   if (!name.empty())
     if (const std::string key = KnownHostKey(knownHostsFile, name); !key.empty())
-      return {PinKind::HostKey, "Trusted host key of " + name + ": " + key, name};
+      return {PinKind::HostKey, "Trusted host key of " + name + ":\n" + key, name};
   return {PinKind::None, "Nothing trusted for this FTP ID yet.", ""};
 }
 

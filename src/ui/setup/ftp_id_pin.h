@@ -14,7 +14,7 @@ enum class PinKind { None, Certificate, HostKey };
 
 struct FtpIdPin {
   PinKind kind = PinKind::None;
-  std::string text;     // the line shown
+  std::string text;     // the caption, then the fingerprint on a line of its own
   std::string sshName;  // for a host key: the name known_hosts holds it under
 };
 

@@ -436,19 +436,19 @@ TEST_F(FtpIdPinTest, TheLineUnderTheGridShowsWhatTheCurrentRowsFtpIdTrusts) {
   };
   const Case cases[] = {
       {"a pinned certificate", "ftpes://beta.example.org", "BB:22", false,
-       "Trusted certificate (SHA-256): BB:22", true},
+       "Trusted certificate (SHA-256):\nBB:22", true},
       {"a host key on its own port", "sftp://beta.example.org:2222", "", false,
-       std::string("Trusted host key of [beta.example.org]:2222: ED25519 ") + kBetaFingerprint,
+       std::string("Trusted host key of [beta.example.org]:2222:\nED25519 ") + kBetaFingerprint,
        true},
       {"the port's own key, not another port's", "SFTP://beta.example.org:22", "", false,
-       std::string("Trusted host key of beta.example.org: ED25519 ") +
+       std::string("Trusted host key of beta.example.org:\nED25519 ") +
            "SHA256:BuPBlAyTuq58LbV4BPs+mf62exFF54VXDYUtRp65dao",
        true},
       {"no key for that port", "sftp://beta.example.org:2200", "", false, nothing, false},
       {"nothing pinned", "ftpes://beta.example.org", "", false, nothing, false},
       {"plain FTP", "beta.example.org", "", false, nothing, false},
       {"a Read Only store", "ftpes://beta.example.org", "BB:22", true,
-       "Trusted certificate (SHA-256): BB:22", false},
+       "Trusted certificate (SHA-256):\nBB:22", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -467,7 +467,7 @@ TEST_F(FtpIdPinTest, TheLineFollowsTheRowAndNamesNothingOnTheBlankRow) {
   ReopenOnBeta("sftp://beta.example.org:2222");
   Driver grid = Tcp();
   ASSERT_TRUE(grid.Go(1, 1));
-  EXPECT_EQ("Trusted certificate (SHA-256): AA:11", view.labelTrustedPin.Caption());
+  EXPECT_EQ("Trusted certificate (SHA-256):\nAA:11", view.labelTrustedPin.Caption());
   ASSERT_TRUE(grid.Go(1, 3));
   EXPECT_EQ("", view.labelTrustedPin.Caption());
   EXPECT_FALSE(view.bitBtnForgetPin.Enabled());
