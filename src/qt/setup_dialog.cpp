@@ -67,7 +67,8 @@ void TTabbedNotebookDlg::Wire() {
     Send(tabs_, input);
   });
   for (QPushButton* button : {okBtn_->widget(), cancelBtn_->widget(), helpBtn_,
-                              bitBtnFile_->widget(), bitBtnUseIni_->widget()})
+                              bitBtnFile_->widget(), bitBtnUseIni_->widget(),
+                              bitBtnForgetPin_->widget()})
     connect(button, &QPushButton::clicked, this, [this, button] { Send(button, SetupEvent::Click); });
   connect(radioGroupSuUpDown_->widget(), &RadioGroupWidget::clicked, this,
           [this] { Send(radioGroupSuUpDown_->widget(), SetupEvent::Click); });

@@ -61,6 +61,8 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   Memo& MemoClosing() override { return *memoClosing_; }
   CheckBox& CheckBoxEmptyOpenClose() override { return *checkBoxEmptyOpenClose_; }
   Grid& StringGridTcp() override { return *stringGridTcp_; }
+  Label& LabelTrustedPin() override { return *labelTrustedPin_; }
+  Button& BitBtnForgetPin() override { return *bitBtnForgetPin_; }
   Grid& StringGridAlias() override { return *stringGridAlias_; }
   EditField& EditRunJob() override { return *editRunJob_; }
   Button& BitBtnFile() override { return *bitBtnFile_; }
@@ -134,6 +136,8 @@ class TTabbedNotebookDlg : public QDialog, public SetupView {
   std::unique_ptr<QtEditField> editRunJob_, editUseINI_, editRunTimeOut_, editConnectRetries_,
       editConnectRetryDelay_;
   std::unique_ptr<QtButton> bitBtnFile_, bitBtnUseIni_;
+  std::unique_ptr<QtLabel> labelTrustedPin_;
+  std::unique_ptr<QtButton> bitBtnForgetPin_;
 };
 
 }  // namespace ostrel

@@ -92,14 +92,25 @@ void TTabbedNotebookDlg::BuildOpenClose(QWidget* page) {
 
 void TTabbedNotebookDlg::BuildFtpId(QWidget* page) {
   auto* grid =
-      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 274));
+      Place(new GridWidget({143, 164, 99, 84}, page), "StringGridTcp", QRect(8, 8, 598, 218));
   stringGridTcp_ = std::make_unique<QtGrid>(grid);
   // Passwords show as bullets, so that nobody reads them over a shoulder or
   // on a shared screen; the box shows them for the moment they are checked.
   grid->SetMaskedColumn(3);
   checkBoxShowPasswords_ = Place(new QCheckBox(QStringLiteral("&Show passwords"), page),
-                                 "CheckBoxShowPasswords", QRect(10, 286, 300, 24));
+                                 "CheckBoxShowPasswords", QRect(10, 230, 300, 24));
   connect(checkBoxShowPasswords_, &QCheckBox::toggled, grid, &GridWidget::ShowMaskedText);
+
+  // What the current row's FTP ID trusts: selectable, so that a fingerprint
+  // can be copied and compared with the server's.
+  auto* pin = Named(Caption(page, "", QRect(8, 260, 498, 48)), "LabelTrustedPin");
+  pin->setWordWrap(true);
+  pin->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  pin->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* forget = Place(new QPushButton(QStringLiteral("&Forget"), page), "BitBtnForgetPin",
+                       QRect(514, 260, 92, 28));
+  labelTrustedPin_ = std::make_unique<QtLabel>(pin);
+  bitBtnForgetPin_ = std::make_unique<QtButton>(forget);
 }
 
 void TTabbedNotebookDlg::BuildAlias(QWidget* page) {
@@ -218,6 +229,7 @@ void TTabbedNotebookDlg::SetTabOrder() {
       checkBoxEmptyOpenClose_->widget(),
       stringGridTcp_->widget(),
       checkBoxShowPasswords_,
+      bitBtnForgetPin_->widget(),
       stringGridAlias_->widget(),
       editRunJob_->widget(),
       bitBtnFile_->widget(),

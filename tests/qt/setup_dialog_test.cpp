@@ -639,5 +639,45 @@ TEST_F(SetupAliasPage, TheExampleIsALinuxPathPutInAsTheScriptWouldBe) {
   EXPECT_EQ(expected, translated);
 }
 
+// The FTP ID page's line under the grid and Forget, by keyboard: Forget
+// sits between the grid and OK in the Tab order, Alt+F presses it, Yes in the question forgets
+// that FTP ID's certificate only, at once, and Cancel does not bring it back.
+TEST_F(SetupDialogTest, ForgetOnTheFtpIdPageForgetsTheRowsCertificateAtOnce) {
+  rules->Jobs().Store().WriteString("Certificate pins", "Site A", "AA:11");
+  rules->Jobs().Store().WriteString("Certificate pins", "Site B", "BB:22");
+  std::string before, after, tabbedTo, question;
+  bool enabledAfter = true;
+  OpenSetup("2,0", [&](SetupRules&, TTabbedNotebookDlg& d) {
+    auto* line = d.findChild<QLabel*>("LabelTrustedPin");
+    ASSERT_NE(nullptr, line);
+    d.StringGridTcp().SetCurrent(1, 1);
+    d.StringGridTcp().EditCurrent();
+    before = FromQ(line->text());
+    // Forget sits between the grid and OK.
+    d.findChild<QPushButton*>("OKBtn")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    tabbedTo = d.FocusedControl();
+    test::WhenModal<QMessageBox>([&question](QMessageBox& box) {
+      question = FromQ(box.text());
+      for (QAbstractButton* b : box.buttons())
+        if (b->text().remove('&') == QStringLiteral("Yes")) b->click();
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !question.empty(); }, 30000));
+    after = FromQ(line->text());
+    enabledAfter = d.findChild<QPushButton*>("BitBtnForgetPin")->isEnabled();
+    QTest::mouseClick(d.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+  });
+  EXPECT_EQ("Trusted certificate (SHA-256):\nAA:11", before);
+  EXPECT_EQ("BitBtnForgetPin", tabbedTo);
+  EXPECT_NE(std::string::npos, question.find("Site A"));
+  EXPECT_NE(std::string::npos,
+            question.find("The next run will show the server's certificate again"));
+  EXPECT_EQ("Nothing trusted for this FTP ID yet.", after);
+  EXPECT_FALSE(enabledAfter);
+  TIniFile onDisk(StoreFile());
+  EXPECT_EQ(std::vector<std::string>({"Site B"}), onDisk.ReadSection("Certificate pins"));
+}
+
 }  // namespace
 }  // namespace ostrel

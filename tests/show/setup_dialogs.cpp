@@ -44,7 +44,9 @@ void Setup(const char* pageMemory) {
          "Open3=binary\nOpen4=hash\nClose0=bye\n"
          "[Alias]\nMyPath=/home/me/tmp/\n"
          "[Parms]\n-n -v=1\n-n -v -p=0\n"
-         "[Options]\nRunJob=/usr/bin/tnftp\nDeleteScript=1\nAutoExit=0\n";
+         "[Options]\nRunJob=/usr/bin/tnftp\nDeleteScript=1\nAutoExit=0\n"
+         "[Certificate pins]\nMy site=3F:A9:0C:5E:71:D2:48:B6:9A:E0:13:7C:C4:58:2B:F1:"
+         "6D:0E:A7:93:5C:21:BE:48:F0:6A:D9:17:8C:E3:42:B5\n";
   FormMainRules::Environment env;
   env.paths = paths;
   QtDialogs dialogs;

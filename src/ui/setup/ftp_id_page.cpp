@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "platform/own_known_hosts.h"
 #include "store/certificate_pins.h"
 #include "store/store_routines.h"
 #include "ui/setup/combine_rules.h"
+#include "ui/setup/ftp_id_pin.h"
 #include "ui/setup/grid_rows.h"
 #include "ui/setup/script_detail_page.h"
 #include "ui/setup/setup_page_services.h"
@@ -91,6 +93,47 @@ void FtpIdPage::Load(bool dialogLoad) {
   rows.Remember(0, current + 1);
   if (dialogLoad) entry_.changed = ChangeMark::Unchanged;
   frame_.View().OKBtn().SetEnabled(grid.RowCount() >= 3);
+  ShowPin(grid.Row());
+}
+
+std::string FtpIdPage::FtpIdOfRow(int row) {
+  Grid& grid = GridView();
+  // The header and the blank row at the end name no FTP ID.
+  if (row < 1 || row >= grid.RowCount() - 1) return "";
+  return Trim(grid.Cell(0, row));
+}
+
+void FtpIdPage::ShowPin(int row) {
+  SetupView& view = frame_.View();
+  const std::string ftpId = FtpIdOfRow(row);
+  // An FTP ID typed but not yet written has nothing of its own in the store.
+  const bool stored = !ftpId.empty() && frame_.Store().Find("Addr", ftpId).has_value();
+  const FtpIdPin pin = stored ? FindPin(frame_.Store(), ftpId, OwnKnownHostsFile()) : FtpIdPin{};
+  view.LabelTrustedPin().SetCaption(pin.text);
+  view.BitBtnForgetPin().SetEnabled(pin.kind != PinKind::None &&
+                                    !frame_.Host().Context().readOnlyMode);
+}
+
+void FtpIdPage::BitBtnForgetPinClick() {
+  if (frame_.Host().Context().readOnlyMode) return;
+  const std::string ftpId = FtpIdOfRow(GridView().Row());
+  const std::string file = OwnKnownHostsFile();
+  const FtpIdPin pin = ftpId.empty() ? FtpIdPin{} : FindPin(frame_.Store(), ftpId, file);
+  if (pin.kind == PinKind::None) {
+    ShowPin(GridView().Row());
+    return;
+  }
+  const std::string what = pin.kind == PinKind::Certificate ? "certificate" : "host key";
+  if (frame_.Message("Forget the " + what + " trusted for \"" + ftpId +
+                         "\"?\rThe next run will show the server's " + what +
+                         " again and ask whether to trust it.",
+                     MsgKind::Confirmation, mbYes | mbNo, "Forget") != mrYes) {
+    return;
+  }
+  std::string error;
+  if (!ForgetPin(frame_.Store(), ftpId, pin, file, error))
+    frame_.Message(error, MsgKind::Error, mbOK, "Forget");
+  ShowPin(GridView().Row());
 }
 
 void FtpIdPage::StringGridTcpSetEditText(int col, int row, const std::string& text) {
@@ -126,6 +169,8 @@ bool FtpIdPage::StringGridTcpSelectCell(int col, int row) {
   }
   RowCommit(col, row);
   frame_.SetUndoEnabled(false);
+  // The line under the grid follows the row the move lands on.
+  ShowPin(row);
   return true;
 }
 
@@ -178,6 +223,7 @@ void FtpIdPage::StringGridTcpExit(const std::string& nextFocus) {
   }
   values.currentJob = frame_.StorePresenter().FillJobCombo(values.currentJob);
   detail_.LoadDetailLines();
+  ShowPin(grid.Row());
 }
 
 void FtpIdPage::DuplicateCheck() {

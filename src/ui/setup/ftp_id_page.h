@@ -34,6 +34,12 @@ class FtpIdPage {
   void StringGridTcpEnter();
   void StringGridTcpExit(const std::string& nextFocus);
 
+  // Forget: after a confirmation, takes away what the current row's FTP ID
+  // trusts. It acts at once, like Trust in the trust dialog: pins have no
+  // "~" backup, so Cancel could not bring it back, and a half-forgotten pin
+  // waiting for OK would still be trusted by a run started meanwhile.
+  void BitBtnForgetPinClick();
+
   TGridEntryVal& Entry() { return entry_; }
 
  private:
@@ -46,6 +52,10 @@ class FtpIdPage {
   // stays (the last FTP ID, or the user said No).
   bool DeleteRow(const std::string& name, bool ask, int row);
   void WriteStore(int rememberedRow, const std::string& nowText);
+  // The line under the grid for the FTP ID of the current row, and whether
+  // Forget has anything to take away (never in a Read Only store).
+  void ShowPin(int row);
+  std::string FtpIdOfRow(int row);
 
   SetupStoreServices& frame_;
   ScriptDetailPage& detail_;

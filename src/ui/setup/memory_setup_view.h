@@ -25,6 +25,8 @@ class MemSetupView : public SetupView {
   MemGrid stringGridTcp, stringGridAlias;
   MemEditField editRunJob, editUseINI, editRunTimeOut, editConnectRetries, editConnectRetryDelay;
   MemButton bitBtnFile, bitBtnUseIni;
+  MemLabel labelTrustedPin;
+  MemButton bitBtnForgetPin;
   std::string focused;
   // Told of each move FocusControl makes, as a real dialog reports it.
   std::function<void(const std::string&)> onFocus;
@@ -68,6 +70,8 @@ class MemSetupView : public SetupView {
   CheckBox& CheckBoxUploadTempName() override { return checkBoxUploadTempName; }
   CheckBox& CheckBoxNotifyOnFailure() override { return checkBoxNotifyOnFailure; }
   CheckBox& CheckBoxPasswordKeyring() override { return checkBoxPasswordKeyring; }
+  Label& LabelTrustedPin() override { return labelTrustedPin; }
+  Button& BitBtnForgetPin() override { return bitBtnForgetPin; }
   EditField& EditConnectRetries() override { return editConnectRetries; }
   EditField& EditConnectRetryDelay() override { return editConnectRetryDelay; }
   std::string FocusedControl() const override { return focused; }

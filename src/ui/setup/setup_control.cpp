@@ -39,6 +39,7 @@ constexpr ControlFacts kControls[] = {
     {SetupControl::EditConnectRetryDelay, "EditConnectRetryDelay", FocusKind::EditField, 134},
     {SetupControl::BitBtnFile, "BitBtnFile", FocusKind::Other, 100},
     {SetupControl::BitBtnUseIni, "BitBtnUseIni", FocusKind::Other, 100},
+    {SetupControl::BitBtnForgetPin, "BitBtnForgetPin", FocusKind::Other, 155},
     {SetupControl::OKBtn, "OKBtn", FocusKind::Other, 101},
     {SetupControl::CancelBtn, "CancelBtn", FocusKind::Other, 102},
     {SetupControl::HelpBtn, "HelpBtn", FocusKind::Other, 80},
@@ -80,6 +81,7 @@ bool IsSetupButton(SetupControl control) {
     case SetupControl::HelpBtn:
     case SetupControl::BitBtnFile:
     case SetupControl::BitBtnUseIni:
+    case SetupControl::BitBtnForgetPin:
       return true;
     default:
       return false;

@@ -40,6 +40,7 @@ enum class SetupControl {
   CheckBoxPasswordKeyring,
   EditConnectRetries,
   EditConnectRetryDelay,
+  BitBtnForgetPin,
   OKBtn,
   CancelBtn,
   HelpBtn,
@@ -84,7 +85,7 @@ FocusKind SetupControlKind(SetupControl control);
 // The help topic of a control of the Setup dialog by its name; 0 for none.
 int SetupHelpContext(const std::string& control);
 
-// OK, Cancel, Help and the two Browse buttons.
+// OK, Cancel, Help, the two Browse buttons and Forget.
 bool IsSetupButton(SetupControl control);
 
 }  // namespace ostrel

@@ -190,6 +190,9 @@ bool SetupRules::ControlEvent(SetupControl control, const SetupInput& in) {
       if (e == E::EditText) ftpId_->StringGridTcpSetEditText(in.col, in.row, in.text);
       if (e == E::SelectCell) return ftpId_->StringGridTcpSelectCell(in.col, in.row);
       break;
+    case C::BitBtnForgetPin:
+      if (e == E::Click) ftpId_->BitBtnForgetPinClick();
+      break;
     case C::StringGridAlias:
       if (e == E::EditText) alias_->StringGridAliasSetEditText(in.col, in.row, in.text);
       if (e == E::SelectCell) return alias_->StringGridAliasSelectCell(in.col, in.row);

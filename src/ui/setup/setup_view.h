@@ -35,6 +35,9 @@ class SetupView {
 
   // FTP ID: row 0 is the header row.
   virtual Grid& StringGridTcp() = 0;
+  // What the grid's current FTP ID trusts, and the button that forgets it.
+  virtual Label& LabelTrustedPin() = 0;
+  virtual Button& BitBtnForgetPin() = 0;
 
   // Alias: row 0 is the header row, rows 1 to 3 the built-in aliases.
   virtual Grid& StringGridAlias() = 0;

@@ -3,10 +3,14 @@
 // the two, a blanked name deletes the FTP ID with its jobs, and Cancel of
 // the dialog undoes all of it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "setup_grid_fixture.h"
+#include "support/temp_dir.h"
 
 namespace ostrel::test {
 namespace {
@@ -381,6 +385,126 @@ TEST_F(FtpIdPageTest, ANewFtpIdsPlaceholderJobIsRenamedByTheFirstNameTyped) {
   for (const std::string& key : OnDisk("Scripts"))
     if (key.ends_with("Gamma") || key.ends_with("Delta")) gammaJobs.push_back(key);
   EXPECT_EQ(std::vector<std::string>{"Nightly|UpLoadGamma"}, gammaJobs);
+}
+
+// What each FTP ID trusts, under the grid, and Forget. Ostrel's own
+// known_hosts is a file of the test's, named as the adapter would be told.
+class FtpIdPinTest : public SetupGridFixture {
+ protected:
+  static constexpr char kBetaKey[] =
+      "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIHA60qYxkMpLKEdBBt1wPSYWhEGidGGe98VpSjOCBCzs";
+  static constexpr char kBetaFingerprint[] = "SHA256:za3EHLe45QUuQ9PSMMdBtOwnZb4hAGAxclt6HZpFPvw";
+  static constexpr char kOtherKey[] =
+      "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIEl/3NJb0Vag933RHXyfuMdRGTiZ0ArsaH4z4B68yzRY";
+  TempDir known;
+
+  void SetUp() override {
+    // Port 2222 holds Beta's key; the same host's port 22 another one.
+    known.Write("known_hosts", std::string("[beta.example.org]:2222 ") + kBetaKey + "\n" +
+                                   "beta.example.org " + kOtherKey + "\n");
+    chmod(KnownHosts().c_str(), 0600);
+    setenv("OSTREL_KNOWN_HOSTS", KnownHosts().c_str(), 1);
+    SetupGridFixture::SetUp();
+  }
+  void TearDown() override {
+    unsetenv("OSTREL_KNOWN_HOSTS");
+    SetupGridFixture::TearDown();
+  }
+  std::string KnownHosts() const { return known.File("known_hosts"); }
+
+  // The dialog opened again on the store as it is now, Beta's row current.
+  void ReopenOnBeta(const std::string& betaAddress) {
+    rules->State().store->WriteString("Addr", "Beta", betaAddress);
+    OpenSetup();
+    ASSERT_TRUE(Tcp().Go(1, 2));
+  }
+  void Forget(std::uint16_t answer) {
+    dialogs.answers = {answer};
+    setup->Handle([&] { setup->FtpId().BitBtnForgetPinClick(); });
+  }
+};
+
+TEST_F(FtpIdPinTest, TheLineUnderTheGridShowsWhatTheCurrentRowsFtpIdTrusts) {
+  const std::string nothing = "Nothing trusted for this FTP ID yet.";
+  struct Case {
+    const char* what;
+    const char* betaAddress;
+    const char* betaPin;  // "" for none
+    bool readOnly;
+    std::string shown;
+    bool forget;
+  };
+  const Case cases[] = {
+      {"a pinned certificate", "ftpes://beta.example.org", "BB:22", false,
+       "Trusted certificate (SHA-256):\nBB:22", true},
+      {"a host key on its own port", "sftp://beta.example.org:2222", "", false,
+       std::string("Trusted host key of [beta.example.org]:2222:\nED25519 ") + kBetaFingerprint,
+       true},
+      {"the port's own key, not another port's", "SFTP://beta.example.org:22", "", false,
+       std::string("Trusted host key of beta.example.org:\nED25519 ") +
+           "SHA256:BuPBlAyTuq58LbV4BPs+mf62exFF54VXDYUtRp65dao",
+       true},
+      {"no key for that port", "sftp://beta.example.org:2200", "", false, nothing, false},
+      {"nothing pinned", "ftpes://beta.example.org", "", false, nothing, false},
+      {"plain FTP", "beta.example.org", "", false, nothing, false},
+      {"a Read Only store", "ftpes://beta.example.org", "BB:22", true,
+       "Trusted certificate (SHA-256):\nBB:22", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rules->Context().readOnlyMode = c.readOnly;
+    DeleteKey(*rules->State().store, "Certificate pins", "Beta", DeleteBy::Key);
+    if (*c.betaPin) rules->State().store->WriteString("Certificate pins", "Beta", c.betaPin);
+    ReopenOnBeta(c.betaAddress);
+    EXPECT_EQ(c.shown, view.labelTrustedPin.Caption());
+    EXPECT_EQ(c.forget, view.bitBtnForgetPin.Enabled());
+  }
+  rules->Context().readOnlyMode = false;
+}
+
+TEST_F(FtpIdPinTest, TheLineFollowsTheRowAndNamesNothingOnTheBlankRow) {
+  rules->State().store->WriteString("Certificate pins", "Alpha", "AA:11");
+  ReopenOnBeta("sftp://beta.example.org:2222");
+  Driver grid = Tcp();
+  ASSERT_TRUE(grid.Go(1, 1));
+  EXPECT_EQ("Trusted certificate (SHA-256):\nAA:11", view.labelTrustedPin.Caption());
+  ASSERT_TRUE(grid.Go(1, 3));
+  EXPECT_EQ("", view.labelTrustedPin.Caption());
+  EXPECT_FALSE(view.bitBtnForgetPin.Enabled());
+}
+
+TEST_F(FtpIdPinTest, ForgetTakesAwayOnlyThatFtpIdsCertificateOnceConfirmed) {
+  rules->State().store->WriteString("Certificate pins", "Alpha", "AA:11");
+  rules->State().store->WriteString("Certificate pins", "Beta", "BB:22");
+  ReopenOnBeta("ftpes://beta.example.org");
+
+  Forget(mrNo);
+  EXPECT_EQ(std::vector<std::string>({"Alpha", "Beta"}), OnDisk("Certificate pins"));
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_NE(std::string::npos, dialogs.shown.back().text.find(
+                                   "The next run will show the server's certificate again"));
+
+  Forget(mrYes);
+  EXPECT_EQ(std::vector<std::string>({"Alpha"}), OnDisk("Certificate pins"));
+  EXPECT_FALSE(view.bitBtnForgetPin.Enabled());
+  // Forget acts at once: Cancel of the dialog does not bring the pin back.
+  PressCancel();
+  EXPECT_EQ(std::vector<std::string>({"Alpha"}), OnDisk("Certificate pins"));
+}
+
+TEST_F(FtpIdPinTest, ForgetTakesOnlyThatHostAndPortOutOfOstrelsKnownHosts) {
+  ReopenOnBeta("sftp://beta.example.org:2222");
+  Forget(mrYes);
+  std::string left;
+  ASSERT_TRUE(TempDir::ReadFile(KnownHosts(), left));
+  EXPECT_EQ(std::string::npos, left.find(kBetaKey));
+  EXPECT_NE(std::string::npos, left.find(std::string("beta.example.org ") + kOtherKey));
+  struct stat st {};
+  ASSERT_EQ(0, stat(KnownHosts().c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 07777);
+  EXPECT_NE(0, access((KnownHosts() + ".old").c_str(), F_OK))
+      << "no copy of the forgotten key is left behind";
+  EXPECT_EQ("Nothing trusted for this FTP ID yet.", view.labelTrustedPin.Caption());
 }
 
 }  // namespace

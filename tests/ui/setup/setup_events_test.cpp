@@ -196,6 +196,7 @@ TEST_F(SetupEvents, F1OpensTheTopicOfTheControlItWasPressedOn) {
       {"EditRunTimeOut", "topic 108"},         {"CheckBoxVerifySize", "topic 131"},
       {"CheckBoxUploadTempName", "topic 132"}, {"EditConnectRetries", "topic 133"},
       {"EditConnectRetryDelay", "topic 134"},  {"CheckBoxNotifyOnFailure", "topic 135"},
+      {"BitBtnForgetPin", "topic 155"},
       {"HelpBtn", "topic 80"},
       {"TabbedNotebook1", "contents"},         {"NoSuchControl", "contents"},
   };
