@@ -85,18 +85,7 @@ else
   cp "$work/root/served.bin" "$work/sftp-home/served.bin"
   ssh-keygen -q -t ed25519 -N '' -f "$work/ssh_host_key"
   port[sftp]=$(free_port)
-  cat >"$work/sshd_config" <<SSHD
-Port ${port[sftp]}
-ListenAddress 127.0.0.1
-HostKey $work/ssh_host_key
-PidFile $work/sshd.pid
-PasswordAuthentication yes
-KbdInteractiveAuthentication no
-UsePAM yes
-AllowUsers $test_user
-Subsystem sftp internal-sftp
-SSHD
-  mkdir -p /run/sshd
+  write_sshd_config "${port[sftp]}" "$work/ssh_host_key" $test_user
   /usr/sbin/sshd -D -e -f "$work/sshd_config" >"$work/sshd.log" 2>&1 &
   servers+=($!)
   wait_port "${port[sftp]}" "$work/sshd.log"

@@ -69,3 +69,21 @@ write_send_store() {
 
 # run_send [CLIENT [ARG...]]: runs "Send" as a scheduler would; see run_send.sh.
 . "$(dirname "${BASH_SOURCE[0]}")/run_send.sh"
+
+# write_sshd_config PORT HOST_KEY USER: $work/sshd_config for a private sshd
+# that serves SFTP on 127.0.0.1:PORT to USER alone (with a password or a
+# key), and the folder sshd insists on.
+write_sshd_config() {
+  cat >"$work/sshd_config" <<SSHD
+Port $1
+ListenAddress 127.0.0.1
+HostKey $2
+PidFile $work/sshd.pid
+PasswordAuthentication yes
+KbdInteractiveAuthentication no
+UsePAM yes
+AllowUsers $3
+Subsystem sftp internal-sftp
+SSHD
+  mkdir -p /run/sshd
+}

@@ -50,19 +50,7 @@ chmod 600 "$work/sftp-home/.ssh/authorized_keys"
 
 ssh-keygen -q -t ed25519 -N '' -f "$work/ssh_host_key"
 port=$(free_port)
-cat >"$work/sshd_config" <<SSHD
-Port $port
-ListenAddress 127.0.0.1
-HostKey $work/ssh_host_key
-PidFile $work/sshd.pid
-PubkeyAuthentication yes
-PasswordAuthentication yes
-KbdInteractiveAuthentication no
-UsePAM yes
-AllowUsers $test_user
-Subsystem sftp internal-sftp
-SSHD
-mkdir -p /run/sshd
+write_sshd_config "$port" "$work/ssh_host_key" $test_user
 /usr/sbin/sshd -D -e -f "$work/sshd_config" >"$work/sshd.log" 2>&1 &
 server_pid=$!
 port_open "$port" || { echo "sshd did not start:"; cat "$work/sshd.log"; exit 1; }

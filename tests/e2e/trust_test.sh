@@ -83,18 +83,7 @@ else
   ssh-keygen -q -t ed25519 -N '' -f "$work/host_key_1"
   ssh-keygen -q -t ed25519 -N '' -f "$work/host_key_2"
   port[sftp]=$(free_port)
-  cat >"$work/sshd_config" <<SSHD
-Port ${port[sftp]}
-ListenAddress 127.0.0.1
-HostKey $work/host_key_1
-PidFile $work/sshd.pid
-PasswordAuthentication yes
-KbdInteractiveAuthentication no
-UsePAM yes
-AllowUsers $test_user
-Subsystem sftp internal-sftp
-SSHD
-  mkdir -p /run/sshd
+  write_sshd_config "${port[sftp]}" "$work/host_key_1" $test_user
   start_sshd host_key_1
   have_sftp=1
 fi
