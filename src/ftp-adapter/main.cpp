@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -263,16 +264,25 @@ class ListingFolder {
   std::string folder_;
 };
 
+// The address "ostrel --trust" names and the trust settings it passed;
+// nullopt, with the reason reported, when either is wrong.
+std::optional<Address> TrustRequest(const std::string& text, TrustSettings& trust) {
+  std::string error;
+  auto address = ParseAddress(text, error);
+  if (!address || !ReadTrustSettings(trust, error)) {
+    Report("ostrel-ftp: %s\n", error.c_str());
+    return std::nullopt;
+  }
+  return address;
+}
+
 // ostrel-ftp --probe ADDRESS: the facts of the server's certificate or host
 // key as FactLines, for "ostrel --trust"; nothing but AUTH TLS is sent.
 int Probe(const std::string& text) {
-  std::string error;
-  const auto address = ParseAddress(text, error);
   TrustSettings trust;
-  if (!address || !ReadTrustSettings(trust, error)) {
-    Report("ostrel-ftp: %s\n", error.c_str());
-    return kBadUsage;
-  }
+  const auto address = TrustRequest(text, trust);
+  if (!address) return kBadUsage;
+  std::string error;
   const auto facts = CheckServer(*address, trust, error);
   if (!facts) {
     Report("ostrel-ftp: %s:%d %s\n", address->host.c_str(), PortOf(*address), error.c_str());
@@ -285,13 +295,10 @@ int Probe(const std::string& text) {
 // ostrel-ftp --accept-host-key ADDRESS FINGERPRINT: puts that key of the
 // server, the one the person saw, into Ostrel's known_hosts.
 int AcceptKey(const std::string& text, const std::string& fingerprint) {
-  std::string error;
-  const auto address = ParseAddress(text, error);
   TrustSettings trust;
-  if (!address || !ReadTrustSettings(trust, error)) {
-    Report("ostrel-ftp: %s\n", error.c_str());
-    return kBadUsage;
-  }
+  const auto address = TrustRequest(text, trust);
+  if (!address) return kBadUsage;
+  std::string error;
   if (address->scheme != Scheme::Sftp ||
       !AcceptHostKey(*address, fingerprint, trust.ownKnownHosts, error)) {
     Report("ostrel-ftp: %s\n",

@@ -75,13 +75,7 @@ elif ! command -v /usr/sbin/sshd >/dev/null || ! command -v ssh-keyscan >/dev/nu
   echo "NOTE: the SFTP checks are skipped: openssh-server or openssh-client is not installed"
 else
   test_user=ostrel-e2e-sftp
-  chmod 711 "$work"
-  mkdir -p "$work/sftp-home"
-  getent passwd $test_user >/dev/null ||
-    useradd --no-create-home --home-dir "$work/sftp-home" --shell /bin/sh $test_user
-  usermod --home "$work/sftp-home" $test_user >/dev/null 2>&1
-  chown $test_user "$work/sftp-home"
-  printf '%s:%s\n' $test_user "$password" | chpasswd
+  make_sftp_user $test_user "$password"
   cp "$work/root/served.bin" "$work/sftp-home/served.bin"
   ssh-keygen -q -t ed25519 -N '' -f "$work/ssh_host_key"
   port[sftp]=$(free_port)

@@ -87,3 +87,15 @@ Subsystem sftp internal-sftp
 SSHD
   mkdir -p /run/sshd
 }
+
+# make_sftp_user USER PASSWORD: a login for the private sshd whose home is
+# $work/sftp-home (root only); made once, then pointed at this run's folder.
+make_sftp_user() {
+  chmod 711 "$work"
+  mkdir -p "$work/sftp-home"
+  getent passwd "$1" >/dev/null ||
+    useradd --no-create-home --home-dir "$work/sftp-home" --shell /bin/sh "$1"
+  usermod --home "$work/sftp-home" "$1" >/dev/null 2>&1
+  chown "$1" "$work/sftp-home"
+  printf '%s:%s\n' "$1" "$2" | chpasswd
+}

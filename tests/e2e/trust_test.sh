@@ -73,13 +73,7 @@ elif ! command -v /usr/sbin/sshd >/dev/null || ! command -v ssh-keyscan >/dev/nu
   echo "NOTE: the SFTP checks are skipped: openssh-server or openssh-client is not installed"
 else
   test_user=ostrel-e2e-trust
-  chmod 711 "$work"
-  mkdir -p "$work/sftp-home"
-  getent passwd $test_user >/dev/null ||
-    useradd --no-create-home --home-dir "$work/sftp-home" --shell /bin/sh $test_user
-  usermod --home "$work/sftp-home" $test_user >/dev/null 2>&1
-  chown $test_user "$work/sftp-home"
-  printf '%s:%s\n' $test_user "$password" | chpasswd
+  make_sftp_user $test_user "$password"
   ssh-keygen -q -t ed25519 -N '' -f "$work/host_key_1"
   ssh-keygen -q -t ed25519 -N '' -f "$work/host_key_2"
   port[sftp]=$(free_port)
